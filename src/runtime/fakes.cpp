@@ -1,0 +1,120 @@
+#include "runtime/fakes.h"
+
+#include <cmath>
+
+namespace rt {
+
+int FakeSoundPlayback::play(const std::string& sound, double startMs, double gain, int loops) {
+  Channel c;
+  c.id = next_++;
+  c.sound = sound;
+  c.startMs = startMs;
+  c.gain = gain;
+  c.loops = loops;
+  c.startedAtUs = clock_.nowMicros();
+  c.gainHistory.push_back(gain);
+  channels_[c.id] = c;
+  calls_.push_back({"play", sound, c.id, startMs});
+  return c.id;
+}
+
+void FakeSoundPlayback::stop(int channel) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  if (it->second.playing) calls_.push_back({"stop", it->second.sound, channel, 0});
+  it->second.playing = false;
+}
+
+void FakeSoundPlayback::setGain(int channel, double gain) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  it->second.gain = gain;
+  it->second.gainHistory.push_back(gain);
+  calls_.push_back({"gain", it->second.sound, channel, gain});
+}
+
+double FakeSoundPlayback::position(int channel) const {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return 0;
+  const Channel& c = it->second;
+  double elapsed = double(clock_.nowMicros() - c.startedAtUs) / 1000.0;
+  double pos = c.startMs + elapsed;
+  double len = length(c.sound);
+  if (len > 0) pos = std::fmod(pos, len);
+  return pos;
+}
+
+bool FakeSoundPlayback::isPlaying(int channel) const {
+  auto it = channels_.find(channel);
+  return it != channels_.end() && it->second.playing;
+}
+
+double FakeSoundPlayback::length(const std::string& sound) const {
+  auto it = lengths_.find(sound);
+  return it == lengths_.end() ? 1000.0 : it->second;
+}
+
+void FakeSoundPlayback::finish(int channel) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end() || !it->second.playing) return;
+  it->second.playing = false;
+  if (onComplete) onComplete(channel);
+}
+
+const FakeSoundPlayback::Channel* FakeSoundPlayback::channel(int id) const {
+  auto it = channels_.find(id);
+  return it == channels_.end() ? nullptr : &it->second;
+}
+
+const FakeSoundPlayback::Channel* FakeSoundPlayback::latest(const std::string& sound) const {
+  const Channel* found = nullptr;
+  for (auto& [id, c] : channels_)
+    if (c.sound == sound) found = &c;
+  return found;
+}
+
+std::vector<const FakeSoundPlayback::Channel*> FakeSoundPlayback::playingChannels() const {
+  std::vector<const Channel*> out;
+  for (auto& [id, c] : channels_)
+    if (c.playing) out.push_back(&c);
+  return out;
+}
+
+HttpClient::RequestId FakeHttpClient::send(const HttpRequest& request, std::function<void(const HttpResponse&)> done) {
+  RequestId id = next_++;
+  sent_.push_back(request);
+  pending_.push_back({id, request, std::move(done)});
+  return id;
+}
+
+void FakeHttpClient::cancel(RequestId id) {
+  for (auto it = pending_.begin(); it != pending_.end(); ++it)
+    if (it->id == id) {
+      pending_.erase(it);
+      return;
+    }
+}
+
+bool FakeHttpClient::respond(const HttpResponse& r) {
+  if (pending_.empty()) return false;
+  return respond(pending_.front().id, r);
+}
+
+bool FakeHttpClient::respond(RequestId id, const HttpResponse& r) {
+  for (auto it = pending_.begin(); it != pending_.end(); ++it)
+    if (it->id == id) {
+      ready_.emplace_back(std::move(it->done), r);
+      pending_.erase(it);
+      return true;
+    }
+  return false;
+}
+
+void FakeHttpClient::deliver() {
+  auto ready = std::move(ready_);
+  ready_.clear();
+  for (auto& [fn, r] : ready)
+    if (fn) fn(r);
+}
+
+}  // namespace rt

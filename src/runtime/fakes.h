@@ -1,0 +1,116 @@
+#pragma once
+// Recording fakes of the platform services, for tests and for the headless mode.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/clock.h"
+#include "runtime/services.h"
+
+namespace rt {
+
+// Plays nothing; keeps every channel with its start, gain and loops, and moves positions
+// with the clock. `finish` ends a channel as a natural end would.
+class FakeSoundPlayback : public SoundPlayback {
+ public:
+  struct Channel {
+    int id = 0;
+    std::string sound;
+    double startMs = 0;
+    double gain = 1;
+    int loops = 1;
+    std::int64_t startedAtUs = 0;
+    bool playing = true;
+    std::vector<double> gainHistory;
+  };
+  struct Call {
+    std::string what;  // "play", "stop", "gain"
+    std::string sound;
+    int channel = 0;
+    double value = 0;  // start position for play, gain for gain
+  };
+
+  explicit FakeSoundPlayback(const Clock& clock) : clock_(clock) {}
+
+  int play(const std::string& sound, double startMs, double gain, int loops) override;
+  void stop(int channel) override;
+  void setGain(int channel, double gain) override;
+  double position(int channel) const override;
+  bool isPlaying(int channel) const override;
+  double length(const std::string& sound) const override;
+
+  void setLength(const std::string& sound, double ms) { lengths_[sound] = ms; }
+  void finish(int channel);
+  const Channel* channel(int id) const;
+  // The newest channel of a sound, or nullptr.
+  const Channel* latest(const std::string& sound) const;
+  std::vector<const Channel*> playingChannels() const;
+  const std::vector<Call>& calls() const { return calls_; }
+  void clearCalls() { calls_.clear(); }
+
+ private:
+  const Clock& clock_;
+  std::map<int, Channel> channels_;
+  std::map<std::string, double> lengths_;
+  std::vector<Call> calls_;
+  int next_ = 1;
+};
+
+// Keeps requests; a test answers them. Answers are delivered when `deliver` runs (the
+// runtime calls it between frames), as a real client does on the frame thread.
+class FakeHttpClient : public HttpClient {
+ public:
+  struct Pending {
+    RequestId id;
+    HttpRequest request;
+    std::function<void(const HttpResponse&)> done;
+  };
+  RequestId send(const HttpRequest& request, std::function<void(const HttpResponse&)> done) override;
+  void cancel(RequestId id) override;
+
+  const std::vector<HttpRequest>& sent() const { return sent_; }
+  std::deque<Pending>& pending() { return pending_; }
+  // Answers the oldest pending request (queued for delivery).
+  bool respond(const HttpResponse& r);
+  bool respond(RequestId id, const HttpResponse& r);
+  void deliver();
+
+ private:
+  std::vector<HttpRequest> sent_;
+  std::deque<Pending> pending_;
+  std::vector<std::pair<std::function<void(const HttpResponse&)>, HttpResponse>> ready_;
+  RequestId next_ = 1;
+};
+
+class RecordingUrlOpener : public UrlOpener {
+ public:
+  void open(const std::string& url) override { opened.push_back(url); }
+  std::vector<std::string> opened;
+};
+
+class MemoryClipboard : public Clipboard {
+ public:
+  void setText(const std::string& t) override { text_ = t; }
+  std::string text() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class MemoryObjectStore : public ObjectStore {
+ public:
+  nlohmann::json load(const std::string& name) const override {
+    auto it = objects_.find(name);
+    return it == objects_.end() ? nlohmann::json() : it->second;
+  }
+  bool save(const std::string& name, const nlohmann::json& v) override {
+    objects_[name] = v;
+    return true;
+  }
+
+ private:
+  std::map<std::string, nlohmann::json> objects_;
+};
+
+}  // namespace rt

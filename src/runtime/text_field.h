@@ -1,0 +1,45 @@
+#pragma once
+#include <algorithm>
+#include <string>
+
+#include "runtime/display_object.h"
+#include "runtime/text_rasterizer.h"
+
+namespace rt {
+
+// A text field: text, colour, size, width, wrap; its height is measured from the text.
+class TextField : public DisplayObject {
+ public:
+  const std::string& text() const { return text_; }
+  void setText(std::string t) { text_ = std::move(t); }
+  std::uint32_t color() const { return style_.color; }
+  void setColor(std::uint32_t rgba) { style_.color = rgba; }
+  double size() const { return style_.size; }
+  void setSize(double s) { style_.size = s; }
+  double fieldWidth() const { return width_; }
+  void setFieldWidth(double w) { width_ = w; }
+  bool wordWrap() const { return style_.wrap; }
+  void setWordWrap(bool w) { style_.wrap = w; }
+  const std::string& align() const { return style_.align; }
+  void setAlign(std::string a) { style_.align = std::move(a); }
+
+  TextStyle style() const {
+    TextStyle s = style_;
+    s.wrapWidth = width_;
+    return s;
+  }
+  // Height of the laid-out text.
+  double textHeight() const { return textRasterizer().measure(text_, style()).height; }
+  double textWidth() const { return textRasterizer().measure(text_, style()).width; }
+
+  void ownRects(std::vector<Rect>& out) const override {
+    out.push_back({0, 0, width_, std::max(textHeight(), style_.size * 1.25)});
+  }
+
+ private:
+  std::string text_;
+  TextStyle style_;
+  double width_ = 200;
+};
+
+}  // namespace rt
