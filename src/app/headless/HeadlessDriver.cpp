@@ -1,0 +1,124 @@
+#include "app/headless/HeadlessDriver.h"
+
+#include <functional>
+#include <sstream>
+
+#include "runtime/bitmap.h"
+#include "runtime/clip.h"
+#include "runtime/text_field.h"
+
+namespace app {
+
+namespace {
+
+rt::DisplayObjectPtr searchByName(const rt::Container& c, const std::string& name, bool shownOnly) {
+  for (auto& child : c.children()) {
+    if (shownOnly && !child->visible()) continue;
+    if (child->name() == name) return child;
+    if (auto* inner = child->asContainer())
+      if (auto found = searchByName(*inner, name, shownOnly)) return found;
+  }
+  return nullptr;
+}
+
+std::string fmt(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(rt::Runtime& runtime) : rt_(runtime) {}
+
+void HeadlessDriver::frames(int n) { rt_.advanceFrames(n); }
+void HeadlessDriver::advanceMs(double ms) { rt_.advanceMs(ms); }
+
+void HeadlessDriver::press(double x, double y) {
+  rt_.trace().event("input.press", {{"x", fmt(x)}, {"y", fmt(y)}});
+  rt_.pointer().press(x, y);
+}
+
+void HeadlessDriver::move(double x, double y) { rt_.pointer().move(x, y); }
+
+void HeadlessDriver::release(double x, double y) {
+  rt_.trace().event("input.release", {{"x", fmt(x)}, {"y", fmt(y)}});
+  rt_.pointer().release(x, y);
+}
+
+rt::DisplayObjectPtr HeadlessDriver::find(const std::string& path) const {
+  if (path.empty()) return nullptr;
+  if (path[0] == '/') return path.size() == 1 ? rt_.stagePtr() : rt_.stage().findPath(path.substr(1));
+  auto dot = path.find('.');
+  std::string first = path.substr(0, dot);
+  auto start = searchByName(rt_.stage(), first, true);
+  if (!start) start = searchByName(rt_.stage(), first, false);
+  if (!start || dot == std::string::npos) return start;
+  auto* c = start->asContainer();
+  return c ? c->findPath(path.substr(dot + 1)) : nullptr;
+}
+
+bool HeadlessDriver::centre(const std::string& path, rt::Point& out, std::string& error) const {
+  auto o = find(path);
+  if (!o) {
+    error = "no object at " + path;
+    return false;
+  }
+  rt::Rect b = o->boundsIn(nullptr);
+  if (b.empty()) {
+    error = path + " has no drawn content to touch";
+    return false;
+  }
+  out = {b.x + b.width / 2, b.y + b.height / 2};
+  return true;
+}
+
+bool HeadlessDriver::tap(const std::string& path, int holdFrames, std::string& error) {
+  rt::Point p;
+  if (!centre(path, p, error)) return false;
+  press(p.x, p.y);
+  frames(std::max(0, holdFrames));
+  release(p.x, p.y);
+  return true;
+}
+
+bool HeadlessDriver::drag(const std::string& path, double x, double y, int steps, std::string& error) {
+  rt::Point p;
+  if (!centre(path, p, error)) return false;
+  press(p.x, p.y);
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i) {
+    frames(1);
+    move(p.x + (x - p.x) * i / steps, p.y + (y - p.y) * i / steps);
+  }
+  frames(1);
+  release(x, y);
+  return true;
+}
+
+std::string HeadlessDriver::dump() const {
+  std::ostringstream out;
+  std::function<void(const rt::DisplayObject&, int)> walk = [&](const rt::DisplayObject& o, int depth) {
+    out << std::string(std::size_t(depth) * 2, ' ') << (o.name().empty() ? "(unnamed)" : o.name());
+    if (auto* c = dynamic_cast<const rt::Clip*>(&o)) {
+      out << " clip=" << (c->symbolName().empty() ? "-" : c->symbolName()) << " frame=" << c->currentFrame() << "/"
+          << c->totalFrames();
+      if (!c->currentLabel().empty()) out << " label=" << c->currentLabel();
+      out << (c->isPlaying() ? " playing" : " stopped");
+    } else if (auto* t = dynamic_cast<const rt::TextField*>(&o)) {
+      out << " text=" << rt::Trace::quote(t->text());
+    } else if (dynamic_cast<const rt::Bitmap*>(&o)) {
+      out << " bitmap";
+    }
+    out << " at=" << fmt(o.x()) << "," << fmt(o.y());
+    if (!o.visible()) out << " hidden";
+    if (o.alpha() != 1) out << " alpha=" << fmt(o.alpha());
+    out << '\n';
+    if (auto* c = const_cast<rt::DisplayObject&>(o).asContainer())
+      for (auto& child : c->children()) walk(*child, depth + 1);
+  };
+  walk(rt_.stage(), 0);
+  return out.str();
+}
+
+}  // namespace app

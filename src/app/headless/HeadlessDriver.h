@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "runtime/runtime.h"
+
+namespace app {
+
+// Drives a runtime without a window: frames on the manual clock, pointer input at root
+// coordinates or at clips found by instance path, queries and a dump of the tree. All input
+// goes through rt::PointerInput, the same path the window's mouse takes.
+//
+// Paths are instance names joined by dots ("_popMC._closeBtn"). A path starting with "/" is
+// followed from the stage root exactly; otherwise its first name is searched for depth-first
+// (shown objects first, then hidden ones) and the rest followed from there.
+class HeadlessDriver {
+ public:
+  explicit HeadlessDriver(rt::Runtime& runtime);
+
+  rt::Runtime& runtime() { return rt_; }
+
+  void frames(int n);
+  void advanceMs(double ms);
+
+  void press(double x, double y);
+  void move(double x, double y);
+  void release(double x, double y);
+
+  // Press at the middle of the object's bounds, `holdFrames` frames, release there.
+  bool tap(const std::string& path, int holdFrames, std::string& error);
+  // Press on the object, move to (x, y) in `steps` frames, release there.
+  bool drag(const std::string& path, double x, double y, int steps, std::string& error);
+
+  rt::DisplayObjectPtr find(const std::string& path) const;
+  // Middle of the object's bounds in root coordinates.
+  bool centre(const std::string& path, rt::Point& out, std::string& error) const;
+  // The tree under the stage root, one object a line, indented by depth.
+  std::string dump() const;
+
+ private:
+  rt::Runtime& rt_;
+};
+
+}  // namespace app

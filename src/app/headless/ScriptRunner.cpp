@@ -1,0 +1,235 @@
+#include "app/headless/ScriptRunner.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "runtime/clip.h"
+#include "runtime/text_field.h"
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  // Words split at spaces; "double quoted" words may hold spaces.
+  std::vector<std::string> out;
+  std::string cur;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+      continue;
+    }
+    if (!quoted && (c == ' ' || c == '\t')) {
+      if (any) out.push_back(cur);
+      cur.clear();
+      any = false;
+      continue;
+    }
+    cur += c;
+    any = true;
+  }
+  if (any) out.push_back(cur);
+  return out;
+}
+
+bool number(const std::string& s, double& v) {
+  try {
+    std::size_t used = 0;
+    v = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool integer(const std::string& s, int& v) {
+  double d;
+  if (!number(s, d) || d != double(int(d))) return false;
+  v = int(d);
+  return true;
+}
+
+}  // namespace
+
+int ScriptRunner::runFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::ifstream in(path);
+  if (!in) {
+    err << path << ": cannot read the script\n";
+    return 1;
+  }
+  std::stringstream s;
+  s << in.rdbuf();
+  return run(s.str(), path, out, err);
+}
+
+int ScriptRunner::run(const std::string& script, const std::string& fileName, std::ostream& out, std::ostream& err) {
+  std::istringstream in(script);
+  std::string text;
+  int n = 0;
+  while (std::getline(in, text)) {
+    ++n;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::string error;
+    if (!line(text, out, error)) {
+      err << fileName << ":" << n << ": " << error << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string& error) {
+  auto w = words(text);
+  if (w.empty() || w[0][0] == '#') return true;
+  const std::string& cmd = w[0];
+  auto need = [&](std::size_t n) {
+    if (w.size() == n) return true;
+    error = "\"" + cmd + "\" takes " + std::to_string(n - 1) + " argument(s)";
+    return false;
+  };
+  double x, y;
+  int k;
+  if (cmd == "frames") {
+    if (!need(2) || !integer(w[1], k) || k < 0) return error.empty() ? (error = "frames takes a whole number", false) : false;
+    d_.frames(k);
+    return true;
+  }
+  if (cmd == "advance") {
+    if (!need(2) || !number(w[1], x) || x < 0) return error.empty() ? (error = "advance takes milliseconds", false) : false;
+    d_.advanceMs(x);
+    return true;
+  }
+  if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tapat") {
+    if (!need(3)) return false;
+    if (!number(w[1], x) || !number(w[2], y)) {
+      error = cmd + " takes x y";
+      return false;
+    }
+    if (cmd == "press") d_.press(x, y);
+    if (cmd == "move") d_.move(x, y);
+    if (cmd == "release") d_.release(x, y);
+    if (cmd == "tapat") {
+      d_.press(x, y);
+      d_.frames(1);
+      d_.release(x, y);
+    }
+    return true;
+  }
+  if (cmd == "tap") {
+    int hold = 1;
+    if (w.size() == 3 && !integer(w[2], hold)) {
+      error = "tap PATH [FRAMES]";
+      return false;
+    }
+    if (w.size() < 2 || w.size() > 3) {
+      error = "tap PATH [FRAMES]";
+      return false;
+    }
+    return d_.tap(w[1], hold, error);
+  }
+  if (cmd == "drag") {
+    int steps = 6;
+    if (w.size() < 4 || w.size() > 5 || !number(w[2], x) || !number(w[3], y) || (w.size() == 5 && !integer(w[4], steps))) {
+      // drag PATH TARGETPATH [STEPS]
+      if ((w.size() == 3 || w.size() == 4) && (w.size() == 3 || integer(w[3], steps))) {
+        rt::Point p;
+        if (!d_.centre(w[2], p, error)) return false;
+        return d_.drag(w[1], p.x, p.y, steps, error);
+      }
+      error = "drag PATH X Y [STEPS] or drag PATH TARGET [STEPS]";
+      return false;
+    }
+    return d_.drag(w[1], x, y, steps, error);
+  }
+  if (cmd == "dump") {
+    out << d_.dump();
+    return true;
+  }
+  if (cmd == "print") {
+    for (std::size_t i = 1; i < w.size(); ++i) out << (i > 1 ? " " : "") << w[i];
+    out << "\n";
+    return true;
+  }
+  if (cmd == "expect") {
+    if (w.size() < 3) {
+      error = "expect WHAT ...";
+      return false;
+    }
+    const std::string& what = w[1];
+    if (what == "trace") {
+      std::string wanted;
+      for (std::size_t i = 2; i < w.size(); ++i) wanted += (i > 2 ? " " : "") + w[i];
+      for (auto& l : d_.runtime().trace().lines())
+        if (l.find(wanted) != std::string::npos) return true;
+      error = "expect trace: no trace line contains \"" + wanted + "\"";
+      return false;
+    }
+    auto obj = d_.find(w[2]);
+    if (what == "exists") {
+      if (w.size() != 3) return need(3);
+      if (obj) return true;
+      error = "expect exists: no object at " + w[2];
+      return false;
+    }
+    if (what == "missing") {
+      if (!obj) return true;
+      error = "expect missing: there is an object at " + w[2];
+      return false;
+    }
+    if (!obj) {
+      error = "expect " + what + ": no object at " + w[2];
+      return false;
+    }
+    if (what == "shown" || what == "hidden") {
+      if (!need(3)) return false;
+      bool shown = obj->visible();
+      for (auto* p = obj->parent(); p && shown; p = p->parent()) shown = p->visible();
+      if (shown == (what == "shown")) return true;
+      error = "expect " + what + ": " + w[2] + " is " + (shown ? "shown" : "hidden");
+      return false;
+    }
+    if (what == "text") {
+      if (!need(4)) return false;
+      auto tf = std::dynamic_pointer_cast<rt::TextField>(obj);
+      if (!tf) {
+        error = "expect text: " + w[2] + " is not a text field";
+        return false;
+      }
+      if (tf->text() == w[3]) return true;
+      error = "expect text " + w[2] + ": wanted \"" + w[3] + "\", got \"" + tf->text() + "\"";
+      return false;
+    }
+    auto clip = std::dynamic_pointer_cast<rt::Clip>(obj);
+    if (!clip) {
+      error = "expect " + what + ": " + w[2] + " is not a clip";
+      return false;
+    }
+    if (what == "frame") {
+      if (!need(4) || !integer(w[3], k)) return error.empty() ? (error = "expect frame PATH N", false) : false;
+      if (clip->currentFrame() == k) return true;
+      error = "expect frame " + w[2] + ": wanted " + w[3] + ", got " + std::to_string(clip->currentFrame());
+      return false;
+    }
+    if (what == "label") {
+      if (!need(4)) return false;
+      if (clip->currentLabel() == w[3]) return true;
+      error = "expect label " + w[2] + ": wanted \"" + w[3] + "\", got \"" + clip->currentLabel() + "\"";
+      return false;
+    }
+    if (what == "playing" || what == "stopped") {
+      if (!need(3)) return false;
+      if (clip->isPlaying() == (what == "playing")) return true;
+      error = "expect " + what + ": " + w[2] + " is " + (clip->isPlaying() ? "playing" : "stopped");
+      return false;
+    }
+    error = "unknown expectation \"" + what + "\"";
+    return false;
+  }
+  error = "unknown command \"" + cmd + "\"";
+  return false;
+}
+
+}  // namespace app

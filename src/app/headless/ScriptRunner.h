@@ -1,0 +1,25 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "app/headless/HeadlessDriver.h"
+
+namespace app {
+
+// Runs a play script (docs/script.md), one command a line. The first failing `expect` or a
+// bad line ends the run; the message names the file and line.
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(HeadlessDriver& driver) : d_(driver) {}
+
+  // Returns 0 when every line ran and held, 1 otherwise. Output of `dump` and `print` goes to
+  // `out`; failures to `err`.
+  int run(const std::string& script, const std::string& fileName, std::ostream& out, std::ostream& err);
+  int runFile(const std::string& path, std::ostream& out, std::ostream& err);
+
+ private:
+  bool line(const std::string& text, std::ostream& out, std::string& error);
+  HeadlessDriver& d_;
+};
+
+}  // namespace app

@@ -1,1 +1,0 @@
-// The headless driver lives in this folder.
