@@ -1,0 +1,80 @@
+// Timers, the frame schedule on the manual clock, and a huge time step.
+#include <gtest/gtest.h>
+
+#include "runtime/runtime.h"
+
+namespace {
+
+struct TimingTest : ::testing::Test {
+  rt::Runtime r;
+  std::vector<std::string> events;
+  void SetUp() override {
+    r.setFrameRate(24);
+    r.frames().addHandler([this] { events.push_back("frame@" + std::to_string(r.clock().nowMs())); });
+  }
+};
+
+TEST_F(TimingTest, FramesFallOnTheFrameRateWithoutDrift) {
+  r.advanceFrames(24);
+  EXPECT_EQ(r.clock().nowMicros(), 1000000);
+  EXPECT_EQ(events[0], "frame@41");
+  EXPECT_EQ(events[2], "frame@125");
+}
+
+TEST_F(TimingTest, OneMillisecondTimerStartedBetweenFramesRunsBeforeTheNextFrame) {
+  r.advanceFrames(1);
+  r.timers().setTimeout(1, [this] { events.push_back("deferred@" + std::to_string(r.clock().nowMs())); });
+  r.advanceFrames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"frame@41", "deferred@42", "frame@83"}));
+}
+
+TEST_F(TimingTest, TimersRunInDueOrderThenCreationOrder) {
+  r.timers().setTimeout(10, [this] { events.push_back("b"); });
+  r.timers().setTimeout(5, [this] { events.push_back("a"); });
+  r.timers().setTimeout(10, [this] { events.push_back("c"); });
+  r.advanceMs(20);
+  EXPECT_EQ(events, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(TimingTest, OneHugeStepGivesTheSameEventsAsManySmallOnes) {
+  auto play = [](rt::Runtime& rr, std::vector<std::string>& out, bool huge) {
+    rr.setFrameRate(24);
+    rr.frames().addHandler([&] { out.push_back("f" + std::to_string(rr.clock().nowMs())); });
+    rr.timers().setInterval(100, [&] { out.push_back("i" + std::to_string(rr.clock().nowMs())); });
+    rr.timers().setTimeout(250, [&] { out.push_back("t" + std::to_string(rr.clock().nowMs())); });
+    if (huge) rr.advanceMs(1000);
+    else for (int i = 0; i < 100; ++i) rr.advanceMs(10);
+  };
+  rt::Runtime a, b;
+  std::vector<std::string> ea, eb;
+  play(a, ea, true);
+  play(b, eb, false);
+  EXPECT_EQ(ea, eb);
+  EXPECT_EQ(std::count_if(ea.begin(), ea.end(), [](auto& s) { return s[0] == 'f'; }), 24);
+  EXPECT_EQ(std::count_if(ea.begin(), ea.end(), [](auto& s) { return s[0] == 'i'; }), 10);
+}
+
+TEST_F(TimingTest, FrameRateZeroStopsTicksButNotTimers) {
+  r.setFrameRate(0);
+  bool fired = false;
+  r.timers().setTimeout(500, [&] { fired = true; });
+  r.advanceMs(1000);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(fired);
+  r.setFrameRate(24);
+  r.advanceFrames(1);
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(TimingTest, CancelledTimerAndTimerCancelledByAnother) {
+  rt::TimerQueue::TimerId second = 0;
+  r.timers().setTimeout(5, [&] { r.timers().cancel(second); events.push_back("first"); });
+  second = r.timers().setTimeout(5, [&] { events.push_back("second"); });
+  auto rep = r.timers().setInterval(3, [&] { events.push_back("rep"); });
+  r.advanceMs(7);
+  r.timers().cancel(rep);
+  r.advanceMs(20);
+  EXPECT_EQ(events, (std::vector<std::string>{"rep", "first", "rep"}));
+}
+
+}  // namespace
