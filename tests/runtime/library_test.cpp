@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/asset_needs.h"
 #include "runtime/bitmap.h"
 #include "runtime/library.h"
 #include "runtime/text_field.h"
@@ -69,6 +70,21 @@ TEST(LibraryTest, MissingSymbolGivesNullAndBrokenJsonIsAnError) {
   auto errors = lib.loadDirectory("/nonexistent/folder");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("missing"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetNeedsTest, UnmetNeedsAreNamed) {
+  RuntimeFixture f;
+  std::vector<rt::AssetNeed> needs = {
+      {"SceneMC", {"_personMC._tearMC", "_endMC", "_ghostMC"}, {"_endMC:HALF", "_endMC:NOPE"}, 1, {"FIXTURE_BMP"}, {"SE_X"}, "TestStage"},
+      {"NoSuchMC", {}, {}, 0, {}, {}, "Other"},
+  };
+  auto errors = rt::AssetNeeds::check(f.rt().library(), needs);
+  EXPECT_EQ(errors, (std::vector<std::string>{"TestStage: SceneMC needs child _ghostMC", "TestStage: RevealMC needs label NOPE",
+                                               "TestStage: needs sound SE_X", "Other: needs symbol NoSuchMC"}));
 }
 
 }  // namespace
