@@ -142,8 +142,6 @@ class OneSQL {
   bool restoreSaveFromBackup();
   bool journalBeside(const std::string& storageFile) const;
 
-  void raisePanel();
-
   std::string prefix_;
   std::string saveFile_, backupFile_, masterFile_, brokenFile_;
   sqlite3* connIns_ = nullptr;

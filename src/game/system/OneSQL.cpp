@@ -1,0 +1,731 @@
+#include "game/system/OneSQL.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "game/main/Main.h"
+#include "game/system/SaveErrorPanel.h"
+#include "runtime/log.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+std::shared_ptr<OneSQL> g_engine;
+
+const char* const kTwoSteps =
+    "<br> 【手順その１】<br>アプリを再起動してください。<br>"
+    "<br> 【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>端末の電源を再起動し、アプリを起動してください。<br>";
+
+bool needsBlank(const StoreValue& v) {
+  return v.isAbsent() || (v.isNumber() && std::isnan(v.numberValue())) ||
+         (v.isText() && v.textValue() == "undefined");
+}
+
+std::vector<std::string> splitDroppingLast(const std::string& text, char sep) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == sep) {
+      pieces.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  // The piece after the last separator is dropped (it is empty for well-formed text).
+  return pieces;
+}
+
+StoreValue decodeArrayCell(const std::string& piece) {
+  if (piece == "true") return StoreValue(true);
+  if (piece == "false") return StoreValue(false);
+  return StoreValue(piece);
+}
+
+StoreValue decodeVectorCell(StoreValue::VectorOf of, const std::string& piece) {
+  using V = StoreValue::VectorOf;
+  switch (of) {
+    case V::Int: return StoreValue(storeToInt32(storeTextToNumber(piece)));
+    case V::UInt: return StoreValue(static_cast<std::uint32_t>(storeToInt32(storeTextToNumber(piece))));
+    case V::Number: return StoreValue(storeTextToNumber(piece));
+    case V::Text:
+      if (piece == "null" || piece == "undefined") return StoreValue(nullptr);
+      return StoreValue(piece);
+    case V::Boolean:
+      return StoreValue(!(piece == "false" || piece == "null" || piece == "undefined" || piece.empty()));
+  }
+  return StoreValue(piece);
+}
+
+// Puts a vector element into its element type before it is written; NaN in a number
+// vector and "undefined" in a text vector are blanked as in arrays.
+void normaliseVectorElement(StoreValue::VectorOf of, StoreValue& e) {
+  using V = StoreValue::VectorOf;
+  if (of == V::Number && (e.isAbsent() || (e.isNumber() && std::isnan(e.numberValue())))) {
+    e = StoreValue(0);
+    return;
+  }
+  if (of == V::Text && e.isText() && e.textValue() == "undefined") {
+    e = StoreValue("");
+    return;
+  }
+  e = StoreValue::toElement(of, e);
+}
+
+void fsyncPath(const std::string& path, bool directory) {
+  int fd = ::open(path.c_str(), O_RDONLY | (directory ? O_DIRECTORY : 0));
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool isStorageWriteFailure(int extendedCode) {
+  int primary = extendedCode & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+}  // namespace
+
+// --- lifetime -------------------------------------------------------------------------
+
+std::shared_ptr<OneSQL> OneSQL::getInstance(const std::string& prefix) {
+  if (!g_engine) {
+    g_engine.reset(new OneSQL(prefix));
+    g_engine->build();
+  }
+  return g_engine;
+}
+
+std::shared_ptr<OneSQL> OneSQL::current() { return g_engine; }
+
+void OneSQL::shutdown() {
+  if (!g_engine) return;
+  auto engine = std::move(g_engine);
+  g_engine.reset();
+  engine->closeConnection(engine->connIns_);
+  engine->closeConnection(engine->conn_);
+  engine->closeConnection(engine->connMaster_);
+  if (engine->runtime_) {
+    if (engine->raiseHandler_) engine->runtime_->frames().removeHandler(engine->raiseHandler_);
+    engine->runtime_->stage().removeChild(engine->panel_.get());
+  }
+  engine->raiseHandler_ = 0;
+  engine->runtime_ = nullptr;
+  // A store someone still holds writes nothing more in this run.
+  engine->openErrFlg = 4;
+}
+
+OneSQL::OneSQL(const std::string& prefix)
+    : prefix_(prefix),
+      saveFile_(prefix + "DB.db"),
+      backupFile_(prefix + "DB_BACKUP.db"),
+      masterFile_(kMasterFolder + prefix + "DB_Master.db"),
+      brokenFile_(prefix + "DB_BROKEN.db") {
+  if (Main* main = Main::getInstance()) runtime_ = &main->runtime();
+}
+
+OneSQL::~OneSQL() {
+  closeConnection(connIns_);
+  closeConnection(conn_);
+  closeConnection(connMaster_);
+  if (runtime_ && raiseHandler_) runtime_->frames().removeHandler(raiseHandler_);
+}
+
+rt::FileSystem* OneSQL::files() const {
+  if (!runtime_ || !runtime_->hasFiles()) return nullptr;
+  return &runtime_->files();
+}
+
+bool OneSQL::isWindows() const {
+  return runtime_ && runtime_->device().os.find("Windows") != std::string::npos;
+}
+
+void OneSQL::build() {
+  panel_ = std::make_shared<SaveErrorPanel>();
+  rt::FileSystem* fs = files();
+  if (!fs) {
+    rt::logMessage("save store: no file system, nothing will be saved in this run");
+    openErrFlg = 4;
+    return;
+  }
+  if (!fs->exists(rt::FileRoot::Storage, backupFile_)) firstFLg = 1;
+
+  std::int64_t freeBytes = fs->freeSpace(rt::FileRoot::Storage);
+  if (freeBytes < kMinFreeBytes) {
+    disp_err_pop(std::string("空き容量が不足しています。<br>50MB 以上の空き容量が必要です<br>残容量：") +
+                 numberFormat(freeBytes) + " byte");
+    return;
+  }
+
+  if (!fs->exists(rt::FileRoot::Install, masterFile_) && !isWindows()) {
+    disp_err_pop("マスターデータが存在しません");
+  }
+
+  // A save file that is gone while its backup is there (removed by hand, or lost between
+  // the two steps of a restore) comes back from the backup rather than starting afresh.
+  if (!isFrozen() && !fs->exists(rt::FileRoot::Storage, saveFile_) &&
+      fs->exists(rt::FileRoot::Storage, backupFile_)) {
+    rt::logMessage("save store: save file missing, taking the backup");
+    if (!journalBeside(backupFile_)) copyStorageFile(backupFile_, saveFile_);
+  }
+
+  _open();
+}
+
+// --- connections ----------------------------------------------------------------------
+
+bool OneSQL::probe(sqlite3* db) const {
+  // Opening is lazy: a garbage or cut-short file opens without complaint. Reading every
+  // page tells a healthy database from a broken one.
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return false;
+  }
+  int rows = 0;
+  bool ok = true;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ++rows;
+    const unsigned char* t = sqlite3_column_text(st, 0);
+    if (!t || std::string(reinterpret_cast<const char*>(t)) != "ok") ok = false;
+  }
+  sqlite3_finalize(st);
+  return ok && rc == SQLITE_DONE && rows == 1;
+}
+
+bool OneSQL::openConnection(Conn which) {
+  rt::FileSystem* fs = files();
+  if (!fs) return false;
+  sqlite3** slot = which == Conn::Write ? &connIns_ : which == Conn::Read ? &conn_ : &connMaster_;
+  std::string path = which == Conn::Master ? fs->nativePath(rt::FileRoot::Install, masterFile_)
+                                           : fs->nativePath(rt::FileRoot::Storage, saveFile_);
+  if (path.empty()) return false;
+  int flags = SQLITE_OPEN_READONLY;
+  if (which == Conn::Write || (which == Conn::Master && isWindows()))
+    flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (which == Conn::Master && isWindows()) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK || !probe(db)) {
+    sqlite3_close_v2(db);
+    return false;
+  }
+  if (which == Conn::Write) {
+    // Rollback journal, synced: a whole-file copy between transactions is a consistent
+    // database, and a killed write rolls back at the next open.
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  }
+  *slot = db;
+  return true;
+}
+
+void OneSQL::closeConnection(sqlite3*& db) {
+  if (!db) return;
+  if (db == connIns_) {
+    for (auto& [sql, st] : writeStatements_) sqlite3_finalize(st);
+    writeStatements_.clear();
+  }
+  sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+void OneSQL::closeSaveConnections() {
+  closeConnection(connIns_);
+  closeConnection(conn_);
+}
+
+void OneSQL::_open() {
+  while (!isFrozen()) {
+    if (!connIns_) {
+      if (!openConnection(Conn::Write)) {
+        openErrFlg = 2;
+      } else if (!writeOpenedOnce_) {
+        writeOpenedOnce_ = true;
+        // First opening in this run without a backup file: make one at once.
+        if (firstFLg == 1 && !copyStorageFile(saveFile_, backupFile_))
+          rt::logMessage("save store: the first backup copy failed");
+      }
+    }
+    if (!conn_ && !openConnection(Conn::Read)) openErrFlg = 1;
+    if (!connMaster_ && !openConnection(Conn::Master)) openErrFlg = 3;
+    if (openErrFlg == 0) return;
+
+    rt::FileSystem* fs = files();
+    if ((openErrFlg == 1 || openErrFlg == 2) && autoRekabari == 0) {
+      autoRekabari = 1;
+      auto saveTime = fs->modifiedTime(rt::FileRoot::Storage, saveFile_);
+      auto backupTime = fs->modifiedTime(rt::FileRoot::Storage, backupFile_);
+      if (saveTime && backupTime && *saveTime <= *backupTime) {
+        rt::logMessage("save store: the save file did not open; restoring the backup");
+        openErrFlg = 0;
+        closeSaveConnections();
+        if (!restoreSaveFromBackup()) rt::logMessage("save store: the automatic restore failed");
+        continue;  // open again
+      }
+    }
+    showOpenFailure();
+    return;
+  }
+}
+
+void OneSQL::showOpenFailure() {
+  int code = openErrFlg;
+  if (code == 3) {
+    disp_err_pop(std::string("<br> エラーコード：") + std::to_string(code) + "\u3000" +
+                 "マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + kTwoSteps);
+    return;
+  }
+  std::string text = std::string("<br> エラーコード：") + std::to_string(code) + "\u3000" + "\t" +
+                     "セーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + kTwoSteps +
+                     "<br> 【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>" +
+                     "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" +
+                     fileDateToString(backupFile_) + "】 までのデータになります。以降のデータは消失します。<br>" +
+                     "<br>※ボタンを押した後は、<br>画面が切り替わるまでしばらくお待ちください。";
+  disp_err_pop(text, "バックアップデータを使う", [this] { _backup(); });
+}
+
+void OneSQL::_close() {
+  if (isFrozen()) return;
+  closeConnection(conn_);
+  closeConnection(connIns_);
+  closeConnection(connMaster_);
+}
+
+// --- statements -----------------------------------------------------------------------
+
+void OneSQL::showSqlError(sqlite3* db, int rc, const std::string& sql) {
+  int code = db ? sqlite3_extended_errcode(db) : rc;
+  if (code == SQLITE_OK) code = rc;
+  std::string message = sqlite3_errstr(code);
+  std::string detail = db ? sqlite3_errmsg(db) : message;
+  // The statement texts carry named parameters only, never stored values.
+  detail += " (" + sql + ")";
+  rt::logMessage("save store: statement failed, code " + std::to_string(code));
+  if (isStorageWriteFailure(code)) {
+    std::int64_t freeBytes = files() ? files()->freeSpace(rt::FileRoot::Storage) : 0;
+    disp_err_pop(std::string("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：") +
+                 numberFormat(freeBytes) + " byte");
+    return;
+  }
+  disp_err_pop(std::string("SQLエラー<br>-------------------<br>") + "<br>" + std::to_string(code) + "<br>" +
+               message + "<br>" + detail);
+}
+
+bool OneSQL::execute_in(Conn which, const std::string& sql, const std::vector<std::string>& params) {
+  if (isFrozen()) return false;
+  sqlite3* db = which == Conn::Write ? connIns_ : which == Conn::Read ? conn_ : connMaster_;
+  if (!db) return false;
+  cursor_.clear();
+  cursorPos_ = 0;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(st);
+    showSqlError(db, rc, sql);
+    return false;
+  }
+  for (std::size_t i = 0; i < params.size(); ++i)
+    sqlite3_bind_text(st, int(i) + 1, params[i].data(), int(params[i].size()), SQLITE_TRANSIENT);
+  std::vector<Row> rows;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    Row row;
+    int n = sqlite3_column_count(st);
+    for (int c = 0; c < n; ++c) {
+      const char* name = sqlite3_column_name(st, c);
+      if (sqlite3_column_type(st, c) == SQLITE_NULL) {
+        row[name ? name : ""] = std::nullopt;
+      } else {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        int len = sqlite3_column_bytes(st, c);
+        row[name ? name : ""] = std::string(reinterpret_cast<const char*>(t), std::size_t(len));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) {
+    int code = sqlite3_extended_errcode(db);
+    sqlite3_finalize(st);
+    showSqlError(db, code, sql);
+    return false;
+  }
+  sqlite3_finalize(st);
+  cursor_ = std::move(rows);
+  return true;
+}
+
+std::optional<OneSQL::Row> OneSQL::fetch() {
+  if (isFrozen() || cursorPos_ >= cursor_.size()) return std::nullopt;
+  return cursor_[cursorPos_++];
+}
+
+bool OneSQL::beginFlush() {
+  if (isFrozen() || !connIns_) return false;
+  char* err = nullptr;
+  int rc = sqlite3_exec(connIns_, "BEGIN", nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK) {
+    showSqlError(connIns_, rc, "BEGIN");
+    return false;
+  }
+  flushFlg = 1;
+  return true;
+}
+
+bool OneSQL::flushWrite(const std::string& sql, const std::string& key, const std::string* value,
+                        const std::string* type) {
+  if (isFrozen() || !connIns_) return false;
+  sqlite3_stmt*& st = writeStatements_[sql];
+  int rc = SQLITE_OK;
+  if (!st) rc = sqlite3_prepare_v2(connIns_, sql.c_str(), int(sql.size()), &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    auto bind = [&](const char* name, const std::string* text) {
+      int index = sqlite3_bind_parameter_index(st, name);
+      if (index > 0 && text) sqlite3_bind_text(st, index, text->data(), int(text->size()), SQLITE_TRANSIENT);
+    };
+    bind(":key", &key);
+    bind(":value", value);
+    bind(":type", type);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) {
+      sqlite3_reset(st);
+      return true;
+    }
+  }
+  // Keep the failure's facts, then undo the whole flush before freezing.
+  int code = sqlite3_extended_errcode(connIns_);
+  std::string detail = sqlite3_errmsg(connIns_);
+  if (st) sqlite3_reset(st);
+  if (!sqlite3_get_autocommit(connIns_)) sqlite3_exec(connIns_, "ROLLBACK", nullptr, nullptr, nullptr);
+  flushFlg = 0;
+  rt::logMessage("save store: write failed (" + detail + "), the flush was rolled back");
+  showSqlError(nullptr, code == SQLITE_OK ? rc : code, sql);
+  return false;
+}
+
+bool OneSQL::commitFlush() {
+  if (!connIns_) return false;
+  int rc = sqlite3_exec(connIns_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    int code = sqlite3_extended_errcode(connIns_);
+    if (!sqlite3_get_autocommit(connIns_)) sqlite3_exec(connIns_, "ROLLBACK", nullptr, nullptr, nullptr);
+    flushFlg = 0;
+    showSqlError(nullptr, code, "COMMIT");
+    return false;
+  }
+  flushFlg = 0;
+  return true;
+}
+
+// --- files ----------------------------------------------------------------------------
+
+bool OneSQL::journalBeside(const std::string& storageFile) const {
+  rt::FileSystem* fs = files();
+  return fs && fs->exists(rt::FileRoot::Storage, storageFile + "-journal");
+}
+
+bool OneSQL::copyStorageFile(const std::string& from, const std::string& to) {
+  rt::FileSystem* fs = files();
+  if (!fs) return false;
+  auto bytes = fs->read(rt::FileRoot::Storage, from);
+  if (!bytes) return false;
+  const std::string temp = to + ".tmp";
+  if (!fs->write(rt::FileRoot::Storage, temp, *bytes)) {
+    fs->remove(rt::FileRoot::Storage, temp);
+    return false;
+  }
+  fsyncPath(fs->nativePath(rt::FileRoot::Storage, temp), false);
+  // A journal left beside the target belongs to the file being replaced; beside the new
+  // copy it would be played back into it.
+  if (fs->exists(rt::FileRoot::Storage, to + "-journal")) fs->remove(rt::FileRoot::Storage, to + "-journal");
+  if (!fs->rename(rt::FileRoot::Storage, temp, to)) {
+    fs->remove(rt::FileRoot::Storage, temp);
+    return false;
+  }
+  std::string native = fs->nativePath(rt::FileRoot::Storage, to);
+  fsyncPath(std::filesystem::path(native).parent_path().string(), true);
+  return true;
+}
+
+bool OneSQL::restoreSaveFromBackup() {
+  rt::FileSystem* fs = files();
+  if (!fs || !fs->exists(rt::FileRoot::Storage, backupFile_)) return false;
+  if (journalBeside(backupFile_)) {
+    rt::logMessage("save store: the backup has a journal beside it; not copying it");
+    return false;
+  }
+  // Keep the broken save (and its journal) beside the new one instead of destroying it.
+  if (fs->exists(rt::FileRoot::Storage, saveFile_)) {
+    fs->remove(rt::FileRoot::Storage, brokenFile_ + "-journal");
+    if (!fs->rename(rt::FileRoot::Storage, saveFile_, brokenFile_)) return false;
+    if (fs->exists(rt::FileRoot::Storage, saveFile_ + "-journal"))
+      fs->rename(rt::FileRoot::Storage, saveFile_ + "-journal", brokenFile_ + "-journal");
+  }
+  return copyStorageFile(backupFile_, saveFile_);
+}
+
+void OneSQL::backupEXE() {
+  if (isFrozen() || backUpupdFlg == 0) return;
+  bool wasOpen = connIns_ != nullptr;
+  if (wasOpen) closeConnection(connIns_);
+  bool ok = openConnection(Conn::Write);
+  if (!ok) {
+    // The save went bad under us; saying nothing would drop every later flush silently.
+    std::int64_t freeBytes = files() ? files()->freeSpace(rt::FileRoot::Storage) : 0;
+    disp_err_pop(std::string("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：") +
+                 numberFormat(freeBytes) + " byte");
+    return;
+  }
+  if (journalBeside(saveFile_)) {
+    // The open above rolls a crashed transaction back and removes its journal; one that is
+    // still there means the file is not known to be whole.
+    rt::logMessage("save store: journal beside the save file; backup postponed");
+    ok = false;
+  } else {
+    // Hold a read lock while the file is copied.
+    sqlite3_exec(connIns_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    ok = copyStorageFile(saveFile_, backupFile_);
+    sqlite3_exec(connIns_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  if (!wasOpen) closeConnection(connIns_);
+  if (ok) {
+    backUpupdFlg = 0;
+  } else {
+    rt::logMessage("save store: backup copy failed; trying again at the next scene change");
+  }
+}
+
+void OneSQL::_backup() {
+  if (backFlg) return;
+  backFlg = 1;
+  rt::FileSystem* fs = files();
+  bool ok = false;
+  if (fs && !journalBeside(backupFile_)) {
+    std::string path = fs->nativePath(rt::FileRoot::Storage, backupFile_);
+    sqlite3* db = nullptr;
+    if (!path.empty() && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        probe(db)) {
+      ok = true;
+    }
+    sqlite3_close_v2(db);
+  }
+  if (ok) {
+    closeSaveConnections();
+    ok = restoreSaveFromBackup();
+  }
+  if (ok) {
+    backUpupdFlg = 0;
+    rt::logMessage("save store: restored from the backup by the player");
+    disp_err_pop("バックアップデータからの復旧に成功しました。<br>アプリを再起動してください。");
+  } else {
+    rt::logMessage("save store: restore from the backup failed");
+    disp_err_pop("バックアップデータから復旧できませんでした。");
+  }
+}
+
+std::optional<std::string> OneSQL::readBackupFile() const {
+  rt::FileSystem* fs = files();
+  if (!fs) return std::nullopt;
+  return fs->read(rt::FileRoot::Storage, backupFile_);
+}
+
+// --- panel ----------------------------------------------------------------------------
+
+void OneSQL::disp_err_pop(const std::string& message, const std::string& buttonText,
+                          std::function<void()> action) {
+  if (panel_) panel_->detachAction();
+  openErrFlg = 4;
+  if (!panel_) panel_ = std::make_shared<SaveErrorPanel>();
+  Main* main = Main::getInstance();
+  double w = main ? main->displayWidth : Main::stageWidth;
+  double h = main ? main->displayHeight : Main::stageHeight;
+  panel_->show(message, buttonText, std::move(action), w, h);
+  panel_->setPosition((Main::stageWidth - w) / 2, (Main::stageHeight - h) / 2);
+  if (!runtime_) {
+    rt::logMessage("save store: failure panel with nowhere to show it");
+    return;
+  }
+  runtime_->stage().addChild(panel_);
+  runtime_->trace().event("save_error_panel", {{"button", buttonText.empty() ? "0" : "1"}});
+  if (!raiseHandler_) {
+    std::weak_ptr<SaveErrorPanel> weak = panel_;
+    rt::Runtime* rtm = runtime_;
+    raiseHandler_ = runtime_->frames().addHandler([weak, rtm] {
+      auto panel = weak.lock();
+      if (!panel) return;
+      Main* m = Main::getInstance();
+      if (m && m->chudanFlg == 1) return;
+      auto& stage = rtm->stage();
+      if (stage.numChildren() == 0 || stage.childAt(stage.numChildren() - 1) != panel) stage.addChild(panel);
+    });
+  }
+}
+
+// --- texts ----------------------------------------------------------------------------
+
+std::string OneSQL::dateText(double unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(std::floor(unixSeconds));
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return std::to_string(tm.tm_year + 1900) + "年" + std::to_string(tm.tm_mon + 1) + "月" +
+         std::to_string(tm.tm_mday) + "日 " + std::to_string(tm.tm_hour) + "時" + std::to_string(tm.tm_min) +
+         "分" + std::to_string(tm.tm_sec) + "秒";
+}
+
+std::string OneSQL::fileDateToString(const std::string& storageFile) const {
+  rt::FileSystem* fs = files();
+  if (!fs) return {};
+  auto t = fs->modifiedTime(rt::FileRoot::Storage, storageFile);
+  return t ? dateText(*t) : std::string();
+}
+
+std::string OneSQL::numberFormat(std::int64_t n) {
+  std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
+
+// --- value encoding -------------------------------------------------------------------
+
+bool OneSQL::isArray(const StoreValue& v) { return v.isList(); }
+
+std::string OneSQL::getVectorPrefix(const StoreValue& v) {
+  if (!v.isVector()) return {};
+  std::string code = v.isNestedVector() ? "VV" : "V";
+  switch (v.vectorOf()) {
+    case StoreValue::VectorOf::Int: return code + "I";
+    case StoreValue::VectorOf::UInt: return code + "UI";
+    case StoreValue::VectorOf::Number: return code + "N";
+    case StoreValue::VectorOf::Text: return code + "S";
+    case StoreValue::VectorOf::Boolean: return code + "B";
+  }
+  return {};
+}
+
+bool OneSQL::getVectorClass(const std::string& code, StoreValue::VectorOf& of, bool& nested) {
+  std::string rest;
+  if (code.rfind("VV", 0) == 0) {
+    nested = true;
+    rest = code.substr(2);
+  } else if (code.rfind("V", 0) == 0) {
+    nested = false;
+    rest = code.substr(1);
+  } else {
+    return false;
+  }
+  using V = StoreValue::VectorOf;
+  if (rest == "I") of = V::Int;
+  else if (rest == "UI") of = V::UInt;
+  else if (rest == "N") of = V::Number;
+  else if (rest == "S") of = V::Text;
+  else if (rest == "B") of = V::Boolean;
+  else return false;
+  return true;
+}
+
+std::string OneSQL::elementText(const StoreValue& v) {
+  switch (v.kind()) {
+    case StoreValue::Kind::Absent: return {};
+    case StoreValue::Kind::Number:
+      if (std::isnan(v.numberValue())) return {};
+      return storeNumberToText(v.numberValue());
+    case StoreValue::Kind::Text:
+      if (v.textValue() == "undefined") return {};
+      return v.textValue();
+    default: return v.toString();  // Boolean, "null", or a deeper list joined with commas
+  }
+}
+
+std::string OneSQL::arrayTOcsv2(StoreValue& inner) {
+  std::string out;
+  if (!inner.isList()) return out;
+  bool vector = inner.isVector() && !inner.isNestedVector();
+  for (auto& e : inner.items()) {
+    if (vector) normaliseVectorElement(inner.vectorOf(), e);
+    else if (inner.isPlainArray() && needsBlank(e)) e = StoreValue("");
+    out += elementText(e);
+    out += '\t';
+  }
+  return out;
+}
+
+std::string OneSQL::arrayTOcsv(StoreValue& list, std::string& typeOut) {
+  typeOut = "A";
+  std::string out;
+  if (!list.isList()) return out;
+  if (list.isVector()) {
+    for (auto& e : list.items()) {
+      if (list.isNestedVector()) {
+        if (!(e.isVector() && !e.isNestedVector() && e.vectorOf() == list.vectorOf()))
+          e = StoreValue::vectorOfVectors(list.vectorOf(), {e}).items().front();
+        out += arrayTOcsv2(e);
+      } else {
+        normaliseVectorElement(list.vectorOf(), e);
+        out += elementText(e);
+      }
+      out += '\n';
+    }
+    typeOut = getVectorPrefix(list);
+    return out;
+  }
+  for (auto& e : list.items()) {
+    if (needsBlank(e)) e = StoreValue("");
+    if (isArray(e)) {
+      typeOut = "AA";
+      out += arrayTOcsv2(e);
+    } else {
+      out += elementText(e);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+StoreValue OneSQL::csvToArray(const std::string& text, const std::string& type) {
+  StoreValue out = StoreValue::array();
+  if (text.empty()) return out;
+  for (auto& piece : splitDroppingLast(text, '\n')) {
+    if (type == "AA") {
+      StoreValue inner = StoreValue::array();
+      for (auto& cell : splitDroppingLast(piece, '\t')) inner.push(decodeArrayCell(cell));
+      out.push(std::move(inner));
+    } else {
+      out.push(decodeArrayCell(piece));
+    }
+  }
+  return out;
+}
+
+StoreValue OneSQL::csvToVector(const std::string& text, const std::string& type) {
+  StoreValue::VectorOf of = StoreValue::VectorOf::Text;
+  bool nested = false;
+  if (!getVectorClass(type, of, nested)) return StoreValue(text);
+  if (!nested) {
+    StoreValue out = StoreValue::vector(of);
+    if (text.empty()) return out;
+    for (auto& piece : splitDroppingLast(text, '\n')) out.items().push_back(decodeVectorCell(of, piece));
+    return out;
+  }
+  StoreValue out = StoreValue::vectorOfVectors(of);
+  if (text.empty()) return out;
+  for (auto& piece : splitDroppingLast(text, '\n')) {
+    StoreValue inner = StoreValue::vector(of);
+    for (auto& cell : splitDroppingLast(piece, '\t')) inner.items().push_back(decodeVectorCell(of, cell));
+    out.items().push_back(std::move(inner));
+  }
+  return out;
+}
