@@ -1,0 +1,160 @@
+#include "game/main/MainShori.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/main/GameSettings.h"
+#include "game/main/Main.h"
+#include "game/main/ShellDeps.h"
+#include "game/scenes/TitleScene.h"
+#include "game/system/AD_NG.h"
+#include "game/system/Ad.h"
+#include "game/system/AdManager.h"
+#include "game/system/BaseInterAdMC.h"
+#include "game/system/MyOptIn.h"
+#include "game/system/SceneController.h"
+#include "game/system/VideoRewardBase.h"
+
+MainShori::DisplaySize MainShori::displaySizeFor(double W, double H, bool windows) {
+  DisplaySize d{Main::stageWidth, Main::stageHeight};
+  if (W > 0 && H > 0) {
+    double ratio = H / W;
+    double design = double(Main::stageHeight) / double(Main::stageWidth);
+    if (ratio < design) d.width = int(W / H * double(Main::stageHeight));
+    else if (ratio > design) d.height = int(H / W * double(Main::stageWidth));
+  }
+  if (windows) d = {Main::stageWidth, Main::stageHeight};
+  if (d.height > Main::displayHeightMax) d.height = Main::displayHeightMax;
+  return d;
+}
+
+std::string MainShori::readVersion(const std::string& path) {
+  if (path.empty()) return "";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  std::stringstream buf;
+  buf << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return "";
+  auto it = doc.find("versionNumber");
+  if (it == doc.end() || !it->is_string()) return "";
+  return it->get<std::string>();
+}
+
+void MainShori::_constract(Main& main, const GameSettings& settings) {
+  auto& rt = main.runtime();
+  const auto& dev = rt.device();
+  // The "screen" of this build is the window; its pixel size is a device fact.
+  STAGE_WIDTH = dev.screenWidth;
+  STAGE_HEIGHT = dev.screenHeight;
+  main.fps = int(rt.frameRate());
+  if (main.fps < 1) main.fps = 24;
+  // Rendering quality, scale mode, screen-awake and touch mode belong to the front end.
+  main.vNo = readVersion(settings.app_descriptor);
+  DisplaySize d = displaySizeFor(dev.screenWidth, dev.screenHeight, main.isWindows());
+  main.displayWidth = d.width;
+  main.displayHeight = d.height;
+  rt.trace().event("app.display", {{"width", std::to_string(d.width)}, {"height", std::to_string(d.height)},
+                                   {"fps", std::to_string(main.fps)}, {"version", main.vNo}});
+}
+
+void MainShori::_chudan(Main& main) {
+  if (main.chudanFlg == 1) return;
+  main.chudanFlg = 1;
+  auto& rt = main.runtime();
+  if (main.adManager) main.adManager->_adChudanAll();
+#if HAVE_SOUND_MASTER
+  if (main.soundMaster) {
+    main.soundMaster->chudanBGM();
+    main.soundMaster->chudanSEAll();
+  }
+#endif
+  if (main.sceneController) main.sceneController->_chudan();
+  main.storeSet("lastAppData", static_cast<double>(main.nowSec()));
+  main.storeFlush();
+#if HAVE_MY_CLICK_MANAGER
+  if (main.myClickManager) main.myClickManager->moveTimerStopAll();
+#endif
+  // A reading below 1 (the rate already down) would lose the rate to restore: keep fps.
+  double rate = rt.frameRate();
+  if (rate >= 1) main.fps = int(rate);
+  rt.setFrameRate(0);
+  rt.trace().event("app.suspend", {{"system", std::to_string(chudanSystemFlg)}});
+}
+
+void MainShori::_active(Main& main, int _chudan_sec) {
+  if (main.chudanFlg == 0) return;
+  auto& rt = main.runtime();
+  if (main.adManager && main.adManager->auto_active_ng == 1) {
+    rt.trace().event("app.resume.refused", {{"why", "video"}});
+    return;
+  }
+  if (chudanSystemFlg == 1) {
+    rt.trace().event("app.resume.refused", {{"why", "system"}});
+    return;
+  }
+  int fukki_no_ad = 0;
+  if (main.adManager) {
+    fukki_no_ad = main.adManager->fukki_no_ad;
+    main.adManager->fukki_no_ad = 0;
+    if (main.adManager->adNG) main.adManager->adNG->_fukki();
+  }
+  if (main.videoRewards) main.videoRewards->videoNG()->_fukki();
+  main.chudanFlg = 0;
+  rt.setFrameRate(main.fps);
+
+  std::int64_t last = main.storeInt("lastAppData");
+  std::int64_t away = main.nowSec() - last;
+  if (fukki_no_ad == 0 && last != 0 && away >= _chudan_sec) {
+    rt.trace().event("app.resume", {{"away", std::to_string(away)}, {"to", "title"}});
+    if (main.adManager) {
+      if (main.adManager->interAdMC) main.adManager->interAdMC->timeReset();
+      main.adManager->_adStopAll();
+      main.adManager->zengamenCnt = 0;
+    }
+#if HAVE_SOUND_MASTER
+    if (main.soundMaster) {
+      main.soundMaster->stopBGM();
+      main.soundMaster->stopSEAll();
+    }
+#endif
+    if (main.isAndroid() && main.videoRewards) main.videoRewards->resetFlg();
+    if (main.sceneController) main.sceneController->toScene<TitleScene>();
+    return;
+  }
+  rt.trace().event("app.resume", {{"away", std::to_string(away)}, {"no_ad", std::to_string(fukki_no_ad)}});
+#if HAVE_SOUND_MASTER
+  if (main.soundMaster) {
+    main.soundMaster->rePlayBGM();
+    main.soundMaster->rePlaySEAll();
+  }
+#endif
+  if (main.sceneController) main.sceneController->_active();
+  if (main.adManager) main.adManager->_adActiveAll();
+
+  if (main.myOptIn && main.myOptIn->pushCnt > 0) {
+    main.myOptIn->pushCnt = 0;
+    return;
+  }
+  if (main.sceneController && main.sceneController->curtainOnScreen()) return;
+  if (!main.adManager) return;
+  if (main.adManager->_is_disp_jishaZengamen()) return;
+  if (fukki_no_ad == 1) return;
+  auto inter = main.adManager->interAdMC;
+  if (!inter || !inter->getChudanFukkiOn()) return;
+  if (inter->ad) inter->ad->_onActive();
+  if (main.adManager->_start_interAdMC()) {
+    main.adManager->warapCallInterFunctionStart(false, 2);
+    rt.trace().event("inter.resume");
+  }
+}
+
+void MainShori::_exit(Main& main) {
+  main.runtime().trace().event("app.exit");
+  if (exitHandler) exitHandler(0);
+  else std::exit(0);
+}

@@ -1,0 +1,158 @@
+#include "game/system/BaseInterAdMC.h"
+
+#include <cmath>
+
+#include "game/main/Main.h"
+#include "game/main/ShellDeps.h"
+#include "game/system/Ad.h"
+#include "game/system/AdManager.h"
+
+BaseInterAdMC::BaseInterAdMC(std::string u) : url(std::move(u)) {
+  main_ = Main::getInstance();
+  adManager_ = main_ ? main_->adManager.get() : nullptr;
+  setVisible(false);
+  stop();
+}
+
+BaseInterAdMC::~BaseInterAdMC() {
+  if (loopId_ && main_) main_->runtime().frames().removeHandler(loopId_);
+}
+
+void BaseInterAdMC::_ini() {
+  int w = adDummyMC ? int(adDummyMC->width()) : 600;
+  int h = adDummyMC ? int(adDummyMC->height()) : 500;
+  ad = std::make_shared<Ad>(main_, adManager_, url, 60, w, h, "ad_houchi");
+  ad->_reload();
+  ad->shurui = 1;
+  if (adDummyMC) ad->_set_position(*adDummyMC);
+  if (!main_) return;
+  main_->addChild(shared_from_this());
+  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
+  loopId_ = main_->runtime().frames().addHandler([self] {
+    if (auto s = self.lock()) static_cast<BaseInterAdMC*>(s.get())->loop();
+  });
+}
+
+void BaseInterAdMC::loop() {
+  if (!main_ || !adManager_) return;
+  if (main_->chudanFlg == 1) return;
+  if (changeFlg == 1) {
+    changeFlg = 0;
+    adManager_->houchiFPSCntNow = 0;
+    if (rootPressListener_) main_->removePointerListener(rootPressListener_);
+    // Any press anywhere in the game bubbles up to the root and clears the idle count.
+    AdManager* am = adManager_;
+    rootPressListener_ = main_->addPointerListener(rt::PointerEventType::Press,
+                                                   [am](const rt::PointerEvent&) { am->houchiFPSCntNow = 0; });
+  } else if (changeFlg == 2) {
+    changeFlg = 0;
+    adManager_->houchiFPSCntNow = 0;
+    if (rootPressListener_) main_->removePointerListener(rootPressListener_);
+    rootPressListener_ = 0;
+  }
+  if (dispFlg == 1) return;
+  if (adManager_->houchiFPSCntMax == 0 || !adManager_->houchiOn || !adManager_->sinsaCheck() ||
+      adManager_->_is_disp_jishaZengamen())
+    return;
+  ++adManager_->houchiFPSCntNow;
+  if (adManager_->houchiFPSCntNow >= adManager_->houchiFPSCntMax) {
+    if (startHouchiDisp()) {
+      adManager_->houchiFPSCntNow = 0;
+      adManager_->warapCallInterFunctionStart(false, 1);
+    }
+  }
+}
+
+void BaseInterAdMC::openCommon() {
+  if (ad) ad->_reload_sec_over();
+  adManager_->_stop_jishaWall();
+  adManager_->_stop_jishaZengamen();
+  adManager_->_adChudanAll();
+  dispFlg = 1;
+  setVisible(true);
+  if (ad) ad->_start(adDummyMC.get());
+  if (main_) main_->addChild(shared_from_this());
+  if (closeBtn) {
+    if (closeListener_) closeBtn->removePointerListener(closeListener_);
+    std::weak_ptr<rt::DisplayObject> self = weak_from_this();
+    closeListener_ = closeBtn->addPointerListener(rt::PointerEventType::Release, [self](const rt::PointerEvent&) {
+      if (auto s = self.lock()) static_cast<BaseInterAdMC*>(s.get())->onClose();
+    });
+  }
+}
+
+bool BaseInterAdMC::startDisp() {
+  if (!adManager_ || !adManager_->sinsaCheck()) return false;
+  houtiDisp = 0;
+  if (dispFlg == 1) return true;
+  openCommon();
+  return true;
+}
+
+bool BaseInterAdMC::startHouchiDisp() {
+  if (!adManager_ || !adManager_->sinsaCheck()) return false;
+  adManager_->houchiFPSCntNow = 0;
+  if (dispFlg == 1) {
+    houtiDisp = 1;
+    return true;
+  }
+  openCommon();
+  houtiDisp = 1;
+#if HAVE_SOUND_MASTER
+  if (main_ && main_->soundMaster) main_->soundMaster->chudanBGM();
+#endif
+  return true;
+}
+
+void BaseInterAdMC::onClose() {
+#if HAVE_SOUND_MASTER
+  if (houtiDisp == 1 && main_ && main_->soundMaster) main_->soundMaster->rePlayBGM();
+#endif
+  _stop();
+  if (adManager_) adManager_->_adActiveAll();
+}
+
+void BaseInterAdMC::_stop() {
+  if (dispFlg != 1) return;
+  setVisible(false);
+  if (ad) {
+    ad->_stop();
+    ad->_chudan();
+  }
+  dispFlg = 0;
+  houtiDisp = 0;
+  if (adManager_) {
+    adManager_->houchiFPSCntNow = 0;
+    adManager_->wrapCallInterFunctionEnd();
+  }
+}
+
+void BaseInterAdMC::setHouchiOn(bool on) {
+  if (!adManager_) return;
+  adManager_->houchiOn = on;
+  if (!on) {
+    adManager_->houchiFPSCntNow = 0;
+    changeFlg = 2;
+  } else {
+    changeFlg = 1;
+  }
+}
+
+bool BaseInterAdMC::getHouchiOn() const { return adManager_ && adManager_->houchiOn; }
+
+void BaseInterAdMC::setHouchiDispSec(int seconds) {
+  if (adManager_ && main_) adManager_->houchiFPSCntMax = seconds * main_->fps;
+}
+
+void BaseInterAdMC::setChudanFukkiOn(bool on) {
+  if (adManager_) adManager_->chudanFukkiOn = on;
+}
+
+bool BaseInterAdMC::getChudanFukkiOn() const { return adManager_ && adManager_->chudanFukkiOn; }
+
+void BaseInterAdMC::timeReset() {
+  if (!adManager_) return;
+  adManager_->kirikaeCntNow = 0;
+  adManager_->lastCMTime = main_ ? main_->nowSec() : 0;
+  adManager_->houchiFPSCntNow = 0;
+}

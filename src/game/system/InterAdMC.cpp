@@ -1,0 +1,39 @@
+#include "game/system/InterAdMC.h"
+
+#include "game/main/Main.h"
+#include <algorithm>
+
+#include "runtime/library.h"
+
+InterAdMC::InterAdMC(std::string url) : BaseInterAdMC(std::move(url)) {
+  adDummyMC = findPath("houchiAd.ad_dummy");
+  closeBtn = findPath("houchiAd.close_btn");
+  gotoAndStop(1);
+}
+
+std::shared_ptr<InterAdMC> InterAdMC::create(const std::string& url) {
+  Main* main = Main::getInstance();
+  auto& lib = main->runtime().library();
+  std::shared_ptr<InterAdMC> made;
+  if (lib.hasSymbol("InterAdMC")) {
+    // Bind the symbol for this construction so the base Clip picks up its timeline.
+    lib.registerClass("InterAdMC", [url] { return std::make_shared<InterAdMC>(url); });
+    made = lib.createAs<InterAdMC>("InterAdMC");
+  }
+  if (!made) made = std::make_shared<InterAdMC>(url);
+  // The overlay puts itself on the root, which needs it to be owned already.
+  made->_ini();
+  return made;
+}
+
+bool InterAdMC::startDisp() {
+  bool ok = BaseInterAdMC::startDisp();
+  if (ok) gotoAndStop(1);
+  return ok;
+}
+
+bool InterAdMC::startHouchiDisp() {
+  bool ok = BaseInterAdMC::startHouchiDisp();
+  if (ok) gotoAndStop(std::min(2, totalFrames()));
+  return ok;
+}
