@@ -1,1 +1,151 @@
-int main() { return 0; }
+// The game's executable: a window when there is a display, the headless mode otherwise (or
+// when asked). Options: --help, and docs/app.md.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/headless/HeadlessDriver.h"
+#include "app/headless/ScriptRunner.h"
+#include "app/sdl/windowed_app.h"
+#include "desktop/app_settings.h"
+#include "desktop/command_line.h"
+#include "desktop/desktop_services.h"
+#include "game/main/Main.h"
+#include "runtime/log.h"
+
+// The game's full start-up, when it is in the tree; until then the bare root is shown.
+#if __has_include("game/main/StartGame.h")
+#include "game/main/GameSettings.h"
+#include "game/main/StartGame.h"
+#define ZANPO_HAVE_GAME_STARTUP 1
+#endif
+
+#ifndef ZANPO_DEFAULT_ASSETS
+#define ZANPO_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+// How long the headless demo plays when no --frames is given: the title and a first stage.
+constexpr int kDemoFrames = 480;
+
+struct Launch {
+  std::string show;
+  bool bare = false;
+#ifdef ZANPO_HAVE_GAME_STARTUP
+  GameSettings game;
+#endif
+};
+
+// The one place where the game is started on a prepared runtime, window and headless alike.
+void launchGame(rt::Runtime& runtime, const Launch& launch) {
+#ifdef ZANPO_HAVE_GAME_STARTUP
+  if (launch.bare) {
+    runtime.stage().addChild(std::make_shared<Main>(runtime));
+  } else {
+    GameSettings game = launch.game;
+    game.device = runtime.device();  // the front end's facts, with the window as the screen
+    startGame(runtime, game);
+  }
+#else
+  runtime.stage().addChild(std::make_shared<Main>(runtime));
+#endif
+  const std::string& show = launch.show;
+  if (!show.empty()) {
+    // Art check: one library symbol on top, its presses in the trace.
+    if (auto clip = runtime.library().create(show)) {
+      clip->setName(show);
+      rt::Runtime* rtp = &runtime;
+      clip->addPointerListener(rt::PointerEventType::Press, [rtp, show](const rt::PointerEvent&) {
+        rtp->trace().event("show.press", {{"symbol", show}});
+      });
+      runtime.stage().addChild(clip);
+    }
+  }
+}
+
+void attachTrace(rt::Runtime& runtime, bool toStdout, std::ofstream* file) {
+  if (toStdout) runtime.trace().addSink([](const std::string& line) { std::cout << line << '\n' << std::flush; });
+  if (file && file->is_open()) runtime.trace().addSink([file](const std::string& line) { *file << line << '\n' << std::flush; });
+}
+
+int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& settings, const Launch& launch,
+                std::ofstream* traceFile) {
+  rt::Runtime runtime;  // manual clock: frames run as fast as they compute
+  desktop::installDesktopServices(runtime, settings);
+  if (!settings.screenSizeSet) {
+    runtime.device().screenWidth = 640;
+    runtime.device().screenHeight = 1120;
+  }
+  // The demo prints its trace; a script prints it when asked.
+  attachTrace(runtime, opt.trace || opt.script.empty(), traceFile);
+  launchGame(runtime, launch);
+  app::HeadlessDriver driver(runtime);
+  if (!opt.script.empty()) return app::ScriptRunner(driver).runFile(opt.script, std::cout, std::cerr);
+  driver.frames(opt.frames > 0 ? opt.frames : kDemoFrames);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  desktop::CommandLine opt;
+  std::string error;
+  if (!desktop::parseCommandLine(argc, argv, opt, error)) {
+    std::cerr << "zanpo: " << error << '\n';
+    return 2;
+  }
+  if (opt.help) {
+    std::cout << desktop::usageText();
+    return 0;
+  }
+  desktop::AppSettings settings;
+  settings.assetsDir = ZANPO_DEFAULT_ASSETS;
+  settings.storageDir = desktop::defaultStorageDir();
+  if (!opt.settingsFile.empty() && !desktop::loadSettingsFile(opt.settingsFile, settings, error)) {
+    std::cerr << "zanpo: " << error << '\n';
+    return 2;
+  }
+  Launch launch;
+  launch.show = opt.show;
+  launch.bare = opt.bare;
+#ifdef ZANPO_HAVE_GAME_STARTUP
+  if (!opt.settingsFile.empty()) {
+    std::vector<std::string> errors;
+    launch.game = GameSettings::load({opt.settingsFile}, errors);
+    for (auto& e : errors) std::cerr << "zanpo: " << e << '\n';
+    if (!errors.empty()) return 2;
+  }
+#endif
+  if (!opt.storageDir.empty()) settings.storageDir = opt.storageDir;
+  if (!opt.assetsDir.empty()) settings.assetsDir = opt.assetsDir;
+  if (opt.windowWidth > 0) {
+    settings.windowWidth = opt.windowWidth;
+    settings.windowHeight = opt.windowHeight;
+  }
+  rt::setLogSink([](const std::string& line) { std::cerr << line << '\n'; });
+
+  std::ofstream traceFile;
+  if (!opt.traceFile.empty()) {
+    traceFile.open(opt.traceFile, std::ios::trunc);
+    if (!traceFile) {
+      std::cerr << "zanpo: cannot write the trace to " << opt.traceFile << '\n';
+      return 2;
+    }
+  }
+
+  if (!opt.headless) {
+    bool noDisplay = false;
+    std::string why;
+    int rc = app::runWindowed(
+        opt, settings,
+        [&](rt::Runtime& runtime) {
+          attachTrace(runtime, opt.trace, &traceFile);
+          launchGame(runtime, launch);
+        },
+        noDisplay, why);
+    if (!noDisplay) return rc;
+    std::cerr << "zanpo: no display available (" << why << "); playing the headless demo instead\n";
+  }
+  return runHeadless(opt, settings, launch, &traceFile);
+}

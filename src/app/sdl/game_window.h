@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sdl/stage_fit.h"
+#include "runtime/bitmap_data.h"
+#include "runtime/renderer.h"
+#include "runtime/runtime.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace app {
+
+struct WindowOptions {
+  int width = 0, height = 0;  // 0 = fitted to the display
+  bool landscape = false;
+  bool pauseOnFocusLoss = true;
+  std::string title = "zanpo";
+  // Test and tool hooks.
+  std::string screenshot;
+  int screenshotFrame = -1;
+  int frames = -1;
+  struct Click {
+    double x, y;
+    int frame;
+  };
+  std::vector<Click> clicks;
+};
+
+// The game's window: the design stage fitted and centred, the frame drawn by the software
+// compositor into one streaming texture, the mouse (or the first finger) as the one pointer,
+// window focus and minimising as the app's background notices, closing as exit.
+class GameWindow {
+ public:
+  // Opens the video subsystem and the window; nullptr with a message when there is no
+  // display.
+  static std::unique_ptr<GameWindow> open(const WindowOptions& options, std::string& error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Runs frames until the window closes (or the frame limit). Returns the exit code.
+  int run(rt::Runtime& runtime);
+
+  // Wakes the loop from another thread (a reply came in).
+  void wake();
+
+  // The last frame drawn (what the screenshot writes).
+  const rt::BitmapData* lastFrame() const { return frame_.get(); }
+
+ private:
+  explicit GameWindow(const WindowOptions& options) : opt_(options) {}
+  void handle(const SDL_Event& e, rt::Runtime& runtime);
+  void draw(rt::Runtime& runtime);
+  void pointer(rt::Runtime& runtime, int kind, double wx, double wy);
+  void setActive(rt::Runtime& runtime, bool active);
+  void afterFrame(rt::Runtime& runtime, std::uint64_t frame);
+  void pushClick(double x, double y, bool down);
+
+  WindowOptions opt_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texW_ = 0, texH_ = 0;
+  int width_ = 0, height_ = 0;
+  StageFit fit_;
+  std::unique_ptr<rt::Renderer> compositor_;
+  std::unique_ptr<rt::BitmapData> frame_;
+  bool running_ = true;
+  bool active_ = true;
+  bool minimized_ = false;
+  bool focused_ = true;
+  bool mouseDown_ = false;
+  std::int64_t finger_ = -1;  // the touch that is the pointer, -1 = none
+  std::uint32_t wakeEvent_ = 0;
+  int exitCode_ = 0;
+};
+
+}  // namespace app

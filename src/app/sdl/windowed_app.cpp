@@ -1,0 +1,69 @@
+#include "app/sdl/windowed_app.h"
+
+#include <memory>
+
+#include "app/sdl/game_window.h"
+#include "app/sdl/mixer_sound_playback.h"
+#include "app/sdl/png_io.h"
+#include "app/sdl/sdl_clipboard.h"
+#include "app/sdl/ttf_text_rasterizer.h"
+#include "desktop/CurlHttpClient.h"
+#include "desktop/desktop_services.h"
+#include "runtime/log.h"
+
+namespace app {
+
+int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings& settings,
+                const GameStarter& start, bool& noDisplay, std::string& why) {
+  noDisplay = false;
+  WindowOptions wo;
+  wo.width = settings.windowWidth;
+  wo.height = settings.windowHeight;
+  wo.landscape = settings.landscape;
+  wo.pauseOnFocusLoss = settings.pauseOnFocusLoss;
+  wo.title = "zanpo";
+  wo.screenshot = options.screenshot;
+  wo.screenshotFrame = options.screenshotFrame;
+  wo.frames = options.frames;
+  for (auto& c : options.clicks) wo.clicks.push_back({c.x, c.y, c.frame});
+  std::unique_ptr<GameWindow> window = GameWindow::open(wo, why);
+  if (!window) {
+    noDisplay = true;
+    return 1;
+  }
+
+  // Text in the Japanese font; without one the block text keeps the game playable.
+  std::string font = settings.fontPath.empty() ? findJapaneseFont() : settings.fontPath;
+  std::string fontError;
+  if (auto text = TtfTextRasterizer::open(font, fontError)) rt::setTextRasterizer(text);
+  else rt::logMessage("text: " + fontError + "; texts are drawn as blocks (set \"fontPath\" in the settings)");
+
+  rt::Runtime runtime(std::make_shared<rt::SystemClock>());
+  runtime.library().setPngLoader(&loadPng);
+  desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
+  if (!settings.screenSizeSet) {
+    // The window is the screen the game sizes its display for.
+    runtime.device().screenWidth = window->width();
+    runtime.device().screenHeight = window->height();
+  }
+  auto sound = std::make_shared<MixerSoundPlayback>(runtime.library());
+  runtime.setSound(sound);
+  std::weak_ptr<MixerSoundPlayback> weakSound = sound;
+  runtime.addEventSource([weakSound] {
+    if (auto s = weakSound.lock()) s->deliver();
+  });
+  runtime.setClipboard(std::make_shared<SdlClipboard>());
+  GameWindow* w = window.get();
+  if (services.http) services.http->setWakeup([w] { w->wake(); });
+
+  start(runtime);
+  int rc = window->run(runtime);
+
+  // Leave in order: no callbacks into a window or runtime that is going away.
+  if (services.http) services.http->setWakeup(nullptr);
+  sound->stopAll();
+  runtime.stage().removeChildren();
+  return rc;
+}
+
+}  // namespace app
