@@ -301,13 +301,12 @@ void OneSQL::_close() {
 
 // --- statements -----------------------------------------------------------------------
 
-void OneSQL::showSqlError(sqlite3* db, int rc, const std::string& sql) {
+void OneSQL::showSqlError(sqlite3* db, int rc, const std::string& sql, const std::string& errmsg) {
   int code = db ? sqlite3_extended_errcode(db) : rc;
   if (code == SQLITE_OK) code = rc;
   std::string message = sqlite3_errstr(code);
-  std::string detail = db ? sqlite3_errmsg(db) : message;
   // The statement texts carry named parameters only, never stored values.
-  detail += " (" + sql + ")";
+  std::string detail = (errmsg.empty() ? (db ? std::string(sqlite3_errmsg(db)) : message) : errmsg) + " (" + sql + ")";
   rt::logMessage("save store: statement failed, code " + std::to_string(code));
   if (isStorageWriteFailure(code)) {
     std::int64_t freeBytes = files() ? files()->freeSpace(rt::FileRoot::Storage) : 0;
@@ -408,7 +407,7 @@ bool OneSQL::flushWrite(const std::string& sql, const std::string& key, const st
   if (!sqlite3_get_autocommit(connIns_)) sqlite3_exec(connIns_, "ROLLBACK", nullptr, nullptr, nullptr);
   flushFlg = 0;
   rt::logMessage("save store: write failed (" + detail + "), the flush was rolled back");
-  showSqlError(nullptr, code == SQLITE_OK ? rc : code, sql);
+  showSqlError(nullptr, code == SQLITE_OK ? rc : code, sql, detail);
   return false;
 }
 
@@ -417,9 +416,10 @@ bool OneSQL::commitFlush() {
   int rc = sqlite3_exec(connIns_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     int code = sqlite3_extended_errcode(connIns_);
+    std::string detail = sqlite3_errmsg(connIns_);
     if (!sqlite3_get_autocommit(connIns_)) sqlite3_exec(connIns_, "ROLLBACK", nullptr, nullptr, nullptr);
     flushFlg = 0;
-    showSqlError(nullptr, code, "COMMIT");
+    showSqlError(nullptr, code, "COMMIT", detail);
     return false;
   }
   flushFlg = 0;
@@ -429,8 +429,12 @@ bool OneSQL::commitFlush() {
 // --- files ----------------------------------------------------------------------------
 
 bool OneSQL::journalBeside(const std::string& storageFile) const {
+  // An empty journal is never played back (SQLite leaves such files behind); one with
+  // content would be, so the file beside it is not known to be whole.
   rt::FileSystem* fs = files();
-  return fs && fs->exists(rt::FileRoot::Storage, storageFile + "-journal");
+  if (!fs) return false;
+  auto size = fs->size(rt::FileRoot::Storage, storageFile + "-journal");
+  return size && *size > 0;
 }
 
 bool OneSQL::copyStorageFile(const std::string& from, const std::string& to) {

@@ -133,7 +133,7 @@ class OneSQL {
   void closeConnection(sqlite3*& db);
   void closeSaveConnections();
   bool probe(sqlite3* db) const;
-  void showSqlError(sqlite3* db, int rc, const std::string& sql);
+  void showSqlError(sqlite3* db, int rc, const std::string& sql, const std::string& errmsg = "");
   void showOpenFailure();
 
   // Atomic whole-file copy inside the storage folder: temp file, sync, rename.
