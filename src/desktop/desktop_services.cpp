@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#if __has_include("desktop/CurlHttpClient.h")
 #include "desktop/CurlHttpClient.h"
+#define ZANPO_HAVE_CURL_CLIENT 1
+#endif
 #include "desktop/file_object_store.h"
 #include "desktop/xdg_url_opener.h"
 #include "runtime/directory_file_system.h"
@@ -29,9 +32,11 @@ DesktopServices installDesktopServices(rt::Runtime& runtime, const AppSettings& 
   out.urls = std::make_shared<XdgUrlOpener>();
   runtime.setUrls(out.urls);
 
+#ifdef ZANPO_HAVE_CURL_CLIENT
   CurlHttpClient::Options http;
   http.verifyTls = settings.verifyTls;
   out.http = CurlHttpClient::install(runtime, http);
+#endif
 
   runtime.device() = settings.device;
   return out;

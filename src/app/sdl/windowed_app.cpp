@@ -7,7 +7,10 @@
 #include "app/sdl/png_io.h"
 #include "app/sdl/sdl_clipboard.h"
 #include "app/sdl/ttf_text_rasterizer.h"
+#if __has_include("desktop/CurlHttpClient.h")
 #include "desktop/CurlHttpClient.h"
+#define ZANPO_HAVE_CURL_CLIENT 1
+#endif
 #include "desktop/desktop_services.h"
 #include "runtime/log.h"
 
@@ -53,14 +56,18 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
     if (auto s = weakSound.lock()) s->deliver();
   });
   runtime.setClipboard(std::make_shared<SdlClipboard>());
+#ifdef ZANPO_HAVE_CURL_CLIENT
   GameWindow* w = window.get();
   if (services.http) services.http->setWakeup([w] { w->wake(); });
+#endif
 
   start(runtime);
   int rc = window->run(runtime);
 
   // Leave in order: no callbacks into a window or runtime that is going away.
+#ifdef ZANPO_HAVE_CURL_CLIENT
   if (services.http) services.http->setWakeup(nullptr);
+#endif
   sound->stopAll();
   runtime.stage().removeChildren();
   return rc;
