@@ -3,12 +3,17 @@
 #include "game/main/Main.h"
 #include <algorithm>
 
+#include "runtime/asset_needs.h"
 #include "runtime/library.h"
+
+namespace {
+rt::AssetNeeds overlayNeeds{{"InterAdMC", {"houchiAd.ad_dummy", "houchiAd.close_btn"}, {}, 2, {}, {}, "static interstitial"}};
+rt::AssetNeeds wallNeeds{{"", {}, {}, 0, {"JishaHikei", "JishaCloseBtn", "JishaTitle"}, {}, "own-app wall"}};
+}  // namespace
 
 InterAdMC::InterAdMC(std::string url) : BaseInterAdMC(std::move(url)) {
   adDummyMC = findPath("houchiAd.ad_dummy");
   closeBtn = findPath("houchiAd.close_btn");
-  gotoAndStop(1);
 }
 
 std::shared_ptr<InterAdMC> InterAdMC::create(const std::string& url) {
@@ -21,7 +26,8 @@ std::shared_ptr<InterAdMC> InterAdMC::create(const std::string& url) {
     made = lib.createAs<InterAdMC>("InterAdMC");
   }
   if (!made) made = std::make_shared<InterAdMC>(url);
-  // The overlay puts itself on the root, which needs it to be owned already.
+  // Held on frame 1; the overlay puts itself on the root, which needs it owned already.
+  made->gotoAndStop(1);
   made->_ini();
   return made;
 }

@@ -2,7 +2,14 @@
 
 #include "runtime/container.h"
 #include "runtime/library.h"
+#include "runtime/asset_needs.h"
 #include "runtime/log.h"
+
+namespace {
+// The switch waits on curtain frames 10, 11 and 18 and sets the frame of `_in`.
+rt::AssetNeeds curtainNeeds{{"Loading", {"_in"}, {}, 18, {}, {}, "SceneController curtain"}};
+rt::AssetNeeds curtainInNeeds{{"LoadingIn", {}, {}, 2, {}, {}, "SceneController curtain"}};
+}  // namespace
 
 Loading::Loading() {
   addFrameScript(1, [this] {
