@@ -1,0 +1,178 @@
+// The libcurl client against the local portal server over loopback.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+#include "desktop/CurlHttpClient.h"
+#include "portal_server.h"
+#include "runtime/fakes.h"
+#include "runtime/runtime.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class CurlClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.route("/echo", [](const devserver::Request& r) {
+      return devserver::Reply{200, r.method + "|" + r.target + "|" + r.body};
+    });
+    server.route("/big", [](const devserver::Request&) { return devserver::Reply{200, std::string(100, 'x')}; });
+    ASSERT_GT(server.start(), 0);
+    client = desktop::CurlHttpClient::install(runtime);
+  }
+  void TearDown() override {
+    server.releaseHeld();
+    dropClient();
+    server.stop();
+  }
+  // The runtime holds the client as its HTTP service; both links must go for it to end.
+  void dropClient() {
+    runtime.setHttp(std::make_shared<rt::FakeHttpClient>());
+    client.reset();
+  }
+
+  // Runs frames until the reply came in (the network is real; the clock is not).
+  std::optional<rt::HttpResponse> sendAndWait(rt::HttpRequest req) {
+    std::optional<rt::HttpResponse> got;
+    client->send(req, [&](const rt::HttpResponse& r) {
+      got = r;
+      callbackThread = std::this_thread::get_id();
+    });
+    for (int i = 0; i < 100 && !got; ++i) {
+      client->waitForReply(100ms);
+      runtime.advanceFrames(1);
+    }
+    return got;
+  }
+
+  rt::HttpRequest post(const std::string& path, const std::string& body) {
+    rt::HttpRequest r;
+    r.method = "POST";
+    r.url = server.baseUrl() + path;
+    r.body = body;
+    r.timeoutMs = 5000;
+    return r;
+  }
+
+  rt::Runtime runtime;
+  devserver::PortalServer server;
+  std::shared_ptr<desktop::CurlHttpClient> client;
+  std::thread::id callbackThread;
+};
+
+TEST_F(CurlClientTest, PostArrivesWhole_AndTheReplyIsDeliveredOnTheFrameThread) {
+  auto r = sendAndWait(post("echo??x=1&y=2", "a=1&b=%2B"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->error, "");
+  EXPECT_EQ(r->body, "POST|/echo??x=1&y=2|a=1&b=%2B");
+  EXPECT_EQ(callbackThread, std::this_thread::get_id());
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].form.at(1).second, "+");
+}
+
+TEST_F(CurlClientTest, NothingIsDeliveredOutsideTheRuntimesTurn) {
+  bool called = false;
+  client->send(post("echo", ""), [&](const rt::HttpResponse&) { called = true; });
+  ASSERT_TRUE(client->waitForReply(5s));
+  EXPECT_FALSE(called);
+  runtime.advanceFrames(1);
+  EXPECT_TRUE(called);
+  EXPECT_EQ(client->outstanding(), 0u);
+}
+
+TEST_F(CurlClientTest, ServerErrorIsAnAnswerWithItsStatus) {
+  server.setOverride("/echo", {devserver::Override::Kind::Fixed, 500, "broken"});
+  auto r = sendAndWait(post("echo", ""));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 500);
+  EXPECT_EQ(r->body, "broken");
+  EXPECT_EQ(r->error, "");
+}
+
+TEST_F(CurlClientTest, RefusedConnectionIsAConnectError) {
+  devserver::PortalServer gone;
+  int port = gone.start();
+  ASSERT_GT(port, 0);
+  gone.stop();
+  rt::HttpRequest req = post("", "");
+  req.url = "http://127.0.0.1:" + std::to_string(port) + "/echo";
+  auto r = sendAndWait(req);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_EQ(r->error, "connect");
+}
+
+TEST_F(CurlClientTest, ServerThatNeverAnswersTimesOut) {
+  server.setOverride("/echo", {devserver::Override::Kind::Hang, 0, ""});
+  auto req = post("echo", "");
+  req.timeoutMs = 300;
+  auto r = sendAndWait(req);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_EQ(r->error, "timeout");
+}
+
+TEST_F(CurlClientTest, CancelledRequestNeverCallsBack) {
+  server.setOverride("/echo", {devserver::Override::Kind::Hang, 0, ""});
+  bool called = false;
+  auto id = client->send(post("echo", ""), [&](const rt::HttpResponse&) { called = true; });
+  for (int i = 0; i < 200 && server.heldCount() == 0; ++i) std::this_thread::sleep_for(5ms);
+  client->cancel(id);
+  server.releaseHeld();
+  // A later request still works, and the cancelled one stays silent.
+  server.clearOverrides();
+  auto r = sendAndWait(post("echo", ""));
+  ASSERT_TRUE(r);
+  runtime.advanceFrames(2);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(client->outstanding(), 0u);
+}
+
+TEST_F(CurlClientTest, OnlyHttpSchemesAreSpoken) {
+  rt::HttpRequest req;
+  req.url = "file:///etc/hostname";
+  auto r = sendAndWait(req);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_EQ(r->body, "");
+  EXPECT_EQ(r->error, "bad_url");
+}
+
+TEST_F(CurlClientTest, OversizedReplyEndsAsAnError) {
+  desktop::CurlHttpClient::Options o;
+  o.maxBodyBytes = 10;
+  client = desktop::CurlHttpClient::install(runtime, o);
+  rt::HttpRequest req;
+  req.url = server.baseUrl() + "big";
+  auto r = sendAndWait(req);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->error, "too_large");
+  EXPECT_EQ(r->body, "");
+}
+
+TEST_F(CurlClientTest, HttpsIsVerifiedByDefault_AndAPlainPeerFailsAsSecurity) {
+  EXPECT_TRUE(client->options().verifyTls);
+  rt::HttpRequest req;
+  req.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/echo";
+  auto r = sendAndWait(req);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_EQ(r->error, "security");
+}
+
+TEST_F(CurlClientTest, DroppingTheClientWithARequestInFlightIsQuiet) {
+  server.setOverride("/echo", {devserver::Override::Kind::Hang, 0, ""});
+  bool called = false;
+  client->send(post("echo", ""), [&](const rt::HttpResponse&) { called = true; });
+  for (int i = 0; i < 200 && server.heldCount() == 0; ++i) std::this_thread::sleep_for(5ms);
+  dropClient();
+  runtime.advanceFrames(2);
+  EXPECT_FALSE(called);
+}
+
+}  // namespace

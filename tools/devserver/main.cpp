@@ -1,0 +1,66 @@
+// A local stand-in for the maker's portal server, for playing and testing without the
+// real one. Listens on 127.0.0.1 only.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "endpoints.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: zanpo-devserver [--port N] [--data DIR] [--quiet]\n"
+               "  --port N    port on 127.0.0.1 (default 8080; 0 = any free port)\n"
+               "  --data DIR  keep the transfers in DIR (default: in memory only)\n"
+               "  --quiet     no line per request\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  devserver::PortalServer::Options opts;
+  opts.port = 8080;
+  opts.verbose = true;
+  std::string dataDir;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--port" && i + 1 < argc) {
+      char* end = nullptr;
+      long p = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || p < 0 || p > 65535) {
+        usage();
+        return 2;
+      }
+      opts.port = int(p);
+    } else if (a == "--data" && i + 1 < argc) {
+      dataDir = argv[++i];
+    } else if (a == "--quiet") {
+      opts.verbose = false;
+    } else {
+      usage();
+      return a == "--help" || a == "-h" ? 0 : 2;
+    }
+  }
+
+  devserver::TransferStore transfers(dataDir);
+  devserver::PortalServer server(opts);
+  devserver::addTransferEndpoints(server, transfers);
+  if (server.start() < 0) {
+    std::fprintf(stderr, "devserver: cannot listen on 127.0.0.1:%d\n", opts.port);
+    return 1;
+  }
+  // The first line of standard output is the address, for scripts that start it on port 0.
+  std::printf("%s\n", server.baseUrl().c_str());
+  std::fflush(stdout);
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  sigset_t none;
+  sigemptyset(&none);
+  while (!g_stop) sigsuspend(&none);
+  server.stop();
+  return 0;
+}
