@@ -209,6 +209,7 @@ int Tables::getHintNum(int n) {
 
 std::string Tables::getHintContent(int n, int k) {
   if (k < 1 || k > 3) return "";
+  loadHintData();  // normally parsed by getHintNum already; a direct ask must not read an empty table
   std::string tag = getStageTag(n);
   if (tag.empty()) return "";
   for (std::size_t i = 1; i < hintRows_.size(); ++i) {
