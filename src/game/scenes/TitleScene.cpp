@@ -1,55 +1,88 @@
 #include "game/scenes/TitleScene.h"
 
+#include "game/lib/Pro.h"
+#include "game/lib/SoundMaster.h"
+#include "game/lib/Tutility.h"
 #include "game/main/Main.h"
-#include "game/main/ShellDeps.h"
+#include "game/mc/TitleMC.h"
 #include "game/system/Ad.h"
 #include "game/system/AdManager.h"
-#include "game/system/BaseInterAdMC.h"
+#include "game/system/MyClickManager.h"
 #include "runtime/text_field.h"
 
 TitleScene::TitleScene() {
   setName(CLASS_NAME);
-  auto label = std::make_shared<rt::TextField>();
-  label->setName("_nameTxt");
-  label->setText(CLASS_NAME);
-  label->setSize(40);
-  label->setFieldWidth(640);
-  label->setAlign("center");
-  label->setPosition(0, 520);
-  addChild(label);
+  _titleMC = TitleMC::create();
+  if (_titleMC) {
+    _titleMC->setName("_titleMC");
+    addChild(_titleMC);
+  }
+  _testTxt = std::make_shared<rt::TextField>();
+  _testTxt->setName("_testTxt");
+  _testTxt->setSize(20);
+  _testTxt->setFieldWidth(300);
+  _testTxt->setPosition(10, 10);
+  addChild(_testTxt);
 }
 
 void TitleScene::_start() {
   Main* main = Main::getInstance();
   addPlayLoop();
-  if (auto* am = main ? main->adManager.get() : nullptr) {
-    if (am->zengamenCnt == 0) am->_start_jishaZengamen();
+  if (_testTxt) _testTxt->setVisible(false);
+  if (main && main->adManager) {
+    // Once a run, and again after a long stay in the background reset the count.
+    if (main->adManager->zengamenCnt == 0) main->adManager->_start_jishaZengamen();
     if (main->ad_fotter) main->ad_fotter->_reload_sec_over();
     if (main->ad_rectan_600) main->ad_rectan_600->_reload_sec_over();
   }
+  titleMC = _titleMC;
+  if (titleMC) titleMC->titleTutorialSet();
+  // The first launch is silent until the tutorial's end starts the music.
+  const bool tutorial = main && main->pro && main->pro->getTutorialFlg();
+  if (!tutorial && main && main->soundMaster) main->soundMaster->playBGM("BGM_MAIN");
 }
 
-void TitleScene::play_loop() { ++loopCount; }
+void TitleScene::play_loop() {
+  if (titleMC) titleMC->_loop();
+}
+
+void TitleScene::dropTouches() {
+  if (Main* main = Main::getInstance(); main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
+}
 
 void TitleScene::_remove() {
   removePlayLoop();
-  Main* main = Main::getInstance();
-#if HAVE_MY_CLICK_MANAGER
-  if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-#endif
-  if (main && main->adManager) main->adManager->_adStopAll();
-  stop();
+  dropTouches();
+  if (Main* main = Main::getInstance(); main && main->adManager) main->adManager->_adStopAll();
+  Tutility::_stopAllMovieClips(this);
 }
 
-void TitleScene::_delete() { removeChildren(); }
+void TitleScene::_delete() {
+  Tutility::_stopAllMovieClips(this);
+  dropTouches();
+  if (_titleMC) {
+    _titleMC->_remove();
+    removeChild(_titleMC.get());
+  }
+  _titleMC.reset();
+  titleMC.reset();
+  _testTxt.reset();
+  removeChildren();
+}
 
 void TitleScene::_taiki() {
   removePlayLoop();
-  if (Main* main = Main::getInstance(); main && main->adManager) main->adManager->_adStopAll();
+  Main* main = Main::getInstance();
+  if (main && main->adManager) main->adManager->_adStopAll();
+  if (main && main->soundMaster) main->soundMaster->stopBGM();
 }
 
 void TitleScene::_fukki() { addPlayLoop(); }
 
 void TitleScene::_chudan() { removePlayLoop(); }
 
-void TitleScene::_active() { addPlayLoop(); }
+void TitleScene::_active() {
+  // Held by id: removing first keeps a single handler.
+  removePlayLoop();
+  addPlayLoop();
+}

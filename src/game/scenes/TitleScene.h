@@ -1,8 +1,16 @@
 #pragma once
+#include <memory>
+
 #include "game/system/IFScene.h"
 
-// The title. For now a plain screen that shows its name, so the scene switcher runs
-// with the real class.
+class TitleMC;
+namespace rt {
+class TextField;
+}
+
+// The title screen: the title clip does everything visible; the scene starts the own-app
+// promotion once a run, refreshes the banner and rectangle slots, picks the look (first
+// launch or later) and the music, and ticks the title clip.
 class TitleScene : public IFScene {
  public:
   static constexpr const char* CLASS_NAME = "TitleScene";
@@ -18,6 +26,14 @@ class TitleScene : public IFScene {
   void _chudan() override;
   void _active() override;
 
-  // Frames this scene has run its per-frame work.
-  int loopCount = 0;
+  const std::shared_ptr<TitleMC>& getTitleMC() const { return titleMC; }
+
+  // The layout's parts.
+  std::shared_ptr<TitleMC> _titleMC;
+  std::shared_ptr<rt::TextField> _testTxt;
+
+ private:
+  void dropTouches();
+
+  std::shared_ptr<TitleMC> titleMC;
 };
