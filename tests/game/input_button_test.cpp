@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +99,7 @@ struct GuardCase {
   double gap;           // ms between the two press starts
   int actions;
 };
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.label; }
 
 class ButtonGuard : public ButtonFixture, public ::testing::WithParamInterface<GuardCase> {};
 

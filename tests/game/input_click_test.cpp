@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +66,7 @@ struct PointerCase {
   std::vector<Step> script;
   std::vector<std::string> expected;
 };
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.label; }
 
 class PointerScript : public ClickFixture, public ::testing::WithParamInterface<PointerCase> {
  public:

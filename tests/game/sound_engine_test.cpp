@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -59,6 +61,7 @@ struct FadeInCase {
   int msec;
   std::vector<double> gains;
 };
+void PrintTo(const FadeInCase& c, std::ostream* os) { *os << c.bgm << " " << c.msec << " ms"; }
 
 class FadeIn : public SoundFixture, public ::testing::WithParamInterface<FadeInCase> {};
 
@@ -85,6 +88,7 @@ struct FadeOutCase {
   int msec;
   std::vector<double> gains;  // after the 0.8 the music started with
 };
+void PrintTo(const FadeOutCase& c, std::ostream* os) { *os << c.msec << " ms"; }
 
 class FadeOut : public SoundFixture, public ::testing::WithParamInterface<FadeOutCase> {};
 

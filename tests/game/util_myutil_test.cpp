@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <set>
 
@@ -20,6 +22,7 @@ struct SplitCase {
   int firstCell;
   Table expected;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.label; }
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
