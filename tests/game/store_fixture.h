@@ -126,6 +126,7 @@ class StoreTest : public ::testing::Test {
     game.runtime = std::make_unique<rt::Runtime>();
     game.files = std::make_shared<rt::DirectoryFileSystem>(install.string(), storage.string());
     game.runtime->setFiles(game.files);
+    game.runtime->trace().setRecording(true);
     game.main = std::make_shared<Main>(*game.runtime);
     if (beforeOpen) beforeOpen(game);
     game.so = MySqlLite::getLocal(Main::appPrefix);
@@ -153,6 +154,13 @@ class StoreTest : public ::testing::Test {
   std::string backupPath() const { return (storage / "zanpoDB_BACKUP.db").string(); }
   std::string brokenPath() const { return (storage / "zanpoDB_BROKEN.db").string(); }
   std::map<std::string, Row> rows() const { return readRows(savePath()); }
+
+  // Trace lines of this run without their frame numbers.
+  std::vector<std::string> traceLines() const {
+    std::vector<std::string> out;
+    for (auto& l : game.runtime->trace().lines()) out.push_back(l.substr(l.find(' ') + 1));
+    return out;
+  }
 
   // The panel when it is on the display, else nullptr.
   SaveErrorPanel* shownPanel() const {

@@ -134,6 +134,7 @@ TEST_F(StorePanelTest, ABrokenSaveOlderThanItsBackupIsRestoredSilently) {
     EXPECT_TRUE(so.get("progress").sameAs(V("backed-up")));
     // The broken file is kept beside the save, not destroyed.
     EXPECT_EQ(readBytes(brokenPath()), brokenBytes);
+    EXPECT_EQ(traceLines(), std::vector<std::string>{"store.restore how=auto"});
     so["progress"] = "later";
     so.flush();
     EXPECT_EQ(rows().at("progress"), (Row{"later", "P"}));
@@ -179,6 +180,9 @@ TEST_F(StorePanelTest, ABrokenSaveNewerThanItsBackupAsksAndTheButtonRestores) {
   // A second tap does nothing (the button is gone, and the action runs once a run).
   OneSQL::current()->_backup();
   EXPECT_EQ(panel->message(), kRestored);
+
+  EXPECT_EQ(traceLines(), (std::vector<std::string>{"store.panel kind=save_open", "store.restore how=button",
+                                                     "store.panel kind=restored"}));
 
   MySqlLite& next = start();
   EXPECT_EQ(shownPanel(), nullptr);

@@ -21,6 +21,16 @@ TEST_F(StoreTest, FirstStartCreatesSaveBackupAndTable) {
   EXPECT_FALSE(so.backupDue());
   EXPECT_TRUE(rows().empty());  // the table exists (reading it does not fail)
   EXPECT_TRUE(databaseIsHealthy(backupPath()));
+  // The table as the save files of every version have it.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(savePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'etc_data_zanpo'", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+            "CREATE TABLE etc_data_zanpo (key  TEXT NOT NULL, value  TEXT, type  TEXT, PRIMARY KEY (key ASC))");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
 
   so["tutorial"] = 1;
   so.flush();
@@ -238,6 +248,7 @@ TEST_F(StoreTest, BackupCopyHappensOnlyWhenSomethingWasWritten) {
   EXPECT_FALSE(so.backupDue());
   EXPECT_EQ(readRows(backupPath()).at("a"), (Row{"1", "P"}));
   EXPECT_EQ(readBytes(backupPath()), readBytes(savePath()));
+  EXPECT_EQ(traceLines(), std::vector<std::string>{"store.backup"});
 
   auto before = fs::last_write_time(backupPath());
   setModifiedTime(backupPath(), before - std::chrono::hours(1));

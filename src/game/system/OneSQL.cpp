@@ -155,12 +155,14 @@ void OneSQL::build() {
 
   std::int64_t freeBytes = fs->freeSpace(rt::FileRoot::Storage);
   if (freeBytes < kMinFreeBytes) {
+    panelKind_ = "free_space";
     disp_err_pop(std::string("空き容量が不足しています。<br>50MB 以上の空き容量が必要です<br>残容量：") +
                  numberFormat(freeBytes) + " byte");
     return;
   }
 
   if (!fs->exists(rt::FileRoot::Install, masterFile_) && !isWindows()) {
+    panelKind_ = "master_missing";
     disp_err_pop("マスターデータが存在しません");
   }
 
@@ -169,7 +171,8 @@ void OneSQL::build() {
   if (!isFrozen() && !fs->exists(rt::FileRoot::Storage, saveFile_) &&
       fs->exists(rt::FileRoot::Storage, backupFile_)) {
     rt::logMessage("save store: save file missing, taking the backup");
-    if (!journalBeside(backupFile_)) copyStorageFile(backupFile_, saveFile_);
+    if (!journalBeside(backupFile_) && copyStorageFile(backupFile_, saveFile_))
+      runtime_->trace().event("store.restore", {{"how", "missing"}});
   }
 
   _open();
@@ -267,7 +270,8 @@ void OneSQL::_open() {
         rt::logMessage("save store: the save file did not open; restoring the backup");
         openErrFlg = 0;
         closeSaveConnections();
-        if (!restoreSaveFromBackup()) rt::logMessage("save store: the automatic restore failed");
+        if (restoreSaveFromBackup()) runtime_->trace().event("store.restore", {{"how", "auto"}});
+        else rt::logMessage("save store: the automatic restore failed");
         continue;  // open again
       }
     }
@@ -279,6 +283,7 @@ void OneSQL::_open() {
 void OneSQL::showOpenFailure() {
   int code = openErrFlg;
   if (code == 3) {
+    panelKind_ = "master_open";
     disp_err_pop(std::string("<br> エラーコード：") + std::to_string(code) + "\u3000" +
                  "マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + kTwoSteps);
     return;
@@ -289,6 +294,7 @@ void OneSQL::showOpenFailure() {
                      "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" +
                      fileDateToString(backupFile_) + "】 までのデータになります。以降のデータは消失します。<br>" +
                      "<br>※ボタンを押した後は、<br>画面が切り替わるまでしばらくお待ちください。";
+  panelKind_ = "save_open";
   disp_err_pop(text, "バックアップデータを使う", [this] { _backup(); });
 }
 
@@ -310,10 +316,12 @@ void OneSQL::showSqlError(sqlite3* db, int rc, const std::string& sql, const std
   rt::logMessage("save store: statement failed, code " + std::to_string(code));
   if (isStorageWriteFailure(code)) {
     std::int64_t freeBytes = files() ? files()->freeSpace(rt::FileRoot::Storage) : 0;
+    panelKind_ = "write";
     disp_err_pop(std::string("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：") +
                  numberFormat(freeBytes) + " byte");
     return;
   }
+  panelKind_ = "sql";
   disp_err_pop(std::string("SQLエラー<br>-------------------<br>") + "<br>" + std::to_string(code) + "<br>" +
                message + "<br>" + detail);
 }
@@ -485,6 +493,7 @@ void OneSQL::backupEXE() {
   if (!ok) {
     // The save went bad under us; saying nothing would drop every later flush silently.
     std::int64_t freeBytes = files() ? files()->freeSpace(rt::FileRoot::Storage) : 0;
+    panelKind_ = "write";
     disp_err_pop(std::string("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：") +
                  numberFormat(freeBytes) + " byte");
     return;
@@ -503,6 +512,7 @@ void OneSQL::backupEXE() {
   if (!wasOpen) closeConnection(connIns_);
   if (ok) {
     backUpupdFlg = 0;
+    if (runtime_) runtime_->trace().event("store.backup");
   } else {
     rt::logMessage("save store: backup copy failed; trying again at the next scene change");
   }
@@ -529,9 +539,12 @@ void OneSQL::_backup() {
   if (ok) {
     backUpupdFlg = 0;
     rt::logMessage("save store: restored from the backup by the player");
+    if (runtime_) runtime_->trace().event("store.restore", {{"how", "button"}});
+    panelKind_ = "restored";
     disp_err_pop("バックアップデータからの復旧に成功しました。<br>アプリを再起動してください。");
   } else {
     rt::logMessage("save store: restore from the backup failed");
+    panelKind_ = "restore_failed";
     disp_err_pop("バックアップデータから復旧できませんでした。");
   }
 }
@@ -559,7 +572,8 @@ void OneSQL::disp_err_pop(const std::string& message, const std::string& buttonT
     return;
   }
   runtime_->stage().addChild(panel_);
-  runtime_->trace().event("save_error_panel", {{"button", buttonText.empty() ? "0" : "1"}});
+  runtime_->trace().event("store.panel", {{"kind", panelKind_.empty() ? "other" : panelKind_}});
+  panelKind_.clear();
   if (!raiseHandler_) {
     std::weak_ptr<SaveErrorPanel> weak = panel_;
     rt::Runtime* rtm = runtime_;

@@ -154,5 +154,6 @@ class OneSQL {
   std::shared_ptr<SaveErrorPanel> panel_;
   rt::Runtime* runtime_ = nullptr;
   std::uint64_t raiseHandler_ = 0;
-  bool panelShown_ = false;
+  // What the next panel is about, for the trace.
+  std::string panelKind_;
 };

@@ -33,6 +33,9 @@ std::string SaveErrorPanel::plainText(const std::string& richText) {
     if (richText.compare(i, 4, "<br>") == 0) {
       out += '\n';
       i += 4;
+    } else if (richText[i] == '\t') {
+      out += "    ";  // drawn as blank space, as the message's tab stop would be
+      ++i;
     } else {
       out += richText[i++];
     }

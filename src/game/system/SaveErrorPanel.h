@@ -37,7 +37,7 @@ class SaveErrorPanel : public rt::Container {
   const std::shared_ptr<rt::Container>& button() const { return button_; }
   const std::shared_ptr<rt::TextField>& buttonField() const { return buttonField_; }
 
-  // "<br>" -> line break.
+  // The shown text: "<br>" breaks the line, a tab becomes blank space.
   static std::string plainText(const std::string& richText);
 
  private:
