@@ -1,0 +1,30 @@
+#include "game/stage/StageRegistry.h"
+
+namespace {
+// The game's own stages, by tag: stages["BREAK"] = StageRegistry::factory<STAGE_BREAK>("BREAK");
+void registerGameStages(std::map<std::string, StageRegistry::Factory>&) {}
+}  // namespace
+
+std::map<std::string, StageRegistry::Factory>& StageRegistry::table() {
+  static std::map<std::string, Factory> stages = [] {
+    std::map<std::string, Factory> t;
+    registerGameStages(t);
+    return t;
+  }();
+  return stages;
+}
+
+void StageRegistry::registerStage(const std::string& tag, Factory make) {
+  if (tag.empty() || !make) return;
+  table()[tag] = std::move(make);
+}
+
+void StageRegistry::unregisterStage(const std::string& tag) { table().erase(tag); }
+
+bool StageRegistry::has(const std::string& tag) { return table().count(tag) > 0; }
+
+std::shared_ptr<STAGE_BASE> StageRegistry::create(const std::string& tag) {
+  auto it = table().find(tag);
+  if (it == table().end()) return nullptr;
+  return it->second();
+}
