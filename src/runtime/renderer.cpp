@@ -47,6 +47,15 @@ inline std::uint32_t scaleAlpha(std::uint32_t px, double mult) {
 
 Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
 
+// Text is laid out at the size it appears in the target, so thin strokes survive a scaled
+// window; the scale is rounded so that small changes reuse the kept images.
+double textScale(const Matrix& m) {
+  double k = std::sqrt(std::abs(m.determinant()));
+  if (!std::isfinite(k) || k <= 0) return 1;
+  k = std::round(k * 32) / 32;
+  return std::clamp(k, 1.0 / 32, 8.0);
+}
+
 }  // namespace
 
 std::uint32_t Renderer::blend(std::uint32_t dst, std::uint32_t src) {
@@ -201,11 +210,13 @@ void Renderer::drawOwn(const DisplayObject& o, BitmapData& target, const Matrix&
         }
       }
       if (!d->caption.empty()) {
-        auto px = text(d->caption, d->captionSize, d->captionColor, true, std::max(1.0, d->rect.width - 4), "center");
+        double k = textScale(m);
+        auto px = text(d->caption, d->captionSize * k, d->captionColor, true, std::max(1.0, d->rect.width - 4) * k,
+                       "center");
         if (px) {
-          double ox = d->rect.x + (d->rect.width - px->width()) / 2;
-          double oy = d->rect.y + (d->rect.height - px->height()) / 2;
-          drawBitmap(target, *px, m * Matrix::translation(std::round(ox), std::round(oy)), ct);
+          double ox = d->rect.x + (d->rect.width - px->width() / k) / 2;
+          double oy = d->rect.y + (d->rect.height - px->height() / k) / 2;
+          drawBitmap(target, *px, m * Matrix::translation(ox, oy) * scaling(1 / k, 1 / k), ct);
         }
       }
     }
@@ -221,12 +232,13 @@ void Renderer::drawOwn(const DisplayObject& o, BitmapData& target, const Matrix&
   }
   if (auto* tf = dynamic_cast<const TextField*>(&o)) {
     TextStyle st = tf->style();
-    auto px = text(tf->text(), st.size, st.color, st.wrap, st.wrapWidth, st.align);
+    double k = textScale(m);
+    auto px = text(tf->text(), st.size * k, st.color, st.wrap, st.wrapWidth * k, st.align);
     if (!px) return;
-    double ox = 0;
-    if (st.align == "center") ox = (tf->fieldWidth() - px->width()) / 2;
-    else if (st.align == "right") ox = tf->fieldWidth() - px->width();
-    drawBitmap(target, *px, m * Matrix::translation(std::round(ox), 0), ct);
+    double w = px->width() / k, ox = 0;
+    if (st.align == "center") ox = (tf->fieldWidth() - w) / 2;
+    else if (st.align == "right") ox = tf->fieldWidth() - w;
+    drawBitmap(target, *px, m * Matrix::translation(ox, 0) * scaling(1 / k, 1 / k), ct);
   }
 }
 

@@ -33,9 +33,11 @@ class CountingRasterizer : public rt::TextRasterizer {
   }
   rt::BitmapDataPtr render(const std::string& s, const rt::TextStyle& st) override {
     ++renders;
+    lastSize = st.size;
     return std::make_shared<rt::BitmapData>(10 * int(rt::utf8Length(s)), 10, st.color);
   }
   int renders = 0;
+  double lastSize = 0;
 };
 
 class RendererTest : public ::testing::Test {
@@ -211,6 +213,22 @@ TEST_F(RendererTest, TextIsRasterizedOncePerTextAndStyle) {
   renderer.draw(root, canvas);
   EXPECT_EQ(raster->renders, 3);
   EXPECT_EQ(renderer.textsRasterized(), 3u);
+}
+
+TEST_F(RendererTest, TextUnderAScaleIsLaidOutAtTheSizeItIsShown) {
+  auto holder = std::make_shared<rt::Container>();
+  holder->setScale(2);
+  auto tf = std::make_shared<rt::TextField>();
+  tf->setText("a");
+  tf->setSize(24);
+  tf->setColor(kBlue);
+  holder->addChild(tf);
+  root.addChild(holder);
+  renderer.draw(root, canvas);
+  EXPECT_EQ(raster->lastSize, 48);
+  // The 10 x 10 image is of the shown size, so it covers 10 x 10 pixels, not 20 x 20.
+  EXPECT_EQ(canvas.pixel(9, 9), kBlue);
+  EXPECT_EQ(canvas.pixel(11, 11), kWhite);
 }
 
 TEST_F(RendererTest, SnapshotDrawsContentWithoutTheObjectsOwnPlacement) {

@@ -1,0 +1,240 @@
+// The game in a real window under Xvfb: screenshots through the window's own frame, clicks
+// through SDL's event queue into the pointer, and the fallback when there is no display.
+#include <gtest/gtest.h>
+
+#ifdef ZANPO_HAVE_SDL
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessRun {
+  int exitCode = -1;
+  bool timedOut = false;
+  std::string out, err;
+};
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string d;
+  while (std::getline(dirs, d, ':'))
+    if (!d.empty() && ::access((fs::path(d) / name).c_str(), X_OK) == 0) return (fs::path(d) / name).string();
+  return {};
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zanpo-window-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+
+  // Runs a program with the environment changed by `env` ("" value = removed), its output in
+  // files, killed after `limitS` seconds.
+  ProcessRun run(std::vector<std::string> args, const std::map<std::string, std::string>& env, int limitS = 120) {
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) {
+      std::string kv = *e;
+      std::string key = kv.substr(0, kv.find('='));
+      if (!env.count(key)) envStore.push_back(kv);
+    }
+    for (auto& [k, v] : env)
+      if (!v.empty()) envStore.push_back(k + "=" + v);
+    std::vector<char*> envp, argv;
+    for (auto& s : envStore) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);  // its own group, so a kill takes Xvfb too
+    posix_spawnattr_setpgroup(&attr, 0);
+    pid_t pid = 0;
+    ProcessRun r;
+    int rc = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+      r.err = std::string("spawn failed: ") + std::strerror(rc);
+      return r;
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limitS);
+    int status = 0;
+    for (;;) {
+      pid_t w = ::waitpid(pid, &status, WNOHANG);
+      if (w == pid) break;
+      if (std::chrono::steady_clock::now() > until) {
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        r.timedOut = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    r.out = readAll(outPath);
+    r.err = readAll(errPath);
+    return r;
+  }
+
+  // zanpo under xvfb-run (skips the test when Xvfb is not installed).
+  ProcessRun runInWindow(std::vector<std::string> args) {
+    std::string xvfb = findProgram("xvfb-run");
+    if (xvfb.empty()) return {};
+    std::vector<std::string> all = {xvfb, "-a", "-s", "-screen 0 1280x1400x24", ZANPO_APP_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    all.push_back("--storage");
+    all.push_back((dir / "storage").string());
+    return run(all, {{"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", (dir / "xdg").string()}});
+  }
+
+  fs::path dir;
+};
+
+#define SKIP_WITHOUT_XVFB() \
+  if (findProgram("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed"
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;  // 0xRRGGBBAA
+  std::uint32_t at(int x, int y) const { return px[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
+};
+
+bool loadPicture(const fs::path& p, Picture& out) {
+  SDL_Surface* raw = IMG_Load(p.c_str());
+  if (!raw) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return false;
+  out.w = s->w;
+  out.h = s->h;
+  out.px.resize(std::size_t(s->w) * std::size_t(s->h));
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(out.px.data() + std::size_t(y) * std::size_t(s->w),
+                static_cast<std::uint8_t*>(s->pixels) + std::size_t(y) * std::size_t(s->pitch), std::size_t(s->w) * 4);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+// Not blank: many colours, and no one colour covering nearly everything.
+void expectNotBlank(const Picture& pic) {
+  std::map<std::uint32_t, std::size_t> counts;
+  for (auto p : pic.px) ++counts[p];
+  std::size_t top = 0;
+  for (auto& [c, n] : counts) top = std::max(top, n);
+  EXPECT_GE(counts.size(), 8u) << "the frame has hardly any colours";
+  EXPECT_LT(double(top) / double(pic.px.size()), 0.97) << "one colour covers the frame";
+}
+
+int red(std::uint32_t p) { return int(p >> 24); }
+int green(std::uint32_t p) { return int((p >> 16) & 0xff); }
+int blue(std::uint32_t p) { return int((p >> 8) & 0xff); }
+
+TEST_F(WindowTest, ScreenshotShowsArtAndJapaneseTextAndAClickReachesTheClip) {
+  SKIP_WITHOUT_XVFB();
+  fs::path shot = dir / "shot.png", trace = dir / "trace.txt";
+  // 480 x 840 is the design stage at 0.75; the button (220..420, 700..820) has its middle at
+  // stage (320, 760), window (240, 570).
+  ProcessRun r = runInWindow({"--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--window", "480x840",
+                       "--frames", "30", "--screenshot", shot.string(), "--screenshot-frame", "20", "--click",
+                       "240,570@10", "--trace-file", trace.string()});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture pic;
+  ASSERT_TRUE(loadPicture(shot, pic)) << "no PNG written; stderr: " << r.err;
+  EXPECT_EQ(pic.w, 480);
+  EXPECT_EQ(pic.h, 840);
+  expectNotBlank(pic);
+  std::uint32_t button = pic.at(180, 545), back = pic.at(50, 300);
+  EXPECT_GT(red(button), 200);
+  EXPECT_LT(green(button), 100);
+  EXPECT_GT(blue(back), 230);
+  EXPECT_GT(red(back), 160);
+  // The text line (stage y 120..170: window 90..128) has dark glyph pixels.
+  int dark = 0;
+  for (int y = 90; y < 128; ++y)
+    for (int x = 0; x < 480; ++x)
+      if (red(pic.at(x, y)) + green(pic.at(x, y)) + blue(pic.at(x, y)) < 240) ++dark;
+  EXPECT_GT(dark, 300) << "no text drawn";
+
+  std::string lines = readAll(trace);
+  EXPECT_NE(lines.find("10 input.press x=320 y=760 target=_startBtn"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("show.press symbol=WindowCheckMC"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("input.release x=320 y=760"), std::string::npos) << lines;
+}
+
+TEST_F(WindowTest, TheGameStartsInAWindowAndItsFirstScreenIsDrawn) {
+  SKIP_WITHOUT_XVFB();
+  fs::path shot = dir / "title.png";
+  ProcessRun r = runInWindow({"--window", "360x700", "--frames", "72", "--screenshot", shot.string()});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture pic;
+  ASSERT_TRUE(loadPicture(shot, pic)) << r.err;
+  EXPECT_EQ(pic.w, 360);
+  EXPECT_EQ(pic.h, 700);
+  expectNotBlank(pic);
+}
+
+TEST_F(WindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
+  ProcessRun r = run({ZANPO_APP_PATH, "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--frames", "5",
+               "--storage", (dir / "storage").string()},
+              {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("no display available"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
+}
+
+TEST_F(WindowTest, HelpListsTheOptions) {
+  ProcessRun r = run({ZANPO_APP_PATH, "--help"}, {});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* opt : {"--headless", "--script", "--frames", "--storage", "--settings", "--trace", "--screenshot",
+                          "--screenshot-frame", "--window"})
+    EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+  ProcessRun bad = run({ZANPO_APP_PATH, "--frames", "many"}, {});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--frames"), std::string::npos);
+}
+
+}  // namespace
+
+#else
+TEST(WindowTest, NeedsTheDesktopApp) { GTEST_SKIP() << "built without the SDL app (ZANPO_BUILD_APP=OFF)"; }
+#endif
