@@ -216,38 +216,59 @@ std::string shortTable(int rows) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ProBrokenStageTable,
                          ::testing::Values(BrokenTable{"missing", true, ""}, BrokenTable{"empty", false, ""},
+                                           BrokenTable{"garbage", false, std::string("\x01\xff\r\n\x7f\x80\r\r\n", 9) + "a\rb\rc\rd\re\rf\r"},
+                                           BrokenTable{"first stage without save number", false,
+                                                       "no\ttag\n0\tBREAK\n2\tA\n3\tB\n4\tC\n5\tD\n6\tE\n"},
+                                           BrokenTable{"repeated save number", false,
+                                                       "no\ttag\n1\tBREAK\n2\tA\n1\tB\n4\tC\n5\tD\n"},
                                            BrokenTable{"header only", false, shortTable(0)},
                                            BrokenTable{"three stages", false, shortTable(3)}));
 
 TEST(ProFirstRun, SaveNumbersOutOfRangeAreNeverIndexed) {
   Game g;
   std::string text = datafix::shippedText("stageData.txt");
-  // Stage 2 gets save number 0, stage 6 save number 150.
+  // Stage 7 gets save number 0, stage 6 save number 150.
   auto swap = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
-  swap("12\tKYUSYOKU", "0\tKYUSYOKU");
+  swap("14\tHAIR", "0\tHAIR");
   swap("8\tHOLIDAY", "150\tHOLIDAY");
   g.setText("stageData.txt", text);
   g.start();
   ASSERT_EQ(g.tables().getStageNum(), 30);
   Pro& p = g.pro();
-  EXPECT_EQ(p.checkStageStat(2), 0);
   EXPECT_EQ(p.checkStageStat(6), 0);
+  EXPECT_EQ(p.checkStageStat(7), 0);
   EXPECT_EQ(p.checkStageStat(1), 3);
-  p.setStageSelectNo(2);
+  p.changeStageStat(7, 1);
+  p.setStageSelectNo(7);
+  EXPECT_EQ(p.checkStageStat(7), 0);
   p.setStickerStatGameScene(1);
   p.setEndFlg("CLEAR1");
   EXPECT_TRUE(p.RESULT_STICKER_ARR.empty());
-  // A clear of stage 1 unlocks stage 7: stage 6 cannot keep progress, so it takes none.
+  EXPECT_EQ(p.getStickerStatLocal(7, 1), 0);
+  // A clear of stage 1 unlocks stage 8: stages 6 and 7 cannot keep progress, so take none.
   p.setStageSelectNo(1);
   p.setEndFlg("CLEAR1");
-  EXPECT_EQ(p.checkStageStat(7), Tables::STEP_KAIHO_TAIKI);
+  EXPECT_EQ(p.checkStageStat(8), Tables::STEP_KAIHO_TAIKI);
   p._loop();
   EXPECT_EQ(datafix::listCells(g.rows().at("stageStatArr").value).size(), 31u) << "nothing past the last save number";
-  EXPECT_EQ(p.getStickerStatLocal(2, 1), 0);
   EXPECT_EQ(p.getHintKaihoFlg(0, 1), 0);
   p.setHintKaihoFlg(150, 1);
   p.setHintKaihoFlg(0, 1);
   EXPECT_EQ(p.getHintKaihoFlg(150, 1), 0);
+}
+
+TEST(ProFirstRun, StageTablesAskedForBeforeTheirFileIsAddedWaitForIt) {
+  Game g;
+  g.start();
+  // As if a screen asked before the loads were started.
+  auto manager = g.main->textManager;
+  g.main->textManager.reset();
+  EXPECT_EQ(g.tables().getStageNum(), 0);
+  EXPECT_EQ(g.rows().count("iniStage"), 0u);
+  g.main->textManager = manager;
+  EXPECT_EQ(g.tables().getStageNum(), 30);
+  EXPECT_EQ(g.pro().checkStageStat(5), 3);
+  EXPECT_EQ(g.rows().at("iniStage").value, "1");
 }
 
 TEST(ProFirstRun, StoredGarbageReadsAsNothing) {

@@ -98,6 +98,13 @@ void Tables::loadStageData() {
   for (int n = 1; n <= count; ++n) {
     const Row& r = stageRows_[std::size_t(n)];
     int save = toInt(r.empty() ? std::string() : r[0]);
+    // The first run opens these stages by their save numbers; without them a save would be
+    // set up with stages that can never be opened again.
+    if (n <= MIN_PLAYABLE_STAGES && (save < 1 || save > MAX_SAVE_NO || seen.count(save))) {
+      stageRows_.clear();
+      reportStageError("stage " + std::to_string(n) + " of " + STAGE_FILE + " has no usable save number");
+      return;
+    }
     if (int(r.size()) < kStageCells)
       rt::logMessage("Tables: stage " + std::to_string(n) + " has " + std::to_string(r.size()) + " of " +
                      std::to_string(kStageCells) + " cells");

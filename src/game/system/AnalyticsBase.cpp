@@ -77,7 +77,7 @@ void AnalyticsBase::onReply(std::uint64_t attempt, int status, const std::string
     return;
   }
   std::string answer = MyUtil::trim(body);
-  runtime_->trace().event("analytics.switch_answer", {{"service", name_}, {"answer", answer}});
+  runtime_->trace().event("analytics.switch_answer", {{"service", name_}, {"answer", answer.substr(0, 16)}});
   if (answer != ADD_OK) return;  // empty, "0" or anything else: off for this run
   try {
     setUp();
