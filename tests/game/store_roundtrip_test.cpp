@@ -225,6 +225,25 @@ TEST_F(StoreTest, OneStorePerPrefixLoadedOnce) {
   EXPECT_EQ(MySqlLite::getInstance().get(), &so);
 }
 
+TEST_F(StoreTest, ARunThatEndsWithoutShutdownLeavesNothingStaleBehind) {
+  MySqlLite& so = start();
+  so["a"] = 1;
+  so.flush();
+  // Tests of other parts of the game end a run by dropping Main and the runtime.
+  game.so.reset();
+  game.main.reset();
+  game.runtime.reset();
+  game.files.reset();
+  EXPECT_EQ(MySqlLite::getInstance(), nullptr);
+
+  MySqlLite& again = start();
+  EXPECT_FALSE(again.isFrozen());
+  EXPECT_TRUE(again.get("a").sameAs(V("1")));
+  again["a"] = 2;
+  again.flush();
+  EXPECT_EQ(rows().at("a"), (Row{"2", "P"}));
+}
+
 TEST_F(StoreTest, ARowWithAnUnknownTypeCodeLoadsAsTextAndIsUpdatedLater) {
   start();
   end();

@@ -35,7 +35,16 @@ bool changed(const StoreValue& previous, const StoreValue& current) {
 
 }  // namespace
 
+namespace {
+// A store left from an earlier run (a Main that is gone) is dropped, never used.
+void dropStaleRun() {
+  auto engine = OneSQL::current();
+  if ((engine && !engine->belongsToCurrentRun()) || (!engine && !g_stores.empty())) MySqlLite::shutdown();
+}
+}  // namespace
+
 std::shared_ptr<MySqlLite> MySqlLite::getLocal(const std::string& prefix) {
+  dropStaleRun();
   auto found = g_stores.find(prefix);
   if (found != g_stores.end()) return found->second;
   if (!isSafePrefix(prefix)) rt::logMessage("save store: refusing a store prefix that is not a plain name");
@@ -46,7 +55,10 @@ std::shared_ptr<MySqlLite> MySqlLite::getLocal(const std::string& prefix) {
   return store;
 }
 
-std::shared_ptr<MySqlLite> MySqlLite::getInstance() { return g_first; }
+std::shared_ptr<MySqlLite> MySqlLite::getInstance() {
+  dropStaleRun();
+  return g_first;
+}
 
 void MySqlLite::shutdown() {
   g_stores.clear();

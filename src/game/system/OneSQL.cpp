@@ -108,9 +108,9 @@ void OneSQL::shutdown() {
   engine->closeConnection(engine->connIns_);
   engine->closeConnection(engine->conn_);
   engine->closeConnection(engine->connMaster_);
-  if (engine->runtime_) {
-    if (engine->raiseHandler_) engine->runtime_->frames().removeHandler(engine->raiseHandler_);
-    engine->runtime_->stage().removeChild(engine->panel_.get());
+  if (rt::Runtime* r = engine->rtm()) {
+    if (engine->raiseHandler_) r->frames().removeHandler(engine->raiseHandler_);
+    r->stage().removeChild(engine->panel_.get());
   }
   engine->raiseHandler_ = 0;
   engine->runtime_ = nullptr;
@@ -124,23 +124,49 @@ OneSQL::OneSQL(const std::string& prefix)
       backupFile_(prefix + "DB_BACKUP.db"),
       masterFile_(kMasterFolder + prefix + "DB_Master.db"),
       brokenFile_(prefix + "DB_BROKEN.db") {
-  if (Main* main = Main::getInstance()) runtime_ = &main->runtime();
+  if (Main* main = Main::getInstance()) {
+    builtFor_ = main;
+    mainToken_ = main->weak_from_this();
+    hadMainToken_ = !mainToken_.expired();
+    runtime_ = &main->runtime();
+    stageToken_ = runtime_->stagePtr();
+  }
+}
+
+rt::Runtime* OneSQL::rtm() const {
+  // The runtime of the run that built the engine, while it lives.
+  if (!runtime_ || stageToken_.expired()) return nullptr;
+  return runtime_;
+}
+
+bool OneSQL::belongsToCurrentRun() const {
+  Main* main = Main::getInstance();
+  if (main != builtFor_) return false;
+  if (!main) return true;
+  if (rtm() == nullptr) return false;
+  // A Main made by make_shared is known by its weak reference (a new one may reuse the
+  // address); one made otherwise only by its address.
+  if (!hadMainToken_) return true;
+  auto token = mainToken_.lock();
+  return token && token.get() == static_cast<rt::DisplayObject*>(main);
 }
 
 OneSQL::~OneSQL() {
   closeConnection(connIns_);
   closeConnection(conn_);
   closeConnection(connMaster_);
-  if (runtime_ && raiseHandler_) runtime_->frames().removeHandler(raiseHandler_);
+  if (rtm() && raiseHandler_) rtm()->frames().removeHandler(raiseHandler_);
 }
 
 rt::FileSystem* OneSQL::files() const {
-  if (!runtime_ || !runtime_->hasFiles()) return nullptr;
-  return &runtime_->files();
+  rt::Runtime* r = rtm();
+  if (!r || !r->hasFiles()) return nullptr;
+  return &r->files();
 }
 
 bool OneSQL::isWindows() const {
-  return runtime_ && runtime_->device().os.find("Windows") != std::string::npos;
+  rt::Runtime* r = rtm();
+  return r && r->device().os.find("Windows") != std::string::npos;
 }
 
 void OneSQL::build() {
@@ -172,7 +198,7 @@ void OneSQL::build() {
       fs->exists(rt::FileRoot::Storage, backupFile_)) {
     rt::logMessage("save store: save file missing, taking the backup");
     if (!journalBeside(backupFile_) && copyStorageFile(backupFile_, saveFile_))
-      runtime_->trace().event("store.restore", {{"how", "missing"}});
+      rtm()->trace().event("store.restore", {{"how", "missing"}});
   }
 
   _open();
@@ -270,7 +296,7 @@ void OneSQL::_open() {
         rt::logMessage("save store: the save file did not open; restoring the backup");
         openErrFlg = 0;
         closeSaveConnections();
-        if (restoreSaveFromBackup()) runtime_->trace().event("store.restore", {{"how", "auto"}});
+        if (restoreSaveFromBackup()) rtm()->trace().event("store.restore", {{"how", "auto"}});
         else rt::logMessage("save store: the automatic restore failed");
         continue;  // open again
       }
@@ -512,7 +538,7 @@ void OneSQL::backupEXE() {
   if (!wasOpen) closeConnection(connIns_);
   if (ok) {
     backUpupdFlg = 0;
-    if (runtime_) runtime_->trace().event("store.backup");
+    if (rtm()) rtm()->trace().event("store.backup");
   } else {
     rt::logMessage("save store: backup copy failed; trying again at the next scene change");
   }
@@ -539,7 +565,7 @@ void OneSQL::_backup() {
   if (ok) {
     backUpupdFlg = 0;
     rt::logMessage("save store: restored from the backup by the player");
-    if (runtime_) runtime_->trace().event("store.restore", {{"how", "button"}});
+    if (rtm()) rtm()->trace().event("store.restore", {{"how", "button"}});
     panelKind_ = "restored";
     disp_err_pop("バックアップデータからの復旧に成功しました。<br>アプリを再起動してください。");
   } else {
@@ -567,22 +593,22 @@ void OneSQL::disp_err_pop(const std::string& message, const std::string& buttonT
   double h = main ? main->displayHeight : Main::stageHeight;
   panel_->show(message, buttonText, std::move(action), w, h);
   panel_->setPosition((Main::stageWidth - w) / 2, (Main::stageHeight - h) / 2);
-  if (!runtime_) {
+  rt::Runtime* r = rtm();
+  if (!r) {
     rt::logMessage("save store: failure panel with nowhere to show it");
     return;
   }
-  runtime_->stage().addChild(panel_);
-  runtime_->trace().event("store.panel", {{"kind", panelKind_.empty() ? "other" : panelKind_}});
+  r->stage().addChild(panel_);
+  r->trace().event("store.panel", {{"kind", panelKind_.empty() ? "other" : panelKind_}});
   panelKind_.clear();
   if (!raiseHandler_) {
     std::weak_ptr<SaveErrorPanel> weak = panel_;
-    rt::Runtime* rtm = runtime_;
-    raiseHandler_ = runtime_->frames().addHandler([weak, rtm] {
+    raiseHandler_ = r->frames().addHandler([weak, r] {
       auto panel = weak.lock();
       if (!panel) return;
       Main* m = Main::getInstance();
       if (m && m->chudanFlg == 1) return;
-      auto& stage = rtm->stage();
+      auto& stage = r->stage();
       if (stage.numChildren() == 0 || stage.childAt(stage.numChildren() - 1) != panel) stage.addChild(panel);
     });
   }

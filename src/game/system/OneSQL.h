@@ -13,9 +13,12 @@ struct sqlite3;
 struct sqlite3_stmt;
 class SaveErrorPanel;
 
+class Main;
 namespace rt {
 class Runtime;
 class FileSystem;
+class Stage;
+class DisplayObject;
 }  // namespace rt
 
 // The engine under the save store: it names and places the three database files (save and
@@ -44,6 +47,9 @@ class OneSQL {
   static std::shared_ptr<OneSQL> current();
   // Closes the connections and forgets the engine (end of a run).
   static void shutdown();
+  // False when the engine was built for a Main or runtime that is gone (tests start a new
+  // run with a new Main; the store then starts afresh).
+  bool belongsToCurrentRun() const;
 
   ~OneSQL();
   OneSQL(const OneSQL&) = delete;
@@ -127,6 +133,7 @@ class OneSQL {
   explicit OneSQL(const std::string& prefix);
   void build();
   rt::FileSystem* files() const;
+  rt::Runtime* rtm() const;
   bool isWindows() const;
 
   bool openConnection(Conn which);
@@ -153,6 +160,10 @@ class OneSQL {
   std::map<std::string, sqlite3_stmt*> writeStatements_;
   std::shared_ptr<SaveErrorPanel> panel_;
   rt::Runtime* runtime_ = nullptr;
+  std::weak_ptr<rt::Stage> stageToken_;
+  const Main* builtFor_ = nullptr;
+  std::weak_ptr<rt::DisplayObject> mainToken_;
+  bool hadMainToken_ = false;
   std::uint64_t raiseHandler_ = 0;
   // What the next panel is about, for the trace.
   std::string panelKind_;
