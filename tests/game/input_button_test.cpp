@@ -218,4 +218,14 @@ TEST_F(ButtonFixture, ActionThatRemovesItsOwnButtonStillSounds) {
   EXPECT_TRUE(buttons().hitRecords().empty());
 }
 
+TEST_F(ButtonFixture, ManagerGoneBeforeTheDeferredCallIsNotReached) {
+  registerButton();
+  runtime.advanceMs(200);
+  runtime.pointer().press(320, 500);
+  runtime.pointer().release(320, 500);
+  main->buttonManager.reset();
+  runtime.advanceMs(5);
+  EXPECT_TRUE(actions.empty());
+}
+
 }  // namespace

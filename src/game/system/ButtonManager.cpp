@@ -84,10 +84,18 @@ void ButtonManager::addEventListenerDownUp(Target button, Handler fn, double eff
 
   // 3-4. Touches go to the hit area alone.
   std::weak_ptr<rt::DisplayObject> wh = hit;
+  std::weak_ptr<int> alive = alive_;
   registry.addEventListenerDownUp(
-      hit, [this, wh](const rt::PointerEvent&) { onPress(wh); },
-      [this, wh](const rt::PointerEvent& e) { onClick(wh, e); });
-  registry.addEventListenerOut(hit, [this, wh](const rt::PointerEvent&) { onRollOut(wh); });
+      hit,
+      [this, wh, alive](const rt::PointerEvent&) {
+        if (!alive.expired()) onPress(wh);
+      },
+      [this, wh, alive](const rt::PointerEvent& e) {
+        if (!alive.expired()) onClick(wh, e);
+      });
+  registry.addEventListenerOut(hit, [this, wh, alive](const rt::PointerEvent&) {
+    if (!alive.expired()) onRollOut(wh);
+  });
   hit->setMouseChildren(false);
 
   // 5. The values by hit area and by clip.

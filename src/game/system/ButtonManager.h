@@ -61,4 +61,7 @@ class ButtonManager {
 
   std::vector<HitRecord> hits_;
   std::vector<ClipRecord> clips_;
+  // Handlers handed to the touch registry (and its deferred calls) check this first, so none
+  // reaches a manager that is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -214,7 +214,9 @@ void MyClickManager::onPress(const std::shared_ptr<MyClick>& rec, const rt::Poin
   if (rec->func3 && rt) {
     if (!rec->moveDriver) {
       std::weak_ptr<MyClick> w = rec;
-      rec->moveDriver = rt->frames().addHandler([this, w] {
+      std::weak_ptr<int> alive = alive_;
+      rec->moveDriver = rt->frames().addHandler([this, w, alive] {
+        if (alive.expired()) return;
         if (auto r = w.lock()) move_loop(r);
       });
     }

@@ -71,4 +71,7 @@ class MyClickManager {
   void meidoChange(MyClick& rec, double b);
 
   static rt::Runtime* runtime();
+
+  // Frame drivers check this first, so none reaches a registry that is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
