@@ -14,7 +14,7 @@ PortalServer::PortalServer(Options options) : options_(options), server_(std::ma
   server_->set_payload_max_length(64u * 1024u * 1024u);
   // Short keep-alive so that stopping never waits long for an idle client.
   server_->set_keep_alive_timeout(1);
-  auto handle = [this](const httplib::Request& hr, httplib::Response& res) {
+  auto handle = [this](const httplib::Request& hr, const std::string& body, httplib::Response& res) {
     Request req;
     req.method = hr.method;
     req.target = hr.target;
@@ -26,17 +26,26 @@ PortalServer::PortalServer(Options options) : options_(options), server_(std::ma
       while (!query.empty() && query.front() == '?') query.erase(0, 1);
       req.query = parseForm(query);
     }
-    req.body = hr.body;
+    req.body = body;
     auto type = hr.get_header_value("Content-Type");
     if (type.empty() || type.find("application/x-www-form-urlencoded") != std::string::npos)
-      req.form = parseForm(hr.body);
+      req.form = parseForm(body);
     Reply r = dispatch(req);
     res.status = r.status;
     res.set_content(r.body, r.contentType.c_str());
     if (options_.verbose) std::fprintf(stderr, "devserver: %s %s -> %d\n", req.method.c_str(), req.path.c_str(), r.status);
   };
-  server_->Get(".*", handle);
-  server_->Post(".*", handle);
+  server_->Get(".*", [handle](const httplib::Request& hr, httplib::Response& res) { handle(hr, std::string(), res); });
+  // Bodies are read here rather than by the library, which caps form bodies at 8 KB (an
+  // upload is a whole save database).
+  server_->Post(".*", [handle](const httplib::Request& hr, httplib::Response& res, const httplib::ContentReader& read) {
+    std::string body;
+    read([&body](const char* data, size_t n) {
+      body.append(data, n);
+      return true;
+    });
+    handle(hr, body, res);
+  });
 }
 
 PortalServer::~PortalServer() { stop(); }
