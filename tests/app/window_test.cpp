@@ -117,11 +117,22 @@ class WindowTest : public ::testing::Test {
   ProcessRun runInWindow(std::vector<std::string> args) {
     std::string xvfb = findProgram("xvfb-run");
     if (xvfb.empty()) return {};
-    std::vector<std::string> all = {xvfb, "-a", "-s", "-screen 0 1280x1400x24", ZANPO_APP_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    all.push_back("--storage");
-    all.push_back((dir / "storage").string());
-    return run(all, {{"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", (dir / "xdg").string()}});
+    // Tests run in parallel: each starts on a server number of its own, and moves on when
+    // that one is taken.
+    int server = 200 + int(::getpid() % 600);
+    ProcessRun r;
+    for (int attempt = 0; attempt < 4; ++attempt, server += 613) {
+      std::vector<std::string> all = {xvfb, "-n", std::to_string(server % 1000 + 100), "-s",
+                                      "-screen 0 1280x1400x24", ZANPO_APP_PATH};
+      all.insert(all.end(), args.begin(), args.end());
+      all.push_back("--storage");
+      all.push_back((dir / "storage").string());
+      r = run(all, {{"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", (dir / "xdg").string()}});
+      if (r.err.find("Xvfb failed to start") == std::string::npos &&
+          r.err.find("Server is already active") == std::string::npos)
+        break;
+    }
+    return r;
   }
 
   fs::path dir;
