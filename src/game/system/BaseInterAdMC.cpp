@@ -15,7 +15,7 @@ BaseInterAdMC::BaseInterAdMC(std::string u) : url(std::move(u)) {
 }
 
 BaseInterAdMC::~BaseInterAdMC() {
-  if (loopId_ && main_) main_->runtime().frames().removeHandler(loopId_);
+  if (loopId_ && frames_) frames_->removeHandler(loopId_);
 }
 
 void BaseInterAdMC::_ini() {
@@ -28,7 +28,8 @@ void BaseInterAdMC::_ini() {
   if (!main_) return;
   main_->addChild(shared_from_this());
   std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  loopId_ = main_->runtime().frames().addHandler([self] {
+  frames_ = &main_->runtime().frames();
+  loopId_ = frames_->addHandler([self] {
     if (auto s = self.lock()) static_cast<BaseInterAdMC*>(s.get())->loop();
   });
 }

@@ -49,6 +49,7 @@ class BaseInterAdMC : public rt::Clip {
   void loop();
   void openCommon();
 
+  rt::FrameLoop* frames_ = nullptr;
   rt::FrameLoop::HandlerId loopId_ = 0;
   std::uint64_t rootPressListener_ = 0;
   std::uint64_t closeListener_ = 0;

@@ -15,15 +15,15 @@ std::string MyDB::dateLabel(double wallSeconds) {
 }
 
 MyDB::~MyDB() {
-  Main* main = Main::getInstance();
-  if (!main) return;
-  if (install_chu) main->runtime().http().cancel(request_);
-  if (timer_) main->runtime().timers().cancel(timer_);
+  if (!runtime_) return;
+  if (install_chu) runtime_->http().cancel(request_);
+  if (timer_) runtime_->timers().cancel(timer_);
 }
 
 void MyDB::_install(MySqlLite*) {
   Main* main = Main::getInstance();
   if (!main || install_chu == 1) return;
+  runtime_ = &main->runtime();
   std::string mode;
   if (main->storeInt("install") == 1) {
     std::string today = dateLabel(main->runtime().clock().wallSeconds());

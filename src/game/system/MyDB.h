@@ -4,6 +4,10 @@
 #include "runtime/services.h"
 #include "runtime/timers.h"
 
+namespace rt {
+class Runtime;
+}
+
 class MySqlLite;
 
 // Tells the maker's portal that the app was installed, and later that it was started on a
@@ -26,6 +30,7 @@ class MyDB {
   void onAnswer();
   void onFailure();
 
+  rt::Runtime* runtime_ = nullptr;
   rt::HttpClient::RequestId request_ = 0;
   rt::TimerQueue::TimerId timer_ = 0;
   unsigned attempt_ = 0;

@@ -21,6 +21,7 @@
 #include "game/system/Loading.h"
 #include "game/system/MyOptIn.h"
 #include "game/system/MyShare.h"
+#include "game/system/MyTenjin.h"
 #include "game/system/MySqlLite.h"
 #include "game/system/SceneController.h"
 #include "game/system/VideoRewardBase.h"
@@ -34,7 +35,7 @@ namespace fs = std::filesystem;
 
 // A scene that counts what the switcher does to it.
 struct Calls {
-  int made = 0, start = 0, remove = 0, del = 0, chudan = 0, active = 0;
+  int made = 0, start = 0, remove = 0, del = 0, chudan = 0, active = 0, loops = 0;
 };
 
 template <int N>
@@ -48,7 +49,7 @@ class SpyScene : public IFScene {
     ++calls.start;
     addPlayLoop();
   }
-  void play_loop() override {}
+  void play_loop() override { ++calls.loops; }
   void _remove() override {
     ++calls.remove;
     removePlayLoop();
@@ -112,7 +113,7 @@ class Game {
     files->setFreeSpaceOverride(std::int64_t(1) << 32);
     runtime->setFiles(files);
     if (prepare) prepare(*runtime);
-    GameSettings s;
+    GameSettings s = settings;
     s.app_descriptor = (fs::path(ZANPO_ASSET_DIR) / "app.json").string();
     s.device = device;
     main = startGame(*runtime, s);
@@ -131,6 +132,7 @@ class Game {
     VideoRewardBase::platformSdk.reset();
     MyShare::platformSheet.reset();
     MyOptIn::platformExtension.reset();
+    MyTenjin::platformBridge.reset();
     DataIkouPop::showFlg = 0;
     SpyA::calls = {};
     SpyB::calls = {};
@@ -173,6 +175,11 @@ class Game {
         ++n;
     return n;
   }
+
+  // Settings of the next start (the descriptor and device are filled in by start).
+  GameSettings settings;
+
+  fs::path saveFile() const { return dir_ / "zanpoDB.db"; }
 
   std::unique_ptr<rt::Runtime> runtime;
   std::shared_ptr<rt::DirectoryFileSystem> files;

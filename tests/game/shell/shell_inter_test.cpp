@@ -128,16 +128,17 @@ TEST_F(ShellTest, NoInterstitialForTwoMinutesAfterStartUp) {
   EXPECT_EQ(game.traceCount("inter.request"), 1);
 }
 
-// Switches into the play scene and on to a retry with an interstitial due.
+// A switch between two scenes that pass the rules (neither title, album nor select to
+// game), with an interstitial due.
 class InterFlowTest : public InterTest {
  protected:
   void SetUp() override {
     InterTest::SetUp();
     provider = std::make_shared<FakeProvider>();
     game.main->videoRewards = provider;
-    game.sc().toScene<SelectScene>();
-    game.settle();
-    game.sc().toScene<GameScene>();
+    game.sc().registScence<SpyA>();
+    game.sc().registScence<SpyB>();
+    game.sc().toScene<SpyA>();
     game.settle();
     setLastInter(200);
   }
@@ -146,7 +147,7 @@ class InterFlowTest : public InterTest {
 
 TEST_F(InterFlowTest, AVideoIsAskedTwelveFramesAfterTheGateAndHoldsTheCurtainUntilItEnds) {
   std::uint64_t at = game.runtime->frameNumber();
-  game.sc().toScene<GameScene>();
+  game.sc().toScene<SpyB>();
   ASSERT_TRUE(game.sc().showInterFlg);
   EXPECT_EQ(game.sc().loading->inClip()->currentFrame(), 2);
   game.frames(40);
@@ -164,7 +165,7 @@ TEST_F(InterFlowTest, AVideoIsAskedTwelveFramesAfterTheGateAndHoldsTheCurtainUnt
 TEST_F(InterFlowTest, AFailedVideoBringsTheStaticInterstitialAndTheCurtainWaitsForItsClose) {
   game.ads().checkOKFlg = 1;  // out of vetting mode
   provider->answerAtOnce = VideoRewardBase::VIDEO_FAILED;
-  game.sc().toScene<GameScene>();
+  game.sc().toScene<SpyB>();
   game.frames(32);
   ASSERT_EQ(provider->asks, 1);
   EXPECT_TRUE(game.ads()._is_disp_interAdMC());
@@ -181,7 +182,7 @@ TEST_F(InterFlowTest, AFailedVideoBringsTheStaticInterstitialAndTheCurtainWaitsF
 
 TEST_F(InterFlowTest, AFailedVideoInVettingModeReleasesTheNextFrame) {
   provider->answerAtOnce = VideoRewardBase::VIDEO_FAILED;
-  game.sc().toScene<GameScene>();
+  game.sc().toScene<SpyB>();
   game.frames(32);
   ASSERT_EQ(provider->asks, 1);
   EXPECT_FALSE(game.ads()._is_disp_interAdMC());
@@ -191,7 +192,7 @@ TEST_F(InterFlowTest, AFailedVideoInVettingModeReleasesTheNextFrame) {
 
 TEST_F(InterFlowTest, InVettingModeWithoutAReadyVideoNothingIsAsked) {
   provider->ready = false;
-  game.sc().toScene<GameScene>();
+  game.sc().toScene<SpyB>();
   EXPECT_FALSE(game.sc().showInterFlg);
   EXPECT_EQ(game.sc().loading->inClip()->currentFrame(), 1);
   EXPECT_EQ(game.framesUntil([&] { return game.started(); }), 21);
@@ -200,7 +201,7 @@ TEST_F(InterFlowTest, InVettingModeWithoutAReadyVideoNothingIsAsked) {
 
 TEST_F(InterFlowTest, NoAdsFlagShowsTheCurtainVariantButPlaysNothing) {
   game.main->storeSet("noad", 1);
-  game.sc().toScene<GameScene>();
+  game.sc().toScene<SpyB>();
   ASSERT_TRUE(game.sc().showInterFlg);
   int n = game.framesUntil([&] { return game.started(); });
   EXPECT_EQ(provider->asks, 0);

@@ -113,22 +113,26 @@ TEST_F(ShellTest, ToSceneWhileHoldingRemovesTheUnstartedSceneAndDeletesItAtTheNe
 }
 
 TEST_F(ShellTest, AnUnregisteredSceneChangesNothingAndTheRunningSceneRunsOn) {
+  game.sc().registScence<SpyA>();
+  game.sc().toScene<SpyA>();
+  game.settle();
+  auto running = game.sc().runningScene();
+  int switches = game.traceCount("scene.switch");
   std::vector<std::string> logs;
   rt::setLogSink([&](const std::string& l) { logs.push_back(l); });
-  auto title = game.sc().runningScene();
   game.sc().toScene(SceneClass::of<NotAScene>());
   rt::setLogSink(nullptr);
 
   EXPECT_FALSE(game.sc().curtainOnScreen());
   EXPECT_TRUE(game.started());
-  EXPECT_EQ(game.sc().runningScene(), title);
-  EXPECT_TRUE(title->hasPlayLoop());
+  EXPECT_EQ(game.sc().runningScene(), running);
+  EXPECT_EQ(SpyA::calls.remove, 0);
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0], "★ERROR:[class NotAScene]はシーンコントローラーに登録されていません！！");
-  int before = static_cast<TitleScene&>(*title).loopCount;
+  int before = SpyA::calls.loops;
   game.frames(30);
-  EXPECT_EQ(static_cast<TitleScene&>(*title).loopCount, before + 30);
-  EXPECT_EQ(game.traceCount("scene.switch"), 1);  // only the start-up switch
+  EXPECT_EQ(SpyA::calls.loops, before + 30);
+  EXPECT_EQ(game.traceCount("scene.switch"), switches);
 }
 
 TEST_F(ShellTest, ASuspendFreezesTheCurtainSoTheSwapIsNeverSkipped) {
@@ -165,12 +169,14 @@ TEST_F(ShellTest, EverySwitchCopiesTheWrittenSaveToItsBackup) {
 }
 
 TEST_F(ShellTest, TheTransferDialogFollowsThePendingFlagAfterEverySwitch) {
+  game.sc().registScence<SpyA>();
+  game.sc().registScence<SpyB>();
   game.main->storeSet("dataikou", 1);
-  game.sc().toScene<SelectScene>();
+  game.sc().toScene<SpyA>();
   game.settle();
   EXPECT_EQ(DataIkouPop::showFlg, 1);
   game.main->storeSet("dataikou", 0);
-  game.sc().toScene<StickerScene>();
+  game.sc().toScene<SpyB>();
   game.settle();
   EXPECT_EQ(DataIkouPop::showFlg, 0);
 }
