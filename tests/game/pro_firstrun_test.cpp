@@ -285,4 +285,18 @@ TEST(ProFirstRun, StoredGarbageReadsAsNothing) {
   EXPECT_EQ(g.pro().getLastStageNo(), 30);
 }
 
+TEST(ProFirstRun, DamagedStockStillOwesAStageAboveTheStageCount) {
+  for (const char* last : {"abc", "-5", "2147483647"}) {
+    Game g;
+    openAllAndClear(g, 0);
+    g.tables().getStageNum();
+    g.so()["kaihoStageNoStock"] = StoreValue::array({StoreValue(last)});
+    g.pro().setStageSelectNo(1);
+    g.pro().setEndFlg("CLEAR1");
+    const StoreValue& stock = g.so().get("kaihoStageNoStock");
+    ASSERT_EQ(stock.size(), 2u) << last;
+    EXPECT_GT(stock.at(1).toInt(), 30) << last;
+  }
+}
+
 }  // namespace

@@ -238,8 +238,12 @@ void Pro::newStageKaiho() {
   if (MySqlLite* so = store()) {
     StoreValue& stock = (*so)[kStock];
     if (!stock.isList()) stock = StoreValue::array();
-    int next = stock.empty() ? STAGE_MAX + 1 : stock.at(stock.size() - 1).toInt() + 1;
-    stock.push(next);
+    // Owed stage numbers lie above the stage count; a damaged entry must not owe an unlock to
+    // a stage that exists already (nor overflow).
+    long long next = STAGE_MAX + 1;
+    if (!stock.empty()) next = std::max<long long>(next, (long long)stock.at(stock.size() - 1).toInt() + 1);
+    next = std::min<long long>(next, SLOT_MAX + 1000000LL);
+    stock.push(int(next));
     trace("pro.unlock_owed", {{"stage", std::to_string(next)}});
   }
   savePending_ = 1;
