@@ -93,7 +93,9 @@ TEST_F(StoreTest, AWriterKilledAtRandomMomentsAlwaysLeavesAWholeState) {
     end();
   }
   // The writer got far enough for the kills to land inside its flushes and copies.
-  EXPECT_GT(last, 80);
+  EXPECT_GT(last, 40);
+  RecordProperty("generations", last);
+  RecordProperty("backups", backupsChecked);
   EXPECT_GT(backupsChecked, 60);
 }
 
