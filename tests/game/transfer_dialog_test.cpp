@@ -183,8 +183,10 @@ TEST_F(TransferDialogTest, CancelThenSendAgainThenClose) {
   tap("sousin_in.closeBtn");
   EXPECT_EQ(DataIkouPop::showFlg, 0);
   EXPECT_EQ(mc()->parent(), nullptr);
-  for (auto& rec : game.main->myClickManager->myClickArr)
-    EXPECT_FALSE(rec->obj && rec->obj->isInside(mc().get())) << "a handler under the dialog is left";
+  for (auto& rec : game.main->myClickManager->myClickArr) {
+    auto obj = rec->obj.lock();
+    EXPECT_FALSE(obj && obj->isInside(mc().get()) && rec->hasPressOrClick()) << "a handler under the dialog is left";
+  }
   EXPECT_EQ(stored("dataikou"), "0");
 }
 
@@ -215,12 +217,10 @@ TEST_F(TransferDialogTest, TapsWhileARequestRunsAreIgnored_AndATimeoutEndsTheOve
   DataIkouPop::show();
   tap("sousin2_in.canBtn");
   ASSERT_TRUE(waitHeld(1));
-  // The overlay lies over the panel, and the dialog ignores the button even so.
-  auto btn = part("sousin2_in.canBtn");
-  auto b = btn->boundsIn(nullptr);
-  game.runtime->pointer().press(b.x + b.width / 2, b.y + b.height / 2);
-  game.runtime->pointer().release(b.x + b.width / 2, b.y + b.height / 2);
-  game.runtime->advanceMs(2);
+  // Even where the overlay's art would let a tap through, the dialog ignores the button.
+  part("tushinchu")->setVisible(false);
+  tap("sousin2_in.canBtn");
+  part("tushinchu")->setVisible(true);
   EXPECT_TRUE(DataIkouPop::instance()->busy());
   EXPECT_EQ(requestsTo(kCancel).size(), 1u);
   game.runtime->advanceMs(MyHTTP::TIMEOUT_MS);

@@ -5,6 +5,7 @@
 #include "game/system/MyClickManager.h"
 #include "game/system/MyHTTP.h"
 #include "game/system/MySqlLite.h"
+#include "runtime/asset_needs.h"
 #include "runtime/log.h"
 #include "runtime/runtime.h"
 
@@ -16,6 +17,30 @@ std::shared_ptr<DataIkouPop>& theInstance() {
   static std::shared_ptr<DataIkouPop> p;
   return p;
 }
+
+// The parts of the dialog's art the code finds by name.
+const rt::AssetNeeds kNeeds{{
+    .symbol = "DataIkouMC",
+    .paths = {"umeume", "sousin2_in", "sousin2_in.send_ok_mc", "sousin2_in.send_ok_mc.savekey_txt",
+              "sousin2_in.send_ok_mc.rand_id_txt", "sousin2_in.send_ok_mc.copyBtn", "sousin2_in.send_ok_mc.copyBtn2",
+              "sousin2_in.send_ok_mc.copyMC", "sousin2_in.send_ok_mc.copyMC2", "sousin2_in.canBtn",
+              "sousin2_in.contactButton", "sousin2_in.ng_mc", "sousin_in", "sousin_in.sendBtn", "sousin_in.closeBtn",
+              "sousin_in.ng_mc", "tushinchu", "top_in", "jusin_in", "jusin2_in"},
+    .labels = {},
+    .minFrames = 1,
+    .bitmaps = {},
+    .sounds = {},
+    .owner = "DataIkouPop",
+}};
+const rt::AssetNeeds kToastNeeds{{
+    .symbol = "CopyAnimMC",
+    .paths = {},
+    .labels = {},
+    .minFrames = 2,
+    .bitmaps = {},
+    .sounds = {},
+    .owner = "DataIkouPop",
+}};
 
 constexpr double kPanelX = 20;
 constexpr double kPanelY = 50;
@@ -76,6 +101,9 @@ bool DataIkouPop::build() {
     savekey_txt_ = send_ok_mc_->find<rt::TextField>("savekey_txt");
     rand_id_txt_ = send_ok_mc_->find<rt::TextField>("rand_id_txt");
   }
+  // The toasts rest hidden on frame 1 from the start, not only after their first frame.
+  for (const auto& toast : {copyMC_, copyMC2_})
+    if (toast) toast->gotoAndStop(1);
   canBtn_ = part(sousin2_in_, "canBtn");
   contactButton_ = part(sousin2_in_, "contactButton");
   ngPending_ = part(sousin2_in_, "ng_mc");
