@@ -1,8 +1,14 @@
 #include "game/stage/StageRegistry.h"
 
+#include "game/stage/STAGE_BREAK.h"
+#include "game/stage/StageKit.h"
+
 namespace {
 // The game's own stages, by tag: stages["BREAK"] = StageRegistry::factory<STAGE_BREAK>("BREAK");
-void registerGameStages(std::map<std::string, StageRegistry::Factory>&) {}
+void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
+  // Built through the stage kit: a stage whose art lacks a clip it binds is not built.
+  stages["BREAK"] = [] { return StageKit::make<STAGE_BREAK>(); };
+}
 }  // namespace
 
 std::map<std::string, StageRegistry::Factory>& StageRegistry::table() {
