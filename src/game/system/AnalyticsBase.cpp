@@ -42,7 +42,7 @@ void AnalyticsBase::serverCheckStart() {
   if (attempt_ && requestId_) runtime_->http().cancel(requestId_);
   if (timeoutTimer_) runtime_->timers().cancel(timeoutTimer_);
   retrySubscribed_ = false;  // the clock keeps running; only its tick is dropped
-  std::uint64_t attempt = ++attempt_ + 0;
+  std::uint64_t attempt = ++attempts_;
   std::weak_ptr<AnalyticsBase*> weak = self_;
   rt::HttpRequest req;
   req.method = "GET";

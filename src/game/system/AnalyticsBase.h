@@ -57,6 +57,7 @@ class AnalyticsBase {
   rt::Runtime* runtime_ = nullptr;
   // Deferred callbacks hold this weakly, so a reply after destruction is dropped.
   std::shared_ptr<AnalyticsBase*> self_;
+  std::uint64_t attempts_ = 0;     // requests sent so far (numbers every attempt once)
   std::uint64_t attempt_ = 0;      // the request whose reply is listened for (0 none)
   std::uint64_t requestId_ = 0;    // the HTTP client's id of that request
   std::uint64_t timeoutTimer_ = 0;
