@@ -42,6 +42,7 @@ std::string usageText() {
          "  --screenshot-frame N   the frame to take it at (default: the last frame, or 24)\n"
          "  --window WxH           window size in pixels (default: portrait, fitted to the display)\n"
          "  --click X,Y@N          click at window pixel X,Y after N frames (repeatable; tests)\n"
+         "  --focus-loss N,MS      take the window's focus after frame N, give it back after MS ms (tests)\n"
          "  --show SYMBOL          put a library symbol on the stage (checking art)\n"
          "  --bare                 do not start the game: the empty root (with --show)\n";
 }
@@ -97,6 +98,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       c.clicks.push_back(k);
+    } else if (opt == "--focus-loss") {
+      if (!value(v)) return false;
+      auto comma = v.find(',');
+      if (comma == std::string::npos || !toInt(v.substr(0, comma), 0, 100000000, c.focusLossFrame) ||
+          !toInt(v.substr(comma + 1), 0, 3600000, c.focusLossMs)) {
+        error = "--focus-loss needs FRAME,MS, not \"" + v + "\"";
+        return false;
+      }
     } else {
       error = "unknown option " + opt + " (see --help)";
       return false;

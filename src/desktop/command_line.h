@@ -23,6 +23,9 @@ struct CommandLine {
   int frames = -1;           // -1 = run until closed (headless: the demo's own length)
   int windowWidth = 0, windowHeight = 0;
   std::vector<Click> clicks;
+  // Focus taken from the window after this frame, given back after `focusLossMs` (tests).
+  int focusLossFrame = -1;
+  int focusLossMs = 0;
   std::string show;          // a library symbol to put on the stage (art checks)
   bool bare = false;         // the root alone, without the game's start-up (art checks)
 };

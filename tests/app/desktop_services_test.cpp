@@ -48,7 +48,7 @@ TEST(CommandLine, ReadsEveryOption) {
   std::string err;
   ASSERT_TRUE(parse({"--headless", "--frames", "30", "--storage", "/tmp/s", "--settings", "s.json", "--trace",
                      "--screenshot", "a.png", "--screenshot-frame", "12", "--window", "480x840", "--click",
-                     "240.5,420@10", "--assets", "/a", "--trace-file", "t.txt", "--show", "X", "--bare"},
+                     "240.5,420@10", "--focus-loss", "5,300", "--assets", "/a", "--trace-file", "t.txt", "--show", "X", "--bare"},
                     c, err))
       << err;
   EXPECT_TRUE(c.headless);
@@ -64,6 +64,8 @@ TEST(CommandLine, ReadsEveryOption) {
   ASSERT_EQ(c.clicks.size(), 1u);
   EXPECT_DOUBLE_EQ(c.clicks[0].x, 240.5);
   EXPECT_EQ(c.clicks[0].frame, 10);
+  EXPECT_EQ(c.focusLossFrame, 5);
+  EXPECT_EQ(c.focusLossMs, 300);
   EXPECT_EQ(c.assetsDir, "/a");
   EXPECT_EQ(c.traceFile, "t.txt");
   EXPECT_EQ(c.show, "X");
@@ -78,7 +80,7 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frames", "ten"}, {"--frames"},          {"--window", "480"},    {"--window", "10x10"},
-      {"--click", "1,2"},  {"--click", "a,b@3"},  {"--screenshot-frame", "-1"}, {"--what"},
+      {"--click", "1,2"},  {"--click", "a,b@3"},  {"--screenshot-frame", "-1"}, {"--what"}, {"--focus-loss", "5"},
   };
   for (auto& args : bad) {
     desktop::CommandLine c;

@@ -223,6 +223,20 @@ TEST_F(WindowTest, TheGameStartsInAWindowAndItsFirstScreenIsDrawn) {
   expectNotBlank(pic);
 }
 
+TEST_F(WindowTest, LosingFocusSendsTheGameToTheBackgroundWhereNoFramesTick) {
+  SKIP_WITHOUT_XVFB();
+  fs::path trace = dir / "trace.txt";
+  ProcessRun r = runInWindow({"--window", "360x630", "--frames", "40", "--focus-loss", "20,600", "--trace-file",
+                              trace.string()});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string lines = readAll(trace);
+  // Suspended and resumed within frame 20: for 600 ms (some 14 frames' time) nothing ticked.
+  EXPECT_NE(lines.find("20 app.suspend"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("20 app.resume"), std::string::npos) << lines;
+  EXPECT_LT(lines.find("20 app.suspend"), lines.find("20 app.resume")) << lines;
+}
+
 TEST_F(WindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
   ProcessRun r = run({ZANPO_APP_PATH, "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--frames", "5",
                "--storage", (dir / "storage").string()},

@@ -133,18 +133,18 @@ void GameWindow::handle(const SDL_Event& e, rt::Runtime& runtime) {
           focused_ = true;
           if (!minimized_) setActive(runtime, true);
           break;
+        // Not HIDDEN: X11 reports a hide and show while mapping a new window.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
           minimized_ = true;
           setActive(runtime, false);
           break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
           minimized_ = false;
           if (focused_ || !opt_.pauseOnFocusLoss) setActive(runtime, true);
           draw(runtime);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
           draw(runtime);
           break;
@@ -229,7 +229,20 @@ void GameWindow::pushClick(double x, double y, bool down) {
   SDL_PushEvent(&e);
 }
 
+void GameWindow::pushFocus(bool gained) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(window_);
+  e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+}
+
 void GameWindow::afterFrame(rt::Runtime& runtime, std::uint64_t frame) {
+  if (opt_.focusLossFrame >= 0 && frame == std::uint64_t(opt_.focusLossFrame)) {
+    pushFocus(false);
+    // Given back on the wall clock: while in the background no frames tick.
+    focusBackAt_ = SDL_GetTicks64() + std::uint64_t(opt_.focusLossMs);
+  }
   for (auto& c : opt_.clicks) {
     if (std::uint64_t(c.frame) == frame) pushClick(c.x, c.y, true);
     if (std::uint64_t(c.frame) + 1 == frame) pushClick(c.x, c.y, false);
@@ -257,6 +270,11 @@ int GameWindow::run(rt::Runtime& runtime) {
       shown = runtime.frameNumber();
       draw(runtime);
       afterFrame(runtime, shown);
+      continue;
+    }
+    if (focusBackAt_ != 0 && SDL_GetTicks64() >= focusBackAt_) {
+      focusBackAt_ = 0;
+      pushFocus(true);
       continue;
     }
     // Sleep in the event queue until the next frame or timer, or input, or a reply.

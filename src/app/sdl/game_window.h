@@ -30,6 +30,8 @@ struct WindowOptions {
     int frame;
   };
   std::vector<Click> clicks;
+  int focusLossFrame = -1;  // focus taken after this frame...
+  int focusLossMs = 0;      // ...and given back this much later
 };
 
 // The game's window: the design stage fitted and centred, the frame drawn by the software
@@ -64,6 +66,7 @@ class GameWindow {
   void setActive(rt::Runtime& runtime, bool active);
   void afterFrame(rt::Runtime& runtime, std::uint64_t frame);
   void pushClick(double x, double y, bool down);
+  void pushFocus(bool gained);
 
   WindowOptions opt_;
   SDL_Window* window_ = nullptr;
@@ -81,6 +84,7 @@ class GameWindow {
   bool mouseDown_ = false;
   std::int64_t finger_ = -1;  // the touch that is the pointer, -1 = none
   std::uint32_t wakeEvent_ = 0;
+  std::uint64_t focusBackAt_ = 0;  // SDL ticks at which the test hook gives focus back
   int exitCode_ = 0;
 };
 

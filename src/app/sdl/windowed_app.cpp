@@ -28,6 +28,8 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   wo.screenshot = options.screenshot;
   wo.screenshotFrame = options.screenshotFrame;
   wo.frames = options.frames;
+  wo.focusLossFrame = options.focusLossFrame;
+  wo.focusLossMs = options.focusLossMs;
   for (auto& c : options.clicks) wo.clicks.push_back({c.x, c.y, c.frame});
   std::unique_ptr<GameWindow> window = GameWindow::open(wo, why);
   if (!window) {
