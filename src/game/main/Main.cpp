@@ -5,7 +5,16 @@
 
 #include "game/main/GameSettings.h"
 #include "game/main/MainShori.h"
-#include "game/main/ShellDeps.h"
+#include "game/lib/BitmapDataMaster.h"
+#include "game/lib/Pro.h"
+#include "game/lib/SoundDG.h"
+#include "game/lib/SoundMaster.h"
+#include "game/lib/Tables.h"
+#include "game/lib/TextManager.h"
+#include "game/system/ButtonManager.h"
+#include "game/system/MyClickManager.h"
+#include "game/system/MyFireBase.h"
+#include "game/system/MySqlLite.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SelectScene.h"
 #include "game/scenes/StickerScene.h"
@@ -54,9 +63,7 @@ void Main::build(const GameSettings& settings) {
   privacyUrl = settings.privacy_url;
   if (settings.device) runtime_.device() = *settings.device;
 
-#if HAVE_MY_SQL_LITE
   so = MySqlLite::getLocal(appPrefix);
-#endif
   MainShori::_constract(*this, settings);
 
   auto& life = runtime_.lifecycle();
@@ -100,45 +107,24 @@ void Main::build(const GameSettings& settings) {
   sceneController->registScence<GameScene>();
   sceneController->registScence<StickerScene>();
 
-#if HAVE_MY_CLICK_MANAGER
   myClickManager = std::make_shared<MyClickManager>(0);
-#endif
-#if HAVE_PRO
   pro = std::make_shared<Pro>(this);
-#endif
-#if HAVE_SOUND_MASTER
   soundMaster = std::make_shared<SoundMaster>(this);
-#if HAVE_SOUND_DG
   SoundDG::regist(this);
-#endif
   soundMaster->muteSet();
-#endif
-#if HAVE_BITMAP_DATA_MASTER
   bitmapDataMaster = std::make_shared<BitmapDataMaster>(this);
-#endif
-#if HAVE_TABLES
   _tables = std::make_shared<Tables>();
-#endif
-#if HAVE_TEXT_MANAGER
   textManager = std::make_shared<TextManager>();
   textManager->addFile("stageData.txt");
   textManager->addFile("hintData.txt");
   textManager->addFile("stickerData.txt");
-#endif
   myShare = std::make_shared<MyShare>();
-#if HAVE_BUTTON_MANAGER
   buttonManager = std::make_shared<ButtonManager>();
-#endif
-#if HAVE_MY_FIRE_BASE
   myFireBase = std::make_shared<MyFireBase>();
-#endif
   myTenjin = std::make_shared<MyTenjin>();
 
-#if HAVE_PRO
   pro->createPlayData();
-#endif
   soundFlg = storeInt("soundFlg");
-#if HAVE_SOUND_MASTER
   if (soundFlg == 1) {
     soundMaster->volOffBGM();
     soundMaster->volOffSE();
@@ -146,7 +132,6 @@ void Main::build(const GameSettings& settings) {
     soundMaster->volOnBGM();
     soundMaster->volOnSE();
   }
-#endif
   myDB->_install(so.get());
 
   sceneController->onetime_set_fps_ok_per(60);
@@ -162,11 +147,7 @@ void Main::setSoundNg(int v) {
 
 void Main::callSceneChange(const SceneClass& maeScene, const SceneClass& tugiScene) {
   if (maeScene.empty()) return;
-#if HAVE_PRO
   if (!pro || !pro->checkInterConditions(3)) return;
-#else
-  return;
-#endif
   if (maeScene.is<TitleScene>() || tugiScene.is<TitleScene>()) return;
   if (maeScene.is<StickerScene>() || tugiScene.is<StickerScene>()) return;
   if (maeScene.is<SelectScene>() && tugiScene.is<GameScene>()) return;
@@ -174,12 +155,10 @@ void Main::callSceneChange(const SceneClass& maeScene, const SceneClass& tugiSce
   std::int64_t sec = adManager->getLastInterSec();
   (void)adManager->getLastInterChangeCnt();
   std::int64_t threshold = 120;
-#if HAVE_PRO
   if (pro->getInterClearFlg() > 0) {
     pro->resetInterClearFlg();
     threshold = 60;
   }
-#endif
   if (sec < threshold) return;
   sceneController->showInterSceneChange();
 }
@@ -207,9 +186,7 @@ void Main::_onActivate() {
   if (chudanFlg == 0) return;
   MainShori::_active(*this);
   if (myOptIn) myOptIn->onActivate();
-#if HAVE_MY_FIRE_BASE
   if (myFireBase) myFireBase->onActivate();
-#endif
   if (myTenjin) myTenjin->onActivate();
 }
 
@@ -225,20 +202,14 @@ std::string Main::portalUrl(const std::string& path) const { return portalScheme
 std::string Main::analyticsUrl(const std::string& path) const { return portalScheme + "://" + analytics_domain + path; }
 
 const StoreValue& Main::storeGet(const std::string& key) const {
-#if HAVE_MY_SQL_LITE
   if (so) return so->get(key);
-#endif
   return kNothing;
 }
 
 void Main::storeSet(const std::string& key, StoreValue value) {
-#if HAVE_MY_SQL_LITE
   if (so) (*so)[key] = std::move(value);
-#endif
 }
 
 void Main::storeFlush() {
-#if HAVE_MY_SQL_LITE
   if (so) so->flush();
-#endif
 }

@@ -9,7 +9,8 @@
 
 #include "game/main/GameSettings.h"
 #include "game/main/Main.h"
-#include "game/main/ShellDeps.h"
+#include "game/lib/SoundMaster.h"
+#include "game/system/MyClickManager.h"
 #include "game/scenes/TitleScene.h"
 #include "game/system/AD_NG.h"
 #include "game/system/Ad.h"
@@ -67,18 +68,14 @@ void MainShori::_chudan(Main& main) {
   main.chudanFlg = 1;
   auto& rt = main.runtime();
   if (main.adManager) main.adManager->_adChudanAll();
-#if HAVE_SOUND_MASTER
   if (main.soundMaster) {
     main.soundMaster->chudanBGM();
     main.soundMaster->chudanSEAll();
   }
-#endif
   if (main.sceneController) main.sceneController->_chudan();
   main.storeSet("lastAppData", static_cast<double>(main.nowSec()));
   main.storeFlush();
-#if HAVE_MY_CLICK_MANAGER
   if (main.myClickManager) main.myClickManager->moveTimerStopAll();
-#endif
   // A reading below 1 (the rate already down) would lose the rate to restore: keep fps.
   double rate = rt.frameRate();
   if (rate >= 1) main.fps = int(rate);
@@ -116,23 +113,19 @@ void MainShori::_active(Main& main, int _chudan_sec) {
       main.adManager->_adStopAll();
       main.adManager->zengamenCnt = 0;
     }
-#if HAVE_SOUND_MASTER
     if (main.soundMaster) {
       main.soundMaster->stopBGM();
       main.soundMaster->stopSEAll();
     }
-#endif
     if (main.isAndroid() && main.videoRewards) main.videoRewards->resetFlg();
     if (main.sceneController) main.sceneController->toScene<TitleScene>();
     return;
   }
   rt.trace().event("app.resume", {{"away", std::to_string(away)}, {"no_ad", std::to_string(fukki_no_ad)}});
-#if HAVE_SOUND_MASTER
   if (main.soundMaster) {
     main.soundMaster->rePlayBGM();
     main.soundMaster->rePlaySEAll();
   }
-#endif
   if (main.sceneController) main.sceneController->_active();
   if (main.adManager) main.adManager->_adActiveAll();
 

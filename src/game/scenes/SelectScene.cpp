@@ -1,7 +1,7 @@
 #include "game/scenes/SelectScene.h"
 
 #include "game/main/Main.h"
-#include "game/main/ShellDeps.h"
+#include "game/system/MyClickManager.h"
 #include "game/system/Ad.h"
 #include "game/system/AdManager.h"
 #include "game/system/BaseInterAdMC.h"
@@ -35,9 +35,7 @@ void SelectScene::play_loop() { ++loopCount; }
 void SelectScene::_remove() {
   removePlayLoop();
   Main* main = Main::getInstance();
-#if HAVE_MY_CLICK_MANAGER
   if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-#endif
   if (main && main->adManager) main->adManager->_adStopAll();
   stop();
 }

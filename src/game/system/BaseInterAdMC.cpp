@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "game/main/Main.h"
-#include "game/main/ShellDeps.h"
+#include "game/lib/SoundMaster.h"
 #include "game/system/Ad.h"
 #include "game/system/AdManager.h"
+#include "game/system/MyClickManager.h"
 
 BaseInterAdMC::BaseInterAdMC(std::string u) : url(std::move(u)) {
   main_ = Main::getInstance();
@@ -40,16 +41,17 @@ void BaseInterAdMC::loop() {
   if (changeFlg == 1) {
     changeFlg = 0;
     adManager_->houchiFPSCntNow = 0;
-    if (rootPressListener_) main_->removePointerListener(rootPressListener_);
-    // Any press anywhere in the game bubbles up to the root and clears the idle count.
-    AdManager* am = adManager_;
-    rootPressListener_ = main_->addPointerListener(rt::PointerEventType::Press,
-                                                   [am](const rt::PointerEvent&) { am->houchiFPSCntNow = 0; });
+    if (main_->myClickManager) {
+      // Every press anywhere in the game, and every drag of a held finger, clears the count.
+      AdManager* am = adManager_;
+      main_->myClickManager->removeEventListener(main_);
+      main_->myClickManager->addEventListenerMove(main_, [am](const rt::PointerEvent&) { am->houchiFPSCntNow = 0; });
+      main_->myClickManager->addEventListenerDown(main_, [am](const rt::PointerEvent&) { am->houchiFPSCntNow = 0; });
+    }
   } else if (changeFlg == 2) {
     changeFlg = 0;
     adManager_->houchiFPSCntNow = 0;
-    if (rootPressListener_) main_->removePointerListener(rootPressListener_);
-    rootPressListener_ = 0;
+    if (main_->myClickManager) main_->myClickManager->removeEventListener(main_);
   }
   if (dispFlg == 1) return;
   if (adManager_->houchiFPSCntMax == 0 || !adManager_->houchiOn || !adManager_->sinsaCheck() ||
@@ -73,10 +75,10 @@ void BaseInterAdMC::openCommon() {
   setVisible(true);
   if (ad) ad->_start(adDummyMC.get());
   if (main_) main_->addChild(shared_from_this());
-  if (closeBtn) {
-    if (closeListener_) closeBtn->removePointerListener(closeListener_);
+  if (closeBtn && main_->myClickManager) {
     std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-    closeListener_ = closeBtn->addPointerListener(rt::PointerEventType::Release, [self](const rt::PointerEvent&) {
+    main_->myClickManager->removeEventListener(closeBtn);
+    main_->myClickManager->addEventListener(closeBtn, [self](const rt::PointerEvent&) {
       if (auto s = self.lock()) static_cast<BaseInterAdMC*>(s.get())->onClose();
     });
   }
@@ -99,16 +101,12 @@ bool BaseInterAdMC::startHouchiDisp() {
   }
   openCommon();
   houtiDisp = 1;
-#if HAVE_SOUND_MASTER
   if (main_ && main_->soundMaster) main_->soundMaster->chudanBGM();
-#endif
   return true;
 }
 
 void BaseInterAdMC::onClose() {
-#if HAVE_SOUND_MASTER
   if (houtiDisp == 1 && main_ && main_->soundMaster) main_->soundMaster->rePlayBGM();
-#endif
   _stop();
   if (adManager_) adManager_->_adActiveAll();
 }

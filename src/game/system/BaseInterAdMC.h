@@ -51,6 +51,4 @@ class BaseInterAdMC : public rt::Clip {
 
   rt::FrameLoop* frames_ = nullptr;
   rt::FrameLoop::HandlerId loopId_ = 0;
-  std::uint64_t rootPressListener_ = 0;
-  std::uint64_t closeListener_ = 0;
 };

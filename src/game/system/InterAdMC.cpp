@@ -1,6 +1,7 @@
 #include "game/system/InterAdMC.h"
 
 #include "game/main/Main.h"
+#include "game/system/MyClickManager.h"
 #include <algorithm>
 
 #include "runtime/asset_needs.h"
@@ -34,12 +35,25 @@ std::shared_ptr<InterAdMC> InterAdMC::create(const std::string& url) {
 
 bool InterAdMC::startDisp() {
   bool ok = BaseInterAdMC::startDisp();
-  if (ok) gotoAndStop(1);
+  if (ok) {
+    gotoAndStop(1);
+    noPressLook();
+  }
   return ok;
 }
 
 bool InterAdMC::startHouchiDisp() {
   bool ok = BaseInterAdMC::startHouchiDisp();
-  if (ok) gotoAndStop(std::min(2, totalFrames()));
+  if (ok) {
+    gotoAndStop(std::min(2, totalFrames()));
+    noPressLook();
+  }
   return ok;
+}
+
+void InterAdMC::noPressLook() {
+  Main* main = Main::getInstance();
+  if (!main || !main->myClickManager) return;
+  if (adDummyMC) main->myClickManager->setDownMeido(adDummyMC, 0);
+  if (closeBtn) main->myClickManager->setDownMeido(closeBtn, 0);
 }

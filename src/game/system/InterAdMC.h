@@ -11,4 +11,8 @@ class InterAdMC : public BaseInterAdMC {
 
   bool startDisp() override;
   bool startHouchiDisp() override;
+
+ private:
+  // The close button and the placeholder show no press lightness.
+  void noPressLook();
 };

@@ -1,7 +1,9 @@
 #include "game/system/SceneController.h"
 
 #include "game/main/Main.h"
-#include "game/main/ShellDeps.h"
+#include "game/lib/SoundMaster.h"
+#include "game/system/MyClickManager.h"
+#include "game/system/MySqlLite.h"
 #include "game/pop/DataIkouPop.h"
 #include "game/system/AdManager.h"
 #include "game/system/BaseInterAdMC.h"
@@ -15,9 +17,7 @@ SceneController::SceneController(Main* m, AdManager* am, ChangeHook hook)
     : main(m), adManager(am), callChangeFunction(std::move(hook)) {
   loading = Loading::create(main->runtime().library());
   if (auto in = loading->inClip()) in->gotoAndStop(1);
-#if HAVE_MY_SQL_LITE
   if (main->so) so_sql = MySqlLite::getInstance().get();
-#endif
 }
 
 SceneController::~SceneController() {
@@ -71,9 +71,7 @@ void SceneController::toScene(const SceneClass& cls) {
   main->addChild(loading);
   if (auto in = loading->inClip()) in->gotoAndStop(showInterFlg ? 2 : 1);
   loading->gotoAndPlay(2);
-#if HAVE_SOUND_MASTER
   if (main->soundMaster) main->soundMaster->sm->no_play_del_all();
-#endif
   rt.trace().event("scene.switch", {{"from", beforeClass.empty() ? std::string("none") : beforeClass.name},
                                     {"to", cls.name},
                                     {"inter", showInterFlg ? "1" : "0"}});
@@ -155,9 +153,7 @@ void SceneController::swap() {
   }
   targetScene = make();
   main->addChild(targetScene);
-#if HAVE_MY_SQL_LITE
   if (so_sql) so_sql->backupEXE();
-#endif
   main->addChild(loading);
   holdCurtain();
   if (adManager && adManager->_is_disp_interAdMC() && adManager->interAdMC) main->addChild(adManager->interAdMC);
@@ -252,9 +248,7 @@ void SceneController::_active() {
 
 void SceneController::deleteIFScene(const std::shared_ptr<IFScene>& scene) {
   try {
-#if HAVE_MY_CLICK_MANAGER
     if (main->myClickManager) main->myClickManager->removeEventListenerAll(scene.get());
-#endif
     if (!autoDelFlg) return;
     scene->stop();
     int rounds = 0;

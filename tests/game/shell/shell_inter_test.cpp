@@ -207,3 +207,21 @@ TEST_F(InterFlowTest, NoAdsFlagShowsTheCurtainVariantButPlaysNothing) {
   EXPECT_EQ(provider->asks, 0);
   EXPECT_EQ(n, 32);  // released in the frame the video would have been asked
 }
+
+TEST_F(ShellTest, TheIdleInterstitialOpensAfterSixtySecondsWithoutATouchOnceTheSelectHasRun) {
+  game.ads().checkOKFlg = 1;
+  game.frames(2000);
+  EXPECT_FALSE(game.ads()._is_disp_interAdMC());  // off until the select starts
+  game.sc().toScene<SelectScene>();
+  game.settle();
+  game.frames(1400);
+  EXPECT_FALSE(game.ads()._is_disp_interAdMC());
+  game.frames(45);
+  EXPECT_TRUE(game.ads()._is_disp_interAdMC());
+  EXPECT_EQ(game.ads().interKubun, 1);
+  // A scene switch closes it and reports its end, without touching the clocks.
+  std::int64_t last = game.ads().lastCMTime;
+  game.sc().toScene<TitleScene>();
+  EXPECT_FALSE(game.ads()._is_disp_interAdMC());
+  EXPECT_EQ(game.ads().lastCMTime, last);
+}
