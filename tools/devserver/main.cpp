@@ -6,6 +6,7 @@
 #include <string>
 
 #include "endpoints.h"
+#include "pending_save.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -13,10 +14,12 @@ void onSignal(int) { g_stop = 1; }
 
 void usage() {
   std::fprintf(stderr,
-               "usage: zanpo-devserver [--port N] [--data DIR] [--quiet]\n"
-               "  --port N    port on 127.0.0.1 (default 8080; 0 = any free port)\n"
-               "  --data DIR  keep the transfers in DIR (default: in memory only)\n"
-               "  --quiet     no line per request\n");
+               "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--quiet]\n"
+               "  --port N                port on 127.0.0.1 (default 8080; 0 = any free port)\n"
+               "  --data DIR              keep the transfers in DIR (default: in memory only)\n"
+               "  --pending-save STORAGE  open a transfer and mark the game's save in STORAGE as\n"
+               "                          waiting for it (the game must not be running)\n"
+               "  --quiet                 no line per request\n");
 }
 }  // namespace
 
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
   opts.port = 8080;
   opts.verbose = true;
   std::string dataDir;
+  std::string pendingSave;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
@@ -37,6 +41,8 @@ int main(int argc, char** argv) {
       opts.port = int(p);
     } else if (a == "--data" && i + 1 < argc) {
       dataDir = argv[++i];
+    } else if (a == "--pending-save" && i + 1 < argc) {
+      pendingSave = argv[++i];
     } else if (a == "--quiet") {
       opts.verbose = false;
     } else {
@@ -48,6 +54,17 @@ int main(int argc, char** argv) {
   devserver::TransferStore transfers(dataDir);
   devserver::PortalServer server(opts);
   devserver::addTransferEndpoints(server, transfers);
+  if (!pendingSave.empty()) {
+    auto codes = transfers.issue("167");
+    std::string error;
+    if (!transfers.upload(codes.savekey, codes.randId, "167", "seeded by --pending-save") ||
+        !devserver::markPendingSave(pendingSave, codes.savekey, codes.randId, error)) {
+      std::fprintf(stderr, "devserver: %s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "devserver: the save in %s now waits for a transfer; the game shows it at its first scene change\n",
+                 pendingSave.c_str());
+  }
   if (server.start() < 0) {
     std::fprintf(stderr, "devserver: cannot listen on 127.0.0.1:%d\n", opts.port);
     return 1;
