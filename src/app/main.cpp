@@ -1,5 +1,6 @@
 // The game's executable: a window when there is a display, the headless mode otherwise (or
 // when asked). Options: --help, and docs/app.md.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,8 +27,12 @@
 
 namespace {
 
-// How long the headless demo plays when no --frames is given: the title and a first stage.
-constexpr int kDemoFrames = 480;
+// The headless demo of a first launch: the title, its start button, and the tutorial stage
+// that a first start leads into.
+constexpr const char* kDemoScript =
+    "frames 72\n"
+    "tap _startBtn\n"
+    "frames 480\n";
 
 struct Launch {
   std::string show;
@@ -82,8 +87,11 @@ int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& set
   launchGame(runtime, launch);
   app::HeadlessDriver driver(runtime);
   if (!opt.script.empty()) return app::ScriptRunner(driver).runFile(opt.script, std::cout, std::cerr);
-  driver.frames(opt.frames > 0 ? opt.frames : kDemoFrames);
-  return 0;
+  if (opt.frames > 0) {
+    driver.frames(opt.frames);
+    return 0;
+  }
+  return app::ScriptRunner(driver).run(kDemoScript, "demo", std::cout, std::cerr);
 }
 
 }  // namespace
@@ -106,23 +114,28 @@ int main(int argc, char** argv) {
     std::cerr << "zanpo: " << error << '\n';
     return 2;
   }
-  Launch launch;
-  launch.show = opt.show;
-  launch.bare = opt.bare;
-#ifdef ZANPO_HAVE_GAME_STARTUP
-  if (!opt.settingsFile.empty()) {
-    std::vector<std::string> errors;
-    launch.game = GameSettings::load({opt.settingsFile}, errors);
-    for (auto& e : errors) std::cerr << "zanpo: " << e << '\n';
-    if (!errors.empty()) return 2;
-  }
-#endif
   if (!opt.storageDir.empty()) settings.storageDir = opt.storageDir;
   if (!opt.assetsDir.empty()) settings.assetsDir = opt.assetsDir;
   if (opt.windowWidth > 0) {
     settings.windowWidth = opt.windowWidth;
     settings.windowHeight = opt.windowHeight;
   }
+  Launch launch;
+  launch.show = opt.show;
+  launch.bare = opt.bare;
+#ifdef ZANPO_HAVE_GAME_STARTUP
+  {
+    // The game's own settings: the shipped defaults, then the player's file over them.
+    std::vector<std::string> files;
+    std::string shipped = (std::filesystem::path(settings.assetsDir) / "settings.json").string();
+    if (std::filesystem::exists(shipped)) files.push_back(shipped);
+    if (!opt.settingsFile.empty()) files.push_back(opt.settingsFile);
+    std::vector<std::string> errors;
+    launch.game = GameSettings::load(files, errors);
+    for (auto& e : errors) std::cerr << "zanpo: " << e << '\n';
+    if (!errors.empty()) return 2;
+  }
+#endif
   rt::setLogSink([](const std::string& line) { std::cerr << line << '\n'; });
 
   std::ofstream traceFile;
