@@ -87,3 +87,10 @@ GameSettings GameSettings::load(const std::vector<std::string>& files, std::vect
   }
   return s;
 }
+
+GameSettings GameSettings::loadForApp(const std::string& assetsDir, const std::string& overrideFile,
+                                      std::vector<std::string>& errors) {
+  std::vector<std::string> files{(std::filesystem::path(assetsDir) / "settings.json").string()};
+  if (!overrideFile.empty()) files.push_back(overrideFile);
+  return load(files, errors);
+}

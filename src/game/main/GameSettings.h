@@ -28,4 +28,8 @@ struct GameSettings {
   // Reads the files in order, each over the one before (a missing or broken file is an
   // error and changes nothing). Paths inside a file are taken relative to that file.
   static GameSettings load(const std::vector<std::string>& files, std::vector<std::string>& errors);
+  // The app's settings: the shipped <assetsDir>/settings.json, then the player's file (none
+  // when empty) over it.
+  static GameSettings loadForApp(const std::string& assetsDir, const std::string& overrideFile,
+                                 std::vector<std::string>& errors);
 };

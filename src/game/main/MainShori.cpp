@@ -39,7 +39,11 @@ std::string MainShori::readVersion(const std::string& path) {
   if (!in) return "";
   std::stringstream buf;
   buf << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
+  return versionFromDescriptor(buf.str());
+}
+
+std::string MainShori::versionFromDescriptor(const std::string& text) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return "";
   auto it = doc.find("versionNumber");
   if (it == doc.end() || !it->is_string()) return "";
@@ -55,7 +59,14 @@ void MainShori::_constract(Main& main, const GameSettings& settings) {
   main.fps = int(rt.frameRate());
   if (main.fps < 1) main.fps = 24;
   // Rendering quality, scale mode, screen-awake and touch mode belong to the front end.
-  main.vNo = readVersion(settings.app_descriptor);
+  if (!settings.app_descriptor.empty()) {
+    main.vNo = readVersion(settings.app_descriptor);
+  } else {
+    // No descriptor named: the one shipped in the install folder, when it can be read.
+    main.vNo = "";
+    if (rt.hasFiles())
+      if (auto text = rt.files().read(rt::FileRoot::Install, "app.json")) main.vNo = versionFromDescriptor(*text);
+  }
   DisplaySize d = displaySizeFor(dev.screenWidth, dev.screenHeight, main.isWindows());
   main.displayWidth = d.width;
   main.displayHeight = d.height;

@@ -32,4 +32,6 @@ class MainShori {
   // The version text of an application descriptor (JSON with "versionNumber"); empty when
   // the file cannot be read or has none.
   static std::string readVersion(const std::string& path);
+  // The same from the descriptor's text.
+  static std::string versionFromDescriptor(const std::string& text);
 };

@@ -114,7 +114,6 @@ class Game {
     runtime->setFiles(files);
     if (prepare) prepare(*runtime);
     GameSettings s = settings;
-    s.app_descriptor = (fs::path(ZANPO_ASSET_DIR) / "app.json").string();
     s.device = device;
     main = startGame(*runtime, s);
   }

@@ -107,6 +107,16 @@ TEST(ShellStart, AMissingDescriptorLeavesTheVersionEmpty) {
   fs::remove(p);
 }
 
+TEST(ShellStart, WithoutANamedDescriptorTheShippedOneIsRead) {
+  Game game;
+  game.start({}, [](rt::Runtime&) {});
+  EXPECT_EQ(game.main->vNo, "1.0.0");
+  std::vector<std::string> errors;
+  GameSettings s = GameSettings::loadForApp(ZANPO_ASSET_DIR, "", errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(MainShori::readVersion(s.app_descriptor), "1.0.0");
+}
+
 TEST(ShellStart, OnWindowsTheDisplayIsTheDesignSize) {
   rt::DeviceFacts dev;
   dev.os = "Windows 10";
