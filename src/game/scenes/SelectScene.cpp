@@ -1,5 +1,6 @@
 #include "game/scenes/SelectScene.h"
 
+#include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/system/MyClickManager.h"
 #include "game/system/Ad.h"
@@ -37,7 +38,7 @@ void SelectScene::_remove() {
   Main* main = Main::getInstance();
   if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
   if (main && main->adManager) main->adManager->_adStopAll();
-  stop();
+  Tutility::_stopAllMovieClips(this);
 }
 
 void SelectScene::_delete() { removeChildren(); }
