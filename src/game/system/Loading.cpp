@@ -33,7 +33,9 @@ std::shared_ptr<Loading> Loading::create(rt::Library& library) {
     rt::Timeline in;
     in.symbol = "LoadingIn";
     in.frames = 2;
-    in.actions[1].push_back({rt::FrameAction::Kind::Stop});
+    rt::FrameAction stopHere;
+    stopHere.kind = rt::FrameAction::Kind::Stop;
+    in.actions[1].push_back(stopHere);
     library.addSymbol(in);
     rt::Timeline t;
     t.symbol = SYMBOL;

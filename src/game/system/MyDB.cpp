@@ -9,7 +9,7 @@ std::string MyDB::dateLabel(double wallSeconds) {
   std::time_t t = static_cast<std::time_t>(wallSeconds);
   std::tm local{};
   localtime_r(&t, &local);
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   return buf;
 }
