@@ -76,6 +76,25 @@ TEST(DevServerServer, BindsLoopbackOnAFreePort) {
   server.stop();  // twice is fine
 }
 
+TEST(DevServerServer, AnswersThePagesTheGameFetchesBesideTheTransfer) {
+  devserver::PortalServer server;
+  devserver::addPortalPageEndpoints(server, "zanpo");
+  auto get = [&](const std::string& path) {
+    devserver::Request r;
+    r.method = "GET";
+    r.path = path;
+    return server.handle(r);
+  };
+  EXPECT_EQ(get("/api_v1/ad_ng_list.php").body, "127.0.0.1\r\nlocalhost\r\n");
+  EXPECT_EQ(get("/api_v1/get_max.php").body, "&chd=0");
+  EXPECT_EQ(get("/install/zanpo_install.php").status, 200);
+  auto ad = get("/ad/zanpo/zanpo_fotter.php");
+  EXPECT_NE(ad.body.find("<title>ローカル広告</title>"), std::string::npos);
+  EXPECT_EQ(ad.contentType, "text/html; charset=utf-8");
+  EXPECT_EQ(get("/ad/zanpo/zanpo_600_500.php").status, 200);
+  EXPECT_EQ(get("/nothing.php").status, 404);
+}
+
 TEST(DevServerForm, DecodingIsForgivingAndBase64IsStrict) {
   auto f = devserver::parseForm("a=1+2&b=%E3%81%BC&c=%zz&&d");
   ASSERT_EQ(f.size(), 4u);

@@ -9,4 +9,9 @@ namespace devserver {
 // pairs with "res_stat" = "ok" or "ng" (with a "reason" on "ng").
 void addTransferEndpoints(PortalServer& server, TransferStore& store);
 
+// Pages and small answers the game fetches beside the transfer, enough for local play: the ad
+// pages (a placeholder page with a proper title), the ad link exclusion list, the video unit
+// ids (none: videos stay off on the desktop), the install ping, the contact and review pages.
+void addPortalPageEndpoints(PortalServer& server, const std::string& appPrefix);
+
 }  // namespace devserver

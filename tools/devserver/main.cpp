@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   devserver::TransferStore transfers(dataDir);
   devserver::PortalServer server(opts);
   devserver::addTransferEndpoints(server, transfers);
+  devserver::addPortalPageEndpoints(server, "zanpo");
   if (!pendingSave.empty()) {
     auto codes = transfers.issue("167");
     std::string error;

@@ -79,6 +79,9 @@ class PortalServer {
   std::vector<Request> requests() const;
   void clearRequests();
 
+  // Answers a request as if it had come over the network (recorded, overrides applied).
+  Reply handle(const Request& req) { return dispatch(req); }
+
  private:
   Reply dispatch(const Request& req);
 
