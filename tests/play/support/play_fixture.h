@@ -56,6 +56,8 @@ class PlayTestStage : public STAGE_BASE {
 
   // The base's tools, open to the tests.
   using STAGE_BASE::animStat;
+  using STAGE_BASE::STEP_END;
+  using STAGE_BASE::STEP_FADE_IN;
   using STAGE_BASE::changeAnimStat;
   using STAGE_BASE::endFooterDown;
   using STAGE_BASE::fadeMC;
