@@ -46,7 +46,9 @@ int checkGeneration(const std::map<std::string, Row>& rows, const char* which) {
 
 TEST_F(StoreTest, AWriterKilledAtRandomMomentsAlwaysLeavesAWholeState) {
   std::mt19937 rng(20241231);
-  std::uniform_int_distribution<int> delayUs(0, 40000);
+  // The kill lands anywhere from the writer's start to a few flushes in; on a slow build the
+  // window widens until the writer gets somewhere.
+  int maxDelayUs = 40000;
   int last = 0;
   int backupsChecked = 0;
   for (int round = 0; round < 120; ++round) {
@@ -64,7 +66,7 @@ TEST_F(StoreTest, AWriterKilledAtRandomMomentsAlwaysLeavesAWholeState) {
       _exit(0);
     }
     // Real time is the point here: the kill must land anywhere in the writer's work.
-    usleep(useconds_t(delayUs(rng)));
+    usleep(useconds_t(std::uniform_int_distribution<int>(0, maxDelayUs)(rng)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -89,6 +91,8 @@ TEST_F(StoreTest, AWriterKilledAtRandomMomentsAlwaysLeavesAWholeState) {
       EXPECT_TRUE(so.get("list").sameAs(V::array({V::array(), V::array({t, t}), V::array()})));
     }
     EXPECT_EQ(checkGeneration(rows(), "save"), n);
+    if (n == last) maxDelayUs = std::min(maxDelayUs * 2, 2000000);
+    else if (n > last + 5) maxDelayUs = std::max(maxDelayUs / 2, 40000);
     last = n;
     end();
   }
