@@ -227,7 +227,7 @@ TEST_F(TransferTest, AServerThatNeverAnswersTimesOutAtFiveSecondsOfGameTime) {
   ASSERT_EQ(res.calls, 1);
   EXPECT_EQ(res.ok, 0);
   EXPECT_EQ(stored("savekey"), "");
-  EXPECT_NE(allOutput().find("transfer_reply path=ikou_ver2/get_savekey.php as_stat=8"), std::string::npos)
+  EXPECT_NE(allOutput().find("transfer.reply path=ikou_ver2/get_savekey.php as_stat=8"), std::string::npos)
       << allOutput();
   // The connection was dropped; letting the server go on makes no second answer.
   server.releaseHeld();

@@ -190,7 +190,7 @@ void DataIkouPop::show() {
   showFlg = 1;
   self->hideAll();
   if (storedInt("dataikou") == 1) self->showPending(storedText("savekey"), storedText("rand_id"));
-  main->runtime().trace().event("dataikou_show", {{"pending", storedInt("dataikou") == 1 ? "1" : "0"}});
+  main->runtime().trace().event("transfer.dialog.show", {{"pending", storedInt("dataikou") == 1 ? "1" : "0"}});
 }
 
 void DataIkouPop::close() {
@@ -201,7 +201,7 @@ void DataIkouPop::close() {
   showFlg = 0;
   Main* main = Main::getInstance();
   if (main && main->myClickManager && self->owner_.lock().get() == main) main->myClickManager->removeEventListenerAll(mc);
-  if (main) main->runtime().trace().event("dataikou_close");
+  if (main) main->runtime().trace().event("transfer.dialog.close");
 }
 
 void DataIkouPop::onCopy(bool id) {
@@ -235,7 +235,7 @@ void DataIkouPop::onCancel() {
     if (!self) return;
     self->busy_ = false;
     Main* m = Main::getInstance();
-    if (m) m->runtime().trace().event("dataikou_cancel", {{"ok", std::to_string(ok)}});
+    if (m) m->runtime().trace().event("transfer.cancel", {{"ok", std::to_string(ok)}});
     if (ok != 1) {
       setShown(self->tushinchu_, false);
       setShown(self->ngPending_, true);
@@ -269,7 +269,7 @@ void DataIkouPop::onSend() {
     if (!self) return;
     self->busy_ = false;
     Main* m = Main::getInstance();
-    if (m) m->runtime().trace().event("dataikou_send", {{"ok", std::to_string(ok)}});
+    if (m) m->runtime().trace().event("transfer.send", {{"ok", std::to_string(ok)}});
     if (ok != 1) {
       setShown(self->tushinchu_, false);
       setShown(self->ngSend_, true);

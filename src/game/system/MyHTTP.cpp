@@ -191,7 +191,7 @@ bool MyHTTP::_request(const std::string& path, const Params& parameters, Callbac
   req.body = formBody(parameters);
   // Our own timer ends the request at 5 s; the client's limit only backs it up.
   req.timeoutMs = int(TIMEOUT_MS) + 5000;
-  rt->trace().event("transfer_request", {{"path", path_}});
+  rt->trace().event("transfer.request", {{"path", path_}});
 
   std::weak_ptr<MyHTTP> weak = weak_from_this();
   timer_ = rt->timers().setTimeout(TIMEOUT_MS, [weak, generation] {
@@ -246,7 +246,7 @@ void MyHTTP::finish(std::uint64_t generation, Result result) {
   auto cb = std::move(callback_);
   callback_ = nullptr;
   if (rt::Runtime* rt = currentRuntime())
-    rt->trace().event("transfer_reply", {{"path", path_},
+    rt->trace().event("transfer.reply", {{"path", path_},
                                          {"as_stat", std::to_string(result.as_stat)},
                                          {"res_stat", result.get("res_stat")}});
   if (cb) cb(result);
