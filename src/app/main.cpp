@@ -17,6 +17,7 @@
 // The game's full start-up, when it is in the tree; until then the bare root is shown.
 #if __has_include("game/main/StartGame.h")
 #include "game/main/GameSettings.h"
+#include "game/main/MainShori.h"
 #include "game/main/StartGame.h"
 #define ZANPO_HAVE_GAME_STARTUP 1
 #endif
@@ -50,6 +51,9 @@ void launchGame(rt::Runtime& runtime, const Launch& launch) {
   } else {
     GameSettings game = launch.game;
     game.device = runtime.device();  // the front end's facts, with the window as the screen
+    // The game's exit notice ends the program through the front end, which closes the window
+    // and the audio in order, rather than from inside an event handler.
+    MainShori::exitHandler = [](int) {};
     startGame(runtime, game);
   }
 #else

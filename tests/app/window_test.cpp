@@ -237,6 +237,20 @@ TEST_F(WindowTest, LosingFocusSendsTheGameToTheBackgroundWhereNoFramesTick) {
   EXPECT_LT(lines.find("20 app.suspend"), lines.find("20 app.resume")) << lines;
 }
 
+TEST_F(WindowTest, ClosingTheWindowIsTheGamesExitAndEndsCleanly) {
+  SKIP_WITHOUT_XVFB();
+  // SDL turns a termination request into the same quit request as the window's close button.
+  fs::path trace = dir / "trace.txt";
+  std::string cmd = std::string("'") + ZANPO_APP_PATH + "' --window 360x630 --trace-file '" + trace.string() +
+                    "' --storage '" + (dir / "storage").string() +
+                    "' & pid=$!; sleep 2; kill -TERM $pid; wait $pid; echo exit=$?";
+  ProcessRun r = run({findProgram("xvfb-run"), "-a", "-s", "-screen 0 1280x1400x24", "/bin/sh", "-c", cmd},
+                     {{"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", (dir / "xdg").string()}});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_NE(r.out.find("exit=0"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(readAll(trace).find("app.exit"), std::string::npos) << readAll(trace);
+}
+
 TEST_F(WindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
   ProcessRun r = run({ZANPO_APP_PATH, "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--frames", "5",
                "--storage", (dir / "storage").string()},
