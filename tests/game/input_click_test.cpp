@@ -206,6 +206,18 @@ TEST_F(ClickFixture, DragCallsFollowThePressPointNotTheLastFrame) {
   EXPECT_EQ(log.back().rfind("A.click@", 0), 0u) << "the interrupted press still clicks";
 }
 
+TEST_F(ClickFixture, DragPositionIsLatchedBeforeTheScenesFrameHandlers) {
+  double latched = -1, seenByScene = -1;
+  clicks().addEventListenerMove(A, [&](const rt::PointerEvent& e) { latched = e.stageX; });
+  // A scene starts after the registry was built and reads the latch in its own handler.
+  auto id = runtime.frames().addHandler([&] { seenByScene = latched; });
+  runtime.pointer().press(50, 50);
+  runtime.pointer().move(70, 50);
+  runtime.advanceFrames(1);
+  EXPECT_EQ(seenByScene, 70) << "the scene sees this frame's drag position, not last frame's";
+  runtime.frames().removeHandler(id);
+}
+
 TEST_F(ClickFixture, DragStopsAtReleaseAndOnlyRunsAttached) {
   int drags = 0;
   clicks().addEventListenerMove(A, [&](const rt::PointerEvent&) { ++drags; });

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "runtime/display_object.h"
-#include "runtime/frame_loop.h"
 #include "runtime/pointer_event.h"
 
 // One touch registration of MyClickManager: the handlers, keys and press state of one
@@ -40,7 +39,8 @@ class MyClick {
   rt::PointerEvent back_e;
   int back_eX = 0;
   int back_eY = 0;
-  rt::FrameLoop::HandlerId moveDriver = 0;
+  // The per-frame drag driver runs (from a press to its release, roll-out or a stop).
+  bool moveDriver = false;
 
   // Our listeners on the object (empty while not listening).
   std::vector<rt::DisplayObject::ListenerId> listenerIds;

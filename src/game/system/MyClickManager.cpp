@@ -8,14 +8,29 @@
 #include "runtime/log.h"
 #include "runtime/runtime.h"
 
-MyClickManager::MyClickManager(double common) : commonDownMeido(common) {}
+MyClickManager::MyClickManager(double common) : commonDownMeido(common) { subscribeFrames(); }
 
 MyClickManager::~MyClickManager() {
-  // Our listeners and frame drivers refer to this registry; objects may outlive it.
-  for (auto& rec : myClickArr) {
-    endListening(*rec);
-    stopDriver(*rec);
-  }
+  // Our listeners and frame handler refer to this registry; objects may outlive it.
+  for (auto& rec : myClickArr) endListening(*rec);
+  if (frames_ && frameHandler_) frames_->removeHandler(frameHandler_);
+}
+
+void MyClickManager::subscribeFrames() {
+  if (frameHandler_) return;
+  auto* rt = runtime();
+  if (!rt) return;
+  frames_ = &rt->frames();
+  frameHandler_ = frames_->addHandler([this] { onFrame(); });
+}
+
+void MyClickManager::onFrame() {
+  std::vector<std::shared_ptr<MyClick>> running;
+  for (auto& rec : myClickArr)
+    if (rec->moveDriver) running.push_back(rec);
+  // A drag handler may change the registry; the driver flag is checked again for each.
+  for (auto& rec : running)
+    if (rec->moveDriver) move_loop(rec);
 }
 
 rt::Runtime* MyClickManager::runtime() {
@@ -81,11 +96,7 @@ void MyClickManager::endListening(MyClick& rec) {
   rec.listenerIds.clear();
 }
 
-void MyClickManager::stopDriver(MyClick& rec) {
-  if (!rec.moveDriver) return;
-  if (auto* rt = runtime()) rt->frames().removeHandler(rec.moveDriver);
-  rec.moveDriver = 0;
-}
+void MyClickManager::stopDriver(MyClick& rec) { rec.moveDriver = false; }
 
 void MyClickManager::emptyRecord(MyClick& rec) {
   rec.clearFuncs();
@@ -212,14 +223,8 @@ void MyClickManager::defer(const MyClick& rec, const Handler& fn, const rt::Poin
 void MyClickManager::onPress(const std::shared_ptr<MyClick>& rec, const rt::PointerEvent& e) {
   auto* rt = runtime();
   if (rec->func3 && rt) {
-    if (!rec->moveDriver) {
-      std::weak_ptr<MyClick> w = rec;
-      std::weak_ptr<int> alive = alive_;
-      rec->moveDriver = rt->frames().addHandler([this, w, alive] {
-        if (alive.expired()) return;
-        if (auto r = w.lock()) move_loop(r);
-      });
-    }
+    subscribeFrames();
+    rec->moveDriver = true;
     rec->back_e = e;
     rec->back_eX = int(std::trunc(rt->pointer().x()));
     rec->back_eY = int(std::trunc(rt->pointer().y()));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/system/MyClick.h"
+#include "runtime/frame_loop.h"
 
 namespace rt {
 class Runtime;
@@ -70,8 +71,14 @@ class MyClickManager {
   void defer(const MyClick& rec, const Handler& fn, const rt::PointerEvent& e);
   void meidoChange(MyClick& rec, double b);
 
+  void subscribeFrames();
+  void onFrame();
+
   static rt::Runtime* runtime();
 
-  // Frame drivers check this first, so none reaches a registry that is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // One frame handler drives every running drag. Subscribed when the registry is built (at
+  // start-up, before any scene adds its own handler), so a drag position is latched before
+  // the scenes' handlers of the same frame read it.
+  rt::FrameLoop* frames_ = nullptr;
+  rt::FrameLoop::HandlerId frameHandler_ = 0;
 };
