@@ -200,10 +200,15 @@ void CurlHttpClient::startJob(Job job) {
   } else if (options_.connectTimeoutMs > 0) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
   }
+  bool expectGiven = false;
   for (auto& [name, value] : job.request.headers) {
     std::string line = name + ": " + value;
     t->headers = curl_slist_append(t->headers, line.c_str());
+    if (curl_strequal(name.c_str(), "Expect")) expectGiven = true;
   }
+  // No "Expect: 100-continue" handshake before larger bodies (a save upload): some servers
+  // never answer it, and it costs a round trip or a second of waiting.
+  if (job.request.method == "POST" && !expectGiven) t->headers = curl_slist_append(t->headers, "Expect:");
   if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
   if (job.request.method == "POST") {
     curl_easy_setopt(e, CURLOPT_POST, 1L);

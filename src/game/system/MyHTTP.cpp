@@ -11,9 +11,14 @@
 
 namespace {
 
-// One transport per store for the run.
-std::map<const MySqlLite*, std::shared_ptr<MyHTTP>>& transports() {
-  static std::map<const MySqlLite*, std::shared_ptr<MyHTTP>> t;
+// One transport per store for the run. Each remembers the Main it was made under, so that a
+// store of a later Main (tests make several in one process) never meets a stale transport.
+struct Transport {
+  std::weak_ptr<rt::DisplayObject> main;
+  std::shared_ptr<MyHTTP> http;
+};
+std::map<const MySqlLite*, Transport>& transports() {
+  static std::map<const MySqlLite*, Transport> t;
   return t;
 }
 
@@ -255,9 +260,13 @@ void MyHTTP::finish(std::uint64_t generation, Result result) {
 // ---- the store's transfer operations
 
 std::shared_ptr<MyHTTP> MyHTTP::transportFor(MySqlLite& so) {
+  Main* main = Main::getInstance();
   auto& t = transports()[&so];
-  if (!t) t = std::make_shared<MyHTTP>(portalBase());
-  return t;
+  if (!t.http || t.main.expired() || t.main.lock().get() != main) {
+    t.http = std::make_shared<MyHTTP>(portalBase());
+    t.main = main ? main->weak_from_this() : std::weak_ptr<rt::DisplayObject>();
+  }
+  return t.http;
 }
 
 void MyHTTP::resetTransports() { transports().clear(); }
