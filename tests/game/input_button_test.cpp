@@ -75,6 +75,7 @@ TEST_F(ButtonFixture, HitAreaCoversTheButtonAndTakesTheTouches) {
 }
 
 TEST_F(ButtonFixture, PressShrinksReleaseActsThenSounds) {
+  runtime.trace().setRecording(true);
   registerButton();
   runtime.advanceMs(200);
   runtime.pointer().press(320, 500);
@@ -90,6 +91,8 @@ TEST_F(ButtonFixture, PressShrinksReleaseActsThenSounds) {
   EXPECT_DOUBLE_EQ(button->scaleX(), 1);
   EXPECT_DOUBLE_EQ(hit->scaleX(), 1);
   EXPECT_EQ(buttonSounds(), 1);
+  ASSERT_FALSE(runtime.trace().lines().empty());
+  EXPECT_NE(runtime.trace().lines().back().find("sound.se.play name=SE_BUTTON"), std::string::npos);
   EXPECT_EQ(lastKey, 0) << "default key: none stored";
 }
 
