@@ -101,7 +101,7 @@ MixerSoundPlayback::Sound MixerSoundPlayback::generate(const rt::Library::SoundD
     std::size_t noteFrames = std::size_t(freq_ / 4);  // four notes a second
     for (std::size_t i = 0; i < frames; ++i) {
       std::size_t note = i / noteFrames, inNote = i % noteFrames;
-      double f = base / 2 * steps[note % 6];
+      double f = base * 2 * steps[note % 6];  // an octave up: low tones vanish on small speakers
       double t = double(inNote) / freq_;
       double env = std::min(1.0, double(inNote) / (0.01 * freq_)) *
                    std::min(1.0, double(noteFrames - inNote) / (0.05 * freq_));

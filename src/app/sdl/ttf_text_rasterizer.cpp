@@ -40,6 +40,16 @@ std::string matchFont(const char* pattern) {
 // Byte length of the UTF-8 sequence starting with `c`.
 std::size_t seqLen(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4; }
 
+// Japanese punctuation that may not begin a line: it stays at the end of the line before,
+// past the width if need be.
+bool closesLine(const std::string& ch) {
+  static const char* const marks[] = {"、", "。", "，", "．", "）", "」", "』", "】", "！", "？", "ー", "…",
+                                      "っ", "ゃ", "ゅ", "ょ", "ッ", "ャ", "ュ", "ョ", ",", ".", ")", "!", "?"};
+  for (const char* m : marks)
+    if (ch == m) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string findJapaneseFont() {
@@ -105,7 +115,7 @@ std::vector<std::string> TtfTextRasterizer::layout(TTF_Font* f, const std::strin
       continue;
     }
     std::string& cur = lines.back();
-    if (wrap && !cur.empty() && lineWidth(f, cur + ch) > st.wrapWidth) {
+    if (wrap && !cur.empty() && !closesLine(ch) && lineWidth(f, cur + ch) > st.wrapWidth) {
       std::string next;
       auto space = cur.rfind(' ');
       if (ch != " " && space != std::string::npos && space > 0) {
