@@ -58,8 +58,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
   if (ww <= 0 || wh <= 0) defaultSize(options.landscape, ww, wh);
   // Nearest-neighbour everywhere: the game runs at low quality, without smoothing.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // Touches come as finger events; the mouse events SDL would make from them are ignored.
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Touches come as finger events; SDL need not make mouse events of them (those it still
+  // makes are ignored by their touch id).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                 SDL_WINDOW_RESIZABLE);
   if (!w->window_) {
@@ -151,6 +152,20 @@ void GameWindow::handle(const SDL_Event& e, rt::Runtime& runtime) {
         default:
           break;
       }
+      return;
+    case SDL_KEYDOWN:
+      // F11: full screen and back (the stage refits to the new size).
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The frame texture may be gone; make it anew.
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      draw(runtime);
       return;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ >= 0) return;
