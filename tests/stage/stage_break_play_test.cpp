@@ -12,6 +12,7 @@
 #include "game/scenes/SelectScene.h"
 #include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_BREAK.h"
+#include "runtime/log.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -191,6 +192,27 @@ TEST_F(BreakPlay, TapsOutsideTheIdleStepAreLost) {
   EXPECT_EQ(stage->getWindowOpenFlg(), 0);
   EXPECT_TRUE(clip("_windowHitAreaMC").visible());
   EXPECT_EQ(clip("_windowMC").currentFrame(), 1);
+}
+
+TEST_F(BreakPlay, ArtMissingAClipSendsThePlayerBackToTheSelect) {
+  game.start();
+  ASSERT_TRUE(game.waitScene<TitleScene>());
+  // The classroom without its window.
+  rt::Library& lib = game.runtime->library();
+  rt::Timeline anim = *lib.timeline("BreakAnimMC");
+  std::erase_if(anim.placements, [](const rt::Placement& p) { return p.name == "_windowMC"; });
+  lib.addSymbol(anim);
+  std::vector<std::string> lines;
+  rt::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  game.main->pro->setStageSelectNo(1);
+  game.sc().toScene<GameScene>();
+  auto select = game.waitScene<SelectScene>(600);
+  rt::setLogSink(nullptr);
+  EXPECT_TRUE(select) << "the player is back on the stage select";
+  bool named = false;
+  for (auto& l : lines) named |= l.find("STAGE_BREAK") != std::string::npos && l.find("_windowMC") != std::string::npos;
+  EXPECT_TRUE(named) << "the log names the missing clip";
+  EXPECT_EQ(game.traceCount("stage.unbuilt stage=STAGE_BREAK"), 1);
 }
 
 // The first launch, from an empty storage folder, through the title and the tutorial.
