@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Before the address is printed: whoever reads it may stop the server at once.
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
   devserver::TransferStore transfers(dataDir);
   devserver::PortalServer server(opts);
   devserver::addTransferEndpoints(server, transfers);
@@ -74,8 +78,6 @@ int main(int argc, char** argv) {
   std::printf("%s\n", server.baseUrl().c_str());
   std::fflush(stdout);
 
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
   sigset_t none;
   sigemptyset(&none);
   while (!g_stop) sigsuspend(&none);
