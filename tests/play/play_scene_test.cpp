@@ -9,6 +9,8 @@
 #include "game/pop/ResultPop.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SelectScene.h"
+#include "game/system/AdManager.h"
+#include "game/system/AdOverlay.h"
 #include "game/system/SceneController.h"
 #include "runtime/text_field.h"
 
@@ -240,4 +242,40 @@ TEST(PlayMenu, APressInTheEndingsFrameIsDropped) {
   EXPECT_EQ(g.traced("play.menu_dropped").size(), 1u);
   g.frames(24);
   EXPECT_EQ(s.result()->resultStartFlg, 1) << "the result opens fps frames after the ending";
+}
+
+namespace {
+// The own-app wall as the ad manager sees it.
+struct StandInWall : AdOverlay {
+  bool started = false;
+  void _start() override { started = true; }
+  bool isStarted() const override { return started; }
+  void closeShown() override { started = false; }
+  void detach() override {}
+};
+}  // namespace
+
+TEST(PlayScene, AnAdOverlayPausesTheStageOnceAndTheStageResumesItself) {
+  PlayGame g;
+  g.start();
+  GameScene& s = *g.enter(1, 1);
+  g.frames(3);
+  auto wall = std::make_shared<StandInWall>();
+  g.main->adManager->jishaWall = wall;
+  wall->_start();
+  ASSERT_TRUE(g.main->adManager->_is_disp_jishaWall());
+  int ticks = g.stage().ticks;
+  s.btnFlg = GameScene::BTN_SOUND;  // a latch made under the overlay waits for it to go
+  int sound = g.main->getSoundNg();
+  g.frames(4);
+  EXPECT_EQ(g.stage().ticks, ticks);
+  EXPECT_EQ(g.stage().getAllStopFlg(), 1);
+  EXPECT_EQ(s.systemStopFlg, 1);
+  EXPECT_EQ(g.main->getSoundNg(), sound);
+  wall->closeShown();
+  g.frames(1);
+  EXPECT_EQ(g.stage().ticks, ticks + 1);
+  EXPECT_EQ(g.stage().getAllStopFlg(), 0) << "its own tick resumed it";
+  EXPECT_EQ(s.systemStopFlg, 0);
+  EXPECT_NE(g.main->getSoundNg(), sound) << "the latch was served after the overlay";
 }
