@@ -1,5 +1,7 @@
 // A local stand-in for the maker's portal server, for playing and testing without the
 // real one. Listens on 127.0.0.1 only.
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -51,9 +53,16 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Before the address is printed: whoever reads it may stop the server at once.
+  // Before the address is printed: whoever reads it may stop the server at once. The two
+  // signals stay blocked (in the server's threads too) except inside sigsuspend below, so
+  // none can slip in between the check and the wait.
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
+  sigset_t stopSignals, waitMask;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, &waitMask);
 
   devserver::TransferStore transfers(dataDir);
   devserver::PortalServer server(opts);
@@ -78,9 +87,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", server.baseUrl().c_str());
   std::fflush(stdout);
 
-  sigset_t none;
-  sigemptyset(&none);
-  while (!g_stop) sigsuspend(&none);
+  while (!g_stop) sigsuspend(&waitMask);
   server.stop();
   return 0;
 }
