@@ -10,6 +10,8 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SelectScene.h"
 #include "game/scenes/TitleScene.h"
+#include "game/system/AdManager.h"
+#include "game/system/BaseInterAdMC.h"
 #include "game/system/MySqlLite.h"
 #include "runtime/fakes.h"
 #include "support/play_fixture.h"
@@ -90,6 +92,29 @@ TEST_F(TitleTest, LaterLaunchPlaysMusicAndStartGoesToTheSelect) {
   EXPECT_EQ(game.plays("SE_CHAIM_LONG"), 0);
   EXPECT_EQ(clip().getAnimStat(), TitleMC::STEP_EMD);
   EXPECT_TRUE(game.waitScene<SelectScene>());
+}
+
+TEST_F(TitleTest, HeroPausesUnderAnAdOverlayAfterTheTutorialOnly) {
+  laterLaunch();
+  auto hero = clip().find<rt::Clip>("_shMC");
+  hero->gotoAndPlay(1);
+  game.frames(1);
+  ASSERT_TRUE(hero->isPlaying());
+  game.main->adManager->interAdMC->dispFlg = 1;
+  game.frames(1);
+  EXPECT_FALSE(hero->isPlaying());
+  game.main->adManager->interAdMC->dispFlg = 0;
+  game.frames(1);
+  EXPECT_TRUE(hero->isPlaying()) << "plays on when the overlay is gone";
+}
+
+TEST_F(TitleTest, OnFirstLaunchTheHeroIsNeverPausedByAnOverlay) {
+  firstLaunch();
+  auto shadow = clip().find<rt::Clip>("_shMC._shadowMC");
+  game.main->adManager->interAdMC->dispFlg = 1;
+  game.frames(2);
+  EXPECT_TRUE(shadow->isPlaying());
+  game.main->adManager->interAdMC->dispFlg = 0;
 }
 
 TEST_F(TitleTest, StartCannotStartTwice) {
