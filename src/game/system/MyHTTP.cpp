@@ -231,7 +231,7 @@ void MyHTTP::onReply(std::uint64_t generation, const rt::HttpResponse& response)
     rt::logMessage("transfer: " + path_ + " failed (" +
                    (response.error.empty() ? "status " + std::to_string(response.status) : response.error) + ")");
   }
-  finish(generation, std::move(r));
+  finish(std::move(r));
 }
 
 void MyHTTP::onTimeout(std::uint64_t generation) {
@@ -241,13 +241,12 @@ void MyHTTP::onTimeout(std::uint64_t generation) {
   Result r;
   r.as_stat = 8;
   r.http_stat = "timeout";
-  finish(generation, std::move(r));
+  finish(std::move(r));
 }
 
-void MyHTTP::finish(std::uint64_t generation, Result result) {
+void MyHTTP::finish(Result result) {
   setuzokuchu_ = false;
   ++generation_;  // later events of this request are ignored
-  (void)generation;
   auto cb = std::move(callback_);
   callback_ = nullptr;
   if (rt::Runtime* rt = currentRuntime())

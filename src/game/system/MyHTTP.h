@@ -85,7 +85,7 @@ class MyHTTP : public std::enable_shared_from_this<MyHTTP> {
   static std::string makeUserId();
 
  private:
-  void finish(std::uint64_t generation, Result result);
+  void finish(Result result);
   void onReply(std::uint64_t generation, const rt::HttpResponse& response);
   void onTimeout(std::uint64_t generation);
 
