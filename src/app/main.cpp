@@ -7,6 +7,7 @@
 
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/sdl/png_io.h"
 #include "app/sdl/windowed_app.h"
 #include "desktop/app_settings.h"
 #include "desktop/command_line.h"
@@ -81,6 +82,8 @@ void attachTrace(rt::Runtime& runtime, bool toStdout, std::ofstream* file) {
 int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& settings, const Launch& launch,
                 std::ofstream* traceFile) {
   rt::Runtime runtime;  // manual clock: frames run as fast as they compute
+  // The same pictures as in the window, so sizes and touch areas agree.
+  runtime.library().setPngLoader(&app::loadPng);
   desktop::installDesktopServices(runtime, settings);
   if (!settings.screenSizeSet) {
     runtime.device().screenWidth = 640;
