@@ -71,6 +71,8 @@ std::shared_ptr<T> makePop(const std::string& symbol) {
     rt::logMessage("GameScene: no popup art " + symbol + "; an empty popup stands in");
     pop = std::make_shared<T>();
   }
+  // Named after its symbol, so that scripts and tests reach it by path.
+  if (pop->name().empty()) pop->setName(symbol);
   return pop;
 }
 
@@ -702,7 +704,8 @@ int GameScene::gameLoop(int code) {
   }
   if (!s.endTag.empty()) {
     served("endTag", s.endTag);
-    endingHandOff(s.endTag);
+    // A copy: the hand-off clears the stage's field before it records the tag.
+    endingHandOff(std::string(s.endTag));
   }
   return moveCode;
 }
