@@ -57,13 +57,13 @@ Fields parseForm(const std::string& body) {
   while (pos <= body.size()) {
     std::size_t amp = body.find('&', pos);
     if (amp == std::string::npos) amp = body.size();
-    std::string piece = body.substr(pos, amp - pos);
-    if (!piece.empty()) {
-      std::size_t eq = piece.find('=');
+    std::string item = body.substr(pos, amp - pos);
+    if (!item.empty()) {
+      std::size_t eq = item.find('=');
       if (eq == std::string::npos)
-        out.emplace_back(formDecode(piece), "");
+        out.emplace_back(formDecode(item), "");
       else
-        out.emplace_back(formDecode(piece.substr(0, eq)), formDecode(piece.substr(eq + 1)));
+        out.emplace_back(formDecode(item.substr(0, eq)), formDecode(item.substr(eq + 1)));
     }
     pos = amp + 1;
   }

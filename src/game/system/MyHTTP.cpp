@@ -103,11 +103,11 @@ std::map<std::string, std::string> MyHTTP::parseReply(const std::string& body) {
   while (pos <= body.size()) {
     std::size_t amp = body.find('&', pos);
     if (amp == std::string::npos) amp = body.size();
-    std::string piece = body.substr(pos, amp - pos);
-    if (!piece.empty()) {
-      std::size_t eq = piece.find('=');
-      std::string name = decode(eq == std::string::npos ? piece : piece.substr(0, eq));
-      std::string value = eq == std::string::npos ? std::string() : decode(piece.substr(eq + 1));
+    std::string item = body.substr(pos, amp - pos);
+    if (!item.empty()) {
+      std::size_t eq = item.find('=');
+      std::string name = decode(eq == std::string::npos ? item : item.substr(0, eq));
+      std::string value = eq == std::string::npos ? std::string() : decode(item.substr(eq + 1));
       out[name] = value;
     }
     pos = amp + 1;
