@@ -100,6 +100,14 @@ void GameWindow::setActive(rt::Runtime& runtime, bool active) {
 }
 
 void GameWindow::pointer(rt::Runtime& runtime, int kind, double wx, double wy) {
+  // Mouse positions are in window units, the frame in output pixels (they differ on scaled
+  // desktops).
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  if (winW > 0 && winH > 0) {
+    wx *= double(width_) / winW;
+    wy *= double(height_) / winH;
+  }
   rt::Point p = fit_.toStage(wx, wy);
   if (kind == kPress) {
     auto target = runtime.pointer().pick(p.x, p.y);
@@ -112,6 +120,12 @@ void GameWindow::pointer(rt::Runtime& runtime, int kind, double wx, double wy) {
   } else {
     runtime.pointer().move(p.x, p.y);
   }
+}
+
+rt::Point GameWindow::windowUnits() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {double(w), double(h)};
 }
 
 void GameWindow::handle(const SDL_Event& e, rt::Runtime& runtime) {
@@ -184,16 +198,16 @@ void GameWindow::handle(const SDL_Event& e, rt::Runtime& runtime) {
     case SDL_FINGERDOWN:
       if (finger_ >= 0 || mouseDown_) return;  // only the first finger is the pointer
       finger_ = std::int64_t(e.tfinger.fingerId);
-      pointer(runtime, kPress, e.tfinger.x * width_, e.tfinger.y * height_);
+      pointer(runtime, kPress, e.tfinger.x * windowUnits().x, e.tfinger.y * windowUnits().y);
       return;
     case SDL_FINGERMOTION:
       if (std::int64_t(e.tfinger.fingerId) != finger_) return;
-      pointer(runtime, kMove, e.tfinger.x * width_, e.tfinger.y * height_);
+      pointer(runtime, kMove, e.tfinger.x * windowUnits().x, e.tfinger.y * windowUnits().y);
       return;
     case SDL_FINGERUP:
       if (std::int64_t(e.tfinger.fingerId) != finger_) return;
       finger_ = -1;
-      pointer(runtime, kRelease, e.tfinger.x * width_, e.tfinger.y * height_);
+      pointer(runtime, kRelease, e.tfinger.x * windowUnits().x, e.tfinger.y * windowUnits().y);
       return;
     default:
       return;

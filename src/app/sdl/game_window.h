@@ -67,6 +67,7 @@ class GameWindow {
   void afterFrame(rt::Runtime& runtime, std::uint64_t frame);
   void pushClick(double x, double y, bool down);
   void pushFocus(bool gained);
+  rt::Point windowUnits() const;
 
   WindowOptions opt_;
   SDL_Window* window_ = nullptr;

@@ -21,6 +21,9 @@ namespace app {
 // every sound without one gets a generated tone of its own (its `tone` and `ms`; music a few
 // seconds of a soft arpeggio that loops cleanly), so the game is audible without art.
 //
+// A play started at `startMs` plays from there to the end, `loops` times in all (each loop
+// from `startMs` again); position() is the place within the sound.
+//
 // Gains of any size apply by scaling the samples in the mixer's per-channel effect (clipped
 // at full scale), so "louder than recorded" works. Completion is reported only for a natural
 // end: the mixer's audio thread queues it and `deliver`, run by the runtime between frames,
