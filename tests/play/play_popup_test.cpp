@@ -205,3 +205,40 @@ TEST(MenuPopup, RetryAndStageSelectSwitchScenesWithTheFlagsSet) {
     }
   }
 }
+
+TEST(MenuPopup, HintAndShareOpenAboveTheMenu) {
+  PlayGame g;
+  g.start();
+  GameScene& s = *g.enter(1, 1);
+  g.frames(26);
+  std::string err;
+  ASSERT_TRUE(g.driver().tap("_headerMC._menuBtn", 1, err)) << err;
+  g.frames(2);
+  ASSERT_TRUE(s.menu());
+  // Hint, pressed during the menu's open animation (past the buttons' 100 ms guard), opens
+  // at once.
+  g.frames(2);
+  ASSERT_LT(s.menu()->currentFrame(), BasePop::FRAME_OPEN);
+  ASSERT_TRUE(g.driver().tap("_dialogMC._hintBtn", 1, err)) << err;
+  g.frames(1);
+  auto hintPop = std::dynamic_pointer_cast<BasePop>(s.childAt(s.numChildren() - 1));
+  ASSERT_TRUE(hintPop);
+  EXPECT_EQ(hintPop->symbolName(), "HintPop") << "the topmost child";
+  EXPECT_EQ(hintPop->getIsStat(), 1);
+  EXPECT_EQ(s.menu()->getIsStat(), 1) << "the menu stays open under it";
+  EXPECT_EQ(s.menu()->openFlg, 0);
+  // Closed again, the menu takes the frames once more; then share.
+  g.frames(12);
+  ASSERT_TRUE(g.driver().tap("HintPop._dialogMC._closeBtn", 1, err)) << err;
+  g.frames(14);
+  EXPECT_EQ(hintPop->getIsStat(), 0);
+  ASSERT_TRUE(g.driver().tap("MenuPop._dialogMC._shareBtn", 1, err)) << err;
+  g.frames(1);
+  auto sharePop = std::dynamic_pointer_cast<BasePop>(s.childAt(s.numChildren() - 1));
+  ASSERT_TRUE(sharePop);
+  EXPECT_EQ(sharePop->symbolName(), "SharePop");
+  EXPECT_EQ(sharePop->getIsStat(), 1);
+  int ticks = g.stage().ticks;
+  g.frames(5);
+  EXPECT_EQ(g.stage().ticks, ticks) << "the menu under the share dialog still takes the frames";
+}

@@ -10,7 +10,8 @@ class Main;
 // Base of every popup dialog. A popup is a library symbol whose timeline follows one
 // convention: frame 1 closed (stop), "POP_OPEN" runs the open animation up to frame 10
 // (stop: standing open), "POP_CLOSE" runs the close animation up to frame 21, where
-// frameEnd parks the popup and calls the close callback. The owner makes the popup on first
+// frameEnd parks the popup and calls the close callback. The base attaches those three frame
+// actions itself, so a popup symbol needs only the two labels. The owner makes the popup on first
 // use, adds it on top of itself, steps it with _loop once a frame and tears it down with
 // _remove.
 class BasePop : public rt::Clip {
