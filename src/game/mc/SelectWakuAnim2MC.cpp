@@ -1,0 +1,3 @@
+#include "game/mc/SelectWakuAnim2MC.h"
+
+SelectWakuAnim2MC::SelectWakuAnim2MC() { _init(find<rt::Clip>("_dialogMC")); }
