@@ -215,6 +215,56 @@ TEST_F(BreakPlay, ArtMissingAClipSendsThePlayerBackToTheSelect) {
   EXPECT_EQ(game.traceCount("stage.unbuilt stage=STAGE_BREAK"), 1);
 }
 
+// The drop test on its own, with a dragged copy made as the play scene makes it.
+TEST(BreakDrop, OnlyTheBeetleOnTheHeroInTheIdleStepEvenWhileBand2ComesIn) {
+  Game game;
+  game.start();
+  ASSERT_TRUE(game.waitScene<TitleScene>());
+  game.tap("_startBtn._animMC");
+  auto scene = game.waitScene<GameScene>(300);
+  ASSERT_TRUE(scene);
+  auto stage = std::dynamic_pointer_cast<STAGE_BREAK>(scene->stage());
+  ASSERT_TRUE(stage);
+  auto anim = [&](const std::string& n) { return stage->find<rt::Clip>("_haikeiAnimMC._animMC." + n); };
+  rt::Rect hero = anim("_shTaikiMC")->boundsIn(nullptr);
+  auto item = ItemMC::create();
+  auto at = [&](const std::string& tag, double x, double y) {
+    item->_start(tag);
+    item->setPosition(x, y);
+    return item;
+  };
+  const double hx = hero.x + hero.width / 2, hy = hero.y + hero.height / 2;
+
+  // Not in the opening.
+  ASSERT_EQ(stage->getAnimStat(), STAGE_BREAK::STEP_OP);
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_BREAK_1", hx, hy)));
+  ASSERT_GT(game.framesUntil([&] { return stage->getTutorialObiStat() == 1; }, 200), 0);
+  // Band 2 coming in (as after the beetle's tap): the drop is still taken.
+  game.tap("_windowHitAreaMC");
+  ASSERT_GT(game.framesUntil([&] { return anim("_kabutoHitAreaMC")->visible(); }, 60), 0);
+  game.tap("_kabutoHitAreaMC");
+  game.frames(1);
+  auto pop = scene->itemGetPopup();
+  ASSERT_TRUE(pop);
+  game.frames(12);
+  game.tap("_dialogMC._closeBtn");
+  ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
+  game.frames(2);
+  ASSERT_EQ(stage->getTutorialObiStat(), 2) << "band 2 is still coming in";
+  ASSERT_TRUE(anim("_tutoroal2MC")->visible());
+
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_BREAK_2", hx, hy))) << "an item number the stage has no area for";
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_BREAK_1", hero.x - 30, hy))) << "just beside the hero";
+  // Inside the hero's bounding box, at its corner.
+  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_BREAK_1", hero.x + 2, hero.y + 2)));
+  EXPECT_EQ(stage->getAnimStat(), STAGE_BREAK::STEP_KABUTO);
+  EXPECT_FALSE(anim("_tutoroal2MC")->visible());
+  EXPECT_FALSE(anim("_tutoroal2MC")->isPlaying());
+  EXPECT_EQ(stage->tutorialStat, 1) << "asks the play scene for its title overlay";
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_BREAK_1", hx, hy))) << "one drop per play";
+  item->_remove();
+}
+
 // The first launch, from an empty storage folder, through the title and the tutorial.
 TEST(BreakFirstLaunch, TutorialFromTheTitleToTheSelect) {
   Game game;
