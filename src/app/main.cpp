@@ -1,5 +1,6 @@
 // The game's executable: a window when there is a display, the headless mode otherwise (or
 // when asked). Options: --help, and docs/app.md.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,8 @@
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/sdl/png_io.h"
+#include "app/sdl/stage_shot.h"
+#include "app/sdl/ttf_text_rasterizer.h"
 #include "app/sdl/windowed_app.h"
 #include "desktop/app_settings.h"
 #include "desktop/command_line.h"
@@ -82,23 +85,42 @@ void attachTrace(rt::Runtime& runtime, bool toStdout, std::ofstream* file) {
 int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& settings, const Launch& launch,
                 std::ofstream* traceFile) {
   rt::Runtime runtime;  // manual clock: frames run as fast as they compute
-  // The same pictures as in the window, so sizes and touch areas agree.
+  // The same pictures and text as in the window, so sizes and touch areas agree.
   runtime.library().setPngLoader(&app::loadPng);
+  app::useJapaneseText(settings.fontPath);
   desktop::installDesktopServices(runtime, settings);
   if (!settings.screenSizeSet) {
-    runtime.device().screenWidth = 640;
-    runtime.device().screenHeight = 1120;
+    // As in the window: the window size given is the screen; else the design size.
+    runtime.device().screenWidth = settings.windowWidth > 0 ? settings.windowWidth : 640;
+    runtime.device().screenHeight = settings.windowHeight > 0 ? settings.windowHeight : 1120;
   }
   // The demo prints its trace; a script prints it when asked.
   attachTrace(runtime, opt.trace || opt.script.empty(), traceFile);
   launchGame(runtime, launch);
   app::HeadlessDriver driver(runtime);
-  if (!opt.script.empty()) return app::ScriptRunner(driver).runFile(opt.script, std::cout, std::cerr);
-  if (opt.frames > 0) {
-    driver.frames(opt.frames);
+  // A screenshot shows the stage as a window of the device's screen size would.
+  int shotW = runtime.device().screenWidth, shotH = runtime.device().screenHeight;
+  auto shoot = [&]() {
+    if (opt.screenshot.empty()) return true;
+    if (!app::saveStageShot(runtime, shotW, shotH, opt.screenshot)) return false;
+    std::cout << "screenshot: " << opt.screenshot << " (" << shotW << "x" << shotH << ")\n";
+    return true;
+  };
+  int rc = 0;
+  if (!opt.script.empty()) {
+    rc = app::ScriptRunner(driver).runFile(opt.script, std::cout, std::cerr);
+  } else if (opt.frames > 0 || (!opt.screenshot.empty() && opt.screenshotFrame >= 0)) {
+    int total = std::max(0, opt.frames);
+    int at = opt.screenshotFrame >= 0 ? opt.screenshotFrame : total;
+    driver.frames(at);
+    if (!shoot()) return 1;
+    if (total > at) driver.frames(total - at);
     return 0;
+  } else {
+    rc = app::ScriptRunner(driver).run(kDemoScript, "demo", std::cout, std::cerr);
   }
-  return app::ScriptRunner(driver).run(kDemoScript, "demo", std::cout, std::cerr);
+  if (!shoot()) return 1;
+  return rc;
 }
 
 }  // namespace

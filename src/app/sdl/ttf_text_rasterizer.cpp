@@ -61,6 +61,18 @@ std::string findJapaneseFont() {
   return {};
 }
 
+bool useJapaneseText(const std::string& fontPath) {
+  std::string font = fontPath.empty() ? findJapaneseFont() : fontPath;
+  std::string error;
+  auto text = TtfTextRasterizer::open(font, error);
+  if (!text) {
+    rt::logMessage("text: " + error + "; texts are drawn as blocks (set \"fontPath\" in the settings)");
+    return false;
+  }
+  rt::setTextRasterizer(text);
+  return true;
+}
+
 std::shared_ptr<TtfTextRasterizer> TtfTextRasterizer::open(const std::string& fontPath, std::string& error) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error = std::string("SDL_ttf: ") + TTF_GetError();

@@ -14,6 +14,10 @@ namespace app {
 // font that covers Japanese). Empty when there is none.
 std::string findJapaneseFont();
 
+// Makes the process's text rasterizer the Japanese font (`fontPath`, or fontconfig's when
+// empty). On failure logs why and keeps the block text; returns whether it took.
+bool useJapaneseText(const std::string& fontPath);
+
 // Text through SDL_ttf with one font file, opened once per pixel size. Lines break at '\n'
 // and, when wrapping, before the character that would pass the width (at a space when the
 // line has one, so that Latin words stay whole).

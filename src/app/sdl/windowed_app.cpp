@@ -38,10 +38,7 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   }
 
   // Text in the Japanese font; without one the block text keeps the game playable.
-  std::string font = settings.fontPath.empty() ? findJapaneseFont() : settings.fontPath;
-  std::string fontError;
-  if (auto text = TtfTextRasterizer::open(font, fontError)) rt::setTextRasterizer(text);
-  else rt::logMessage("text: " + fontError + "; texts are drawn as blocks (set \"fontPath\" in the settings)");
+  useJapaneseText(settings.fontPath);
 
   rt::Runtime runtime(std::make_shared<rt::SystemClock>());
   runtime.library().setPngLoader(&loadPng);
