@@ -659,8 +659,9 @@ int GameScene::gameLoop(int code) {
   auto served = [this](const char* field, const std::string& value) {
     trace("play.request", {{"field", field}, {"value", value}});
   };
-  // Title overlay of the tutorial.
-  if (s.tutorialStat != 0) served("tutorialStat", std::to_string(s.tutorialStat));
+  // Title overlay of the tutorial (traced when asked, not while it runs).
+  if ((s.tutorialStat == 1 && !titleMC_) || (s.tutorialStat == 2 && delayCnt == 0))
+    served("tutorialStat", std::to_string(s.tutorialStat));
   serveTutorialStat();
   // A slide asked by the stage is dropped when the player pressed a button this frame.
   int moveCode = 0;
