@@ -261,6 +261,22 @@ TEST_F(WindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
   EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
 }
 
+TEST_F(WindowTest, HeadlessScreenshotsAreDrawnLikeTheWindow) {
+  fs::path shot = dir / "headless.png";
+  ProcessRun r = run({ZANPO_APP_PATH, "--headless", "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC",
+                      "--frames", "3", "--window", "480x840", "--screenshot", shot.string(), "--storage",
+                      (dir / "storage").string()},
+                     {});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture pic;
+  ASSERT_TRUE(loadPicture(shot, pic)) << r.err;
+  EXPECT_EQ(pic.w, 480);
+  EXPECT_EQ(pic.h, 840);
+  expectNotBlank(pic);
+  EXPECT_GT(red(pic.at(180, 545)), 200);
+  EXPECT_LT(green(pic.at(180, 545)), 100);
+}
+
 TEST_F(WindowTest, HelpListsTheOptions) {
   ProcessRun r = run({ZANPO_APP_PATH, "--help"}, {});
   EXPECT_EQ(r.exitCode, 0);
