@@ -183,6 +183,18 @@ TEST_F(StageKitTest, SoundTablePlaysStopsAndLeavesUnknownLabelsAlone) {
   EXPECT_FALSE(fake->latest("SE_BALL")->playing);
 }
 
+TEST_F(StageKitTest, UsualFormsFillTheTableWithoutOverridingIt) {
+  StageSoundTable table = {{"SE_EAT_2", {StageSound::stop("SE_BALL")}}};
+  addSoundCopies(table, "SE_EAT", 3);
+  addSoundStop(table, "SE_BALL");
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table.at("SE_EAT_1").front().kind, StageSound::Kind::PlaySE);
+  EXPECT_EQ(table.at("SE_EAT_3").front().name, "SE_EAT");
+  EXPECT_EQ(table.at("SE_EAT_2").front().kind, StageSound::Kind::StopSE) << "the table's own entry stays";
+  EXPECT_EQ(table.at("STOP_SE_BALL").front().kind, StageSound::Kind::StopSE);
+  EXPECT_EQ(table.count("SE_EAT_4"), 0u);
+}
+
 TEST_F(StageKitTest, MissingPathMeansTheStageIsNotBuiltAndTheLogNamesIt) {
   rt::Timeline broken;
   broken.symbol = KitStage::SYMBOL;

@@ -27,6 +27,14 @@ bool runStageSound(const StageSoundTable& table, const std::string& label, Sound
   return true;
 }
 
+void addSoundCopies(StageSoundTable& table, const std::string& se, int n) {
+  for (int i = 1; i <= n; ++i) table.emplace(se + "_" + std::to_string(i), std::vector<StageSound>{StageSound::play(se)});
+}
+
+void addSoundStop(StageSoundTable& table, const std::string& se) {
+  table.emplace("STOP_" + se, std::vector<StageSound>{StageSound::stop(se)});
+}
+
 int fpsFrames(int fps, double k) {
   double whole;
   if (std::modf(k, &whole) == 0.0) return fps * int(whole);

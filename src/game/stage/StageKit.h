@@ -30,6 +30,11 @@ struct StageSound {
 // (stop two sounds); a label that is not in the table does nothing.
 using StageSoundTable = std::map<std::string, std::vector<StageSound>>;
 
+// The usual forms, for tables with many copies: "SE_EAT_1".."SE_EAT_<n>" play "SE_EAT";
+// "STOP_SE_BALL" stops "SE_BALL". Entries already in the table are kept.
+void addSoundCopies(StageSoundTable& table, const std::string& se, int n);
+void addSoundStop(StageSoundTable& table, const std::string& se);
+
 // Runs the label's entry of the table; true when the label was in it.
 bool runStageSound(const StageSoundTable& table, const std::string& label, SoundMaster& sound);
 
