@@ -9,6 +9,7 @@
 
 #include "game/lib/SoundMaster.h"
 #include "game/main/Main.h"
+#include "game/stage/STAGE_BREAK.h"
 #include "game/stage/StageKit.h"
 #include "game/system/MyClickManager.h"
 #include "runtime/fakes.h"
@@ -209,6 +210,18 @@ TEST_F(StageKitTest, MissingPathMeansTheStageIsNotBuiltAndTheLogNamesIt) {
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("_personHitAreaMC"), std::string::npos) << lines.back();
   EXPECT_NE(lines.back().find("_fadeMC"), std::string::npos) << lines.back();
+}
+
+TEST_F(StageKitTest, AStageMadeWithoutTheKitStaysIdleInsteadOfCrashing) {
+  auto s = std::make_shared<STAGE_BREAK>();
+  main->addChild(s);
+  EXPECT_FALSE(s->isBuilt());
+  s->_start();
+  s->_loop();
+  s->tutorialTouch();
+  EXPECT_FALSE(s->hitCheck(nullptr));
+  EXPECT_EQ(s->getAnimStat(), STAGE_BREAK::STEP_OP);
+  s->_remove();
 }
 
 TEST_F(StageKitTest, StartingStatesAndTapLatch) {

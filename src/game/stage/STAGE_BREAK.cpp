@@ -63,6 +63,8 @@ void STAGE_BREAK::bindClips() {
 }
 
 void STAGE_BREAK::_start() {
+  // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
+  if (!isBuilt()) return;
   haikeiAnimMC->gotoAndPlay(1);
   pushAnimMC(haikeiAnimMC);
 
@@ -138,7 +140,7 @@ bool STAGE_BREAK::tutorialWork() {
 }
 
 void STAGE_BREAK::tutorialTouch() {
-  if (!firstLaunch()) return;
+  if (!isBuilt() || !firstLaunch()) return;
   switch (tutorialObiStat) {
     case 1:
       Tutility::_playAllMovieClips(tutoroal1MC);
@@ -162,6 +164,7 @@ void STAGE_BREAK::tutorialTouch() {
 }
 
 void STAGE_BREAK::_loop() {
+  if (!isBuilt()) return;
   mcMove();
   const int tap = takeTap();
 
@@ -249,7 +252,7 @@ void STAGE_BREAK::_loop() {
 }
 
 bool STAGE_BREAK::hitCheck(const std::shared_ptr<ItemMC>& item) {
-  if (animStat != STEP_TAIKI || !item) return false;
+  if (!isBuilt() || animStat != STEP_TAIKI || !item) return false;
   if (itemNumberOf(*item) != ITEM_NO_KABUTO) return false;
   if (!dropOn(*item, shTaikiMC)) return false;
 
