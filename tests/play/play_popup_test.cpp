@@ -242,3 +242,27 @@ TEST(MenuPopup, HintAndShareOpenAboveTheMenu) {
   g.frames(5);
   EXPECT_EQ(g.stage().ticks, ticks) << "the menu under the share dialog still takes the frames";
 }
+
+TEST(MenuPopup, LeavingReadsTheStagesMusicFlag) {
+  // Stage 5 is tagged MUSCLE: its music fades on leaving only when the stage changed it.
+  struct Case {
+    int stageNo;
+    int bgm;
+    const char* button;
+    int fades;
+  } cases[] = {{5, 1, "_stageBtn", 1}, {5, 0, "_stageBtn", 0}, {5, 1, "_retryBtn", 1}, {1, 1, "_stageBtn", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stageNo) + " bgm " + std::to_string(c.bgm) + " " + c.button);
+    PlayGame g;
+    g.start();
+    g.enter(c.stageNo, 1);
+    g.frames(26);
+    g.stage().bgmChangeFlg = c.bgm;
+    std::string err;
+    ASSERT_TRUE(g.driver().tap("_headerMC._menuBtn", 1, err)) << err;
+    g.frames(10);
+    ASSERT_TRUE(g.driver().tap(std::string("_dialogMC.") + c.button, 1, err)) << err;
+    g.frames(1);
+    EXPECT_EQ(int(g.traced("play.music_fade").size()), c.fades);
+  }
+}

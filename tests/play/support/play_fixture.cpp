@@ -99,6 +99,12 @@ PlayGame::PlayGame() {
   for (auto& f : fs::directory_iterator(fs::path(ZANPO_TEST_DATA_DIR) / "play" / "textfile"))
     fs::copy_file(f.path(), dir_ / "install" / "textfile" / f.path().filename());
   StageRegistry::registerStage<PlayTestStage>(PlayTestStage::TAG);
+  // A tag whose music rules read the stage's music flag, played by the same test stage.
+  StageRegistry::registerStage(PlayTestStage::MUSIC_TAG, []() -> std::shared_ptr<STAGE_BASE> {
+    auto& lib = Main::getInstance()->runtime().library();
+    lib.registerClass<PlayTestStage>("STAGE_PLAYTEST");
+    return lib.createAs<STAGE_BASE>("STAGE_PLAYTEST");
+  });
 }
 
 PlayGame::~PlayGame() {
@@ -109,6 +115,7 @@ PlayGame::~PlayGame() {
   resetStatics();
   PlayTestStage::last = nullptr;
   StageRegistry::unregisterStage(PlayTestStage::TAG);
+  StageRegistry::unregisterStage(PlayTestStage::MUSIC_TAG);
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }

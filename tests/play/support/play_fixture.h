@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 class PlayTestStage : public STAGE_BASE {
  public:
   static constexpr const char* TAG = "PLAYTEST";
+  // Stage 5 of the test table: a tag with music rules of its own.
+  static constexpr const char* MUSIC_TAG = "MUSCLE";
   static constexpr int STEP_TAIKI = 1;
   static constexpr int STEP_SIDE = 2;
   static PlayTestStage* last;
