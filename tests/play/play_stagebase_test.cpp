@@ -175,4 +175,25 @@ TEST(StageBase, BaseSoundsAndTheStartButtonsFace) {
   btn->addChild(art);
   s.setStartBtn(btn);
   EXPECT_EQ(btn->childAt(0), art) << "no picture named: the art stays";
+  s.setStartBtnBmp("ITEM_BMP_PLAYTEST_1");
+  EXPECT_EQ(btn->childAt(0), art) << "named after the hand-over: the button keeps its art";
+}
+
+TEST(StageBase, AStartButtonFaceNamedInStartReplacesTheArt) {
+  Bench b2;
+  PlayTestStage& s2 = *b2.stage;
+  s2.startBtnVisible(false);  // before the hand-over: nothing
+  s2.setStartBtnBmp("ITEM_BMP_PLAYTEST_1");
+  s2.setStartBtnBmp("ITEM_BMP_PLAYTEST_2");  // only the first call counts
+  auto btn2 = std::make_shared<rt::Clip>();
+  btn2->addChild(std::make_shared<rt::Clip>());
+  s2.setStartBtn(btn2);
+  ASSERT_EQ(btn2->numChildren(), 1u);
+  auto face = std::dynamic_pointer_cast<rt::Bitmap>(btn2->childAt(0));
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face->bitmapData(), b2.main->bitmapDataMaster->getOtherBmpTag("ITEM_BMP_PLAYTEST_1"));
+  EXPECT_DOUBLE_EQ(face->x(), -50);
+  EXPECT_DOUBLE_EQ(face->y(), -50);
+  s2.startBtnVisible(false);
+  EXPECT_FALSE(btn2->visible());
 }

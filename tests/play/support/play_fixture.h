@@ -75,7 +75,9 @@ class PlayTestStage : public STAGE_BASE {
   using STAGE_BASE::moveTileRight;
   using STAGE_BASE::oldAnimStat;
   using STAGE_BASE::pushAnimMC;
+  using STAGE_BASE::setStartBtnBmp;
   using STAGE_BASE::shakeAnimLoop;
+  using STAGE_BASE::startBtnVisible;
   using STAGE_BASE::soundControler;
   using STAGE_BASE::startShakeScreen;
   using STAGE_BASE::tileMoveFlg;
