@@ -279,3 +279,19 @@ TEST(PlayScene, AnAdOverlayPausesTheStageOnceAndTheStageResumesItself) {
   EXPECT_EQ(s.systemStopFlg, 0);
   EXPECT_NE(g.main->getSoundNg(), sound) << "the latch was served after the overlay";
 }
+
+TEST(PlayCutIn, At25FramesASecondTheHoldIsThirteenFrames) {
+  PlayGame g;
+  g.start();
+  g.main->fps = 25;
+  g.runtime->setFrameRate(25);
+  std::uint64_t from = g.frameNo();
+  g.enter(1);
+  long f0 = g.frameOf("play.stage_enter", from);
+  g.skipCutIn();
+  EXPECT_EQ(g.frameOf("play.cutin_start", from), f0 + 12) << "the whole part of 12.5";
+  EXPECT_EQ(g.frameOf("play.music", from), f0 + 54);
+  auto ticks = framesOf(g, "test.tick", from);
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks[0], f0 + 54 + 13);
+}
