@@ -96,6 +96,8 @@ int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& set
   }
   // The demo prints its trace; a script prints it when asked.
   attachTrace(runtime, opt.trace || opt.script.empty(), traceFile);
+  // A script's "expect trace" reads the lines kept so far.
+  if (!opt.script.empty()) runtime.trace().setRecording(true);
   launchGame(runtime, launch);
   app::HeadlessDriver driver(runtime);
   // A screenshot shows the stage as a window of the device's screen size would.
