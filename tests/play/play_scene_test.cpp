@@ -176,7 +176,9 @@ TEST(PlayRequests, ReadInOrderAfterTheTickAndCleared) {
   EXPECT_EQ(st.endTag, "");
   EXPECT_EQ(s.gameEndTag, "CLEAR1");
   EXPECT_TRUE(s.result());
-  EXPECT_EQ(g.traced("play.ending").size(), 1u);
+  ASSERT_EQ(g.traced("play.ending").size(), 1u);
+  EXPECT_NE(g.traced("play.ending")[0].find("tag=CLEAR1"), std::string::npos);
+  EXPECT_EQ(g.traced("pro.ending stage=1 tag=CLEAR1").size(), 1u) << "the play data recorded the stage's tag";
   // After the ending no more ticks come.
   int ticks = st.ticks;
   g.frames(5);

@@ -705,8 +705,8 @@ int GameScene::gameLoop(int code) {
   }
   if (!s.endTag.empty()) {
     served("endTag", s.endTag);
-    // A copy: the hand-off clears the stage's field before it records the tag.
-    endingHandOff(std::string(s.endTag));
+    // Taken by value: the hand-off clears the stage's field before it records the tag.
+    endingHandOff(s.endTag);
   }
   return moveCode;
 }
@@ -834,7 +834,7 @@ void GameScene::takePhoto() {
   cameraPop->_open(photo, tileNowNo);
 }
 
-void GameScene::endingHandOff(const std::string& tag) {
+void GameScene::endingHandOff(std::string tag) {
   gameEndTag = tag;
   stageMC->endTag.clear();
   trace("play.ending", {{"tag", tag}});

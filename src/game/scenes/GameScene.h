@@ -145,7 +145,7 @@ class GameScene : public IFScene {
   void changeSound();
   void openMenu();
   void takePhoto();
-  void endingHandOff(const std::string& tag);
+  void endingHandOff(std::string tag);
   void serveTutorialStat();
   void startTileSlide(int code);
   void setupTiles();
