@@ -124,6 +124,11 @@ TEST_F(BreakPlay, NormalPlayReachesClear1WithSticker1) {
   EXPECT_FALSE(clip("_tutoroal1MC").visible()) << "no bands after the tutorial";
   EXPECT_EQ(stage->getTutorialObiStat(), 0);
   EXPECT_FALSE(clip("_kabutoHitAreaMC").visible());
+  // Six idle seconds: no finger hint either.
+  game.frames(game.main->fps * 6);
+  EXPECT_FALSE(clip("_tutorialFinger1MC").visible());
+  EXPECT_FALSE(clip("_tutorialFinger2MC").visible());
+  EXPECT_EQ(stage->getTutorialNoTouchCnt(), 0);
 
   takeBeetle();
   EXPECT_GE(playsSinceEntry("SE_MADO_MOVE"), 1);
