@@ -152,7 +152,11 @@ TEST_F(BreakPlay, NormalPlayReachesClear1WithSticker1) {
   EXPECT_GE(playsSinceEntry("SE_EIKO"), 1);
   EXPECT_EQ(playsSinceEntry("BGM_MAIN"), bgm) << "the cue does nothing after the tutorial";
   EXPECT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -1) << "the stag beetle turned round";
-  EXPECT_TRUE(scene->result()) << "the result screen is on its way";
+  ASSERT_TRUE(scene->result()) << "the result screen is on its way";
+  EXPECT_EQ(scene->result()->endTag, "CLEAR1");
+  int opened = game.framesUntil([&] { return scene->result()->resultStartFlg > 0; }, 60);
+  EXPECT_GT(opened, 0) << "and opens about a second later";
+  EXPECT_LE(opened, game.main->fps + 1);
 }
 
 TEST_F(BreakPlay, RetryStartsIdleWithTheClassroomStanding) {
