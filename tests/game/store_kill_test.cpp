@@ -37,10 +37,15 @@ int checkGeneration(const std::map<std::string, Row>& rows, const char* which) {
   const std::string n = rows.at("n").value;
   int g = std::stoi(n);
   EXPECT_EQ(rows.at("n"), (Row{n, "P"})) << which;
-  if (rows.count("copy")) EXPECT_EQ(rows.at("copy"), (Row{n, "P"})) << which;
-  if (rows.count("list")) EXPECT_EQ(rows.at("list"), (Row{n + "\n" + n + "\t" + n + "\t\n" + n + "\n", "AA"})) << which;
-  if (rows.count("pad"))
+  if (rows.count("copy")) {
+    EXPECT_EQ(rows.at("copy"), (Row{n, "P"})) << which;
+  }
+  if (rows.count("list")) {
+    EXPECT_EQ(rows.at("list"), (Row{n + "\n" + n + "\t" + n + "\t\n" + n + "\n", "AA"})) << which;
+  }
+  if (rows.count("pad")) {
     EXPECT_EQ(rows.at("pad").value, std::string(padSize(g), char('a' + g % 26))) << which;
+  }
   return g;
 }
 
