@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "runtime/bitmap.h"
 #include "runtime/clip.h"
@@ -65,9 +66,10 @@ std::uint32_t Renderer::blend(std::uint32_t dst, std::uint32_t src) {
   std::uint32_t da = dst & 0xff;
   std::uint32_t inv = 255 - sa;
   if (da == 255) {
+    // Exact rounded division by 255 without dividing (the common case: onto an opaque frame).
     auto ch = [&](int shift) {
-      std::uint32_t s = (src >> shift) & 0xff, d = (dst >> shift) & 0xff;
-      return ((s * sa + d * inv + 127) / 255) << shift;
+      std::uint32_t t = ((src >> shift) & 0xff) * sa + ((dst >> shift) & 0xff) * inv + 128;
+      return (((t >> 8) + t) >> 8) << shift;
     };
     return ch(24) | ch(16) | ch(8) | 0xffu;
   }
@@ -97,6 +99,37 @@ void Renderer::drawBitmap(BitmapData& target, const BitmapData& src, const Matri
   const auto& spx = src.pixels();
   auto& tpx = target.pixels();
   const int tw = target.width();
+  if (toTarget.b == 0 && toTarget.c == 0) {
+    // Axis-aligned (scaled or mirrored): the source column of each target column is the same
+    // on every row, so it is worked out once.
+    const std::uint32_t alpha256 = std::uint32_t(std::lround(std::clamp(ct.alphaMult, 0.0, 4.0) * 256));
+    std::vector<int> cols(std::size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+      double u = inv.a * (x + 0.5) + inv.tx;
+      cols[std::size_t(x - x0)] = (u < 0 || u >= sw) ? -1 : int(u);
+    }
+    for (int y = y0; y < y1; ++y) {
+      double v = inv.d * (y + 0.5) + inv.ty;
+      if (v < 0 || v >= sh) continue;
+      const std::uint32_t* srow = spx.data() + std::size_t(int(v)) * std::size_t(sw);
+      std::uint32_t* row = tpx.data() + std::size_t(y) * std::size_t(tw);
+      for (int x = x0; x < x1; ++x) {
+        int c = cols[std::size_t(x - x0)];
+        if (c < 0) continue;
+        std::uint32_t p = srow[c];
+        std::uint32_t a = p & 0xff;
+        if (a == 0) continue;
+        if (neutral) {
+          row[x] = a == 255 ? p : blend(row[x], p);
+          continue;
+        }
+        if (alphaOnly) p = (p & 0xffffff00u) | std::min<std::uint32_t>(255, (a * alpha256 + 128) >> 8);
+        else p = applyColor(p, ct);
+        row[x] = blend(row[x], p);
+      }
+    }
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     // Sample at pixel centres, stepping the inverse map along the row.
     double cx = x0 + 0.5, cy = y + 0.5;
