@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+
+#include "app/headless/ScriptRunner.h"
 
 #include "game/lib/BitmapDataMaster.h"
 #include "game/lib/Pro.h"
@@ -512,6 +515,26 @@ TEST_F(SelectTest, OwnMusicStageFadesTheMusicOutAndBackIn) {
   tapAndStep("_stageMC1");
   ASSERT_EQ(pro().getStageSelectNo(), 1);
   EXPECT_EQ(game.traceCount("dir=out"), fades);
+}
+
+// The road from an empty storage folder: first launch, tutorial, the select's stamp and
+// unlock, entry into the unlocked stage; then the stored progress in the next run.
+TEST_F(SelectTest, ScriptedRoadFromTheTutorialThroughTheSelect) {
+  game.start();
+  app::ScriptRunner runner(*game.driver);
+  std::ostringstream out, err;
+  const std::string plays = std::string(ZANPO_TEST_DATA_DIR) + "/plays/";
+  ASSERT_EQ(runner.runFile(plays + "break_first_launch.play", out, err), 0) << err.str();
+  ASSERT_EQ(runner.runFile(plays + "select_after_tutorial.play", out, err), 0) << err.str();
+  EXPECT_EQ(game.traceCount("select.enter stage=7"), 0);
+  EXPECT_EQ(game.traceCount("select.select stage=7"), 0);
+  EXPECT_EQ(pro().getStageSelectNo(), 6);
+  restart();
+  ASSERT_TRUE(game.waitScene<TitleScene>());
+  EXPECT_EQ(pro().checkStageStat(1), Tables::STEP_CLEAR);
+  EXPECT_EQ(pro().checkStageStat(6), Tables::STEP_TAIKI) << "entered: no longer new";
+  EXPECT_EQ(pro().checkStageStat(7), Tables::STEP_MIKAIHO);
+  EXPECT_EQ(pro().getLastStageNo(), 6);
 }
 
 }  // namespace
