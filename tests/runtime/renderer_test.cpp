@@ -78,6 +78,27 @@ TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndBlendsSourceOver) {
   EXPECT_EQ(channel(p, 0), 255);
 }
 
+TEST_F(RendererTest, BitmapsFadeAndTintWithTheirAncestors) {
+  auto half = std::make_shared<rt::Bitmap>(std::make_shared<rt::BitmapData>(10, 10, kRed));
+  half->setAlpha(0.5);
+  root.addChild(half);
+  auto tinted = std::make_shared<rt::Bitmap>(std::make_shared<rt::BitmapData>(10, 10, kRed));
+  tinted->setX(20);
+  rt::ColorTransform ct;
+  ct.redMult = 0;
+  ct.blueOffset = 255;
+  ct.alphaMult = 0.5;
+  tinted->setColorTransform(ct);
+  root.addChild(tinted);
+  renderer.draw(root, canvas);
+  std::uint32_t p = canvas.pixel(5, 5);
+  EXPECT_EQ(channel(p, 24), 255);
+  EXPECT_NEAR(channel(p, 16), 127, 1);
+  std::uint32_t q = canvas.pixel(25, 5);  // half blue over white
+  EXPECT_NEAR(channel(q, 24), 127, 1);
+  EXPECT_NEAR(channel(q, 8), 255, 1);
+}
+
 TEST_F(RendererTest, BlendTable) {
   struct Case {
     std::uint32_t dst, src, want;
