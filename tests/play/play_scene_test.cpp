@@ -105,7 +105,9 @@ TEST(PlayCutIn, RetryAndFirstLaunchHaveNone) {
     ASSERT_FALSE(ticks.empty());
     EXPECT_EQ(ticks[0], f0 + 1);
     EXPECT_EQ(g.traced("play.music").size(), c.music ? 1u : 0u);
-    if (c.music) EXPECT_LE(g.frameOf("play.music", from), f0) << "the retry's music starts in the start";
+    if (c.music) {
+      EXPECT_LE(g.frameOf("play.music", from), f0) << "the retry's music starts in the start";
+    }
     EXPECT_EQ(s.header()->visible(), !c.firstLaunch);
     EXPECT_EQ(s.findPath("_cameraBtn")->visible(), !c.firstLaunch);
   }
