@@ -517,6 +517,151 @@ TEST_F(SelectTest, OwnMusicStageFadesTheMusicOutAndBackIn) {
   EXPECT_EQ(game.traceCount("dir=out"), fades);
 }
 
+TEST_F(SelectTest, PressScalesRollOutCancelsAndReleaseCountsForThePressedFrame) {
+  startToTitle();
+  openSelect();
+  auto two = frame(2);
+  const rt::Point c2 = game.centre("_stageMC2");
+  const rt::Point c3 = game.centre("_stageMC3");
+  // Lifted over another frame of the page: still the pressed one.
+  game.driver->press(c2.x, c2.y);
+  game.runtime->advanceMs(2);
+  game.frames(1);
+  EXPECT_DOUBLE_EQ(two->scaleX(), 0.9);
+  game.driver->move(c3.x, c3.y);
+  game.driver->release(c3.x, c3.y);
+  game.runtime->advanceMs(2);
+  game.frames(1);
+  EXPECT_EQ(sel->page(1)->getTouchOld(), 2);
+  EXPECT_EQ(frame(3)->getSelectAnimFlg(), 0);
+
+  // Rolled out off the page: back to scale 1, nothing selected.
+  game.runtime->advanceMs(200);
+  game.driver->press(c3.x, c3.y);
+  game.runtime->advanceMs(2);
+  game.frames(1);
+  EXPECT_DOUBLE_EQ(frame(3)->scaleX(), 0.9);
+  game.driver->move(320, 1110);
+  game.runtime->advanceMs(2);
+  game.frames(1);
+  game.driver->release(320, 1110);
+  game.runtime->advanceMs(2);
+  game.frames(1);
+  EXPECT_DOUBLE_EQ(frame(3)->scaleX(), 1);
+  EXPECT_EQ(sel->page(1)->getTouchOld(), 2);
+
+  // Down and up between the same two frames: only the up is seen, which finds no press.
+  game.runtime->advanceMs(200);
+  game.driver->press(c3.x, c3.y);
+  game.driver->release(c3.x, c3.y);
+  game.runtime->advanceMs(2);
+  game.frames(2);
+  EXPECT_EQ(sel->page(1)->getTouchOld(), 2);
+  EXPECT_EQ(game.plays("SE_STAGE_IN"), 0);
+}
+
+TEST_F(SelectTest, SelectedFrameBreathesAndPausesWhileItsPageMoves) {
+  startToTitle();
+  openSelect();
+  auto one = frame(1);
+  double peak = 0;
+  int atOne = 0;
+  for (int i = 0; i < 17; ++i) {
+    game.frames(1);
+    peak = std::max(peak, one->scaleX());
+    if (one->scaleX() == 1) ++atOne;
+  }
+  EXPECT_DOUBLE_EQ(peak, 1.04);
+  EXPECT_EQ(atOne, 2) << "two frames at rest between breaths";
+
+  tapAndStep("_rightBtn", 1);
+  const double during = one->scaleX();
+  game.frames(3);
+  EXPECT_DOUBLE_EQ(one->scaleX(), during) << "no breathing while the page closes";
+}
+
+TEST_F(SelectTest, UnlockScalesTheFrameByTheHolderAndTheArrowDuringATurnWaits) {
+  startToTitle();
+  setState(6, Tables::STEP_KAIHO_TAIKI);
+  openSelect();
+  tapAndStep("_rightBtn", 1);
+  // A second arrow while the turn runs: the scene turns again after page 2's intro.
+  game.frames(3);
+  ASSERT_GT(sel->getMoveFlg(), 0);
+  game.runtime->advanceMs(200);
+  tapAndStep("_rightBtn", 1);
+  double peak = 0;
+  ASSERT_GT(game.framesUntil([&] {
+    if (sel->page(2)) peak = std::max(peak, frame(6)->scaleX());
+    return sel->getPageNo() == 3;
+  }, 300), 0);
+  EXPECT_DOUBLE_EQ(peak, 1.1);
+  EXPECT_EQ(pro().checkStageStat(6), Tables::STEP_NEW);
+  waitSettled();
+  EXPECT_EQ(sel->getPageNo(), 3);
+}
+
+TEST_F(SelectTest, OnePageFooterPutsItsDotMidway) {
+  startToTitle();
+  rt::Library& lib = game.runtime->library();
+  FooterMC::registerClasses(lib);
+  auto f = lib.createAs<FooterMC>(FooterMC::SYMBOL);
+  ASSERT_TRUE(f);
+  f->setPageDot(1, [](const rt::PointerEvent&) {});
+  ASSERT_TRUE(f->dot(1));
+  const double left = f->leftBtn()->x() + f->leftBtn()->width() / 2;
+  const double right = f->rightBtn()->x() - f->rightBtn()->width() / 2;
+  EXPECT_NEAR(f->dot(1)->x(), (left + right) / 2, 1e-9);
+  f->_remove();
+  EXPECT_EQ(f->getListMax(), 0);
+  EXPECT_FALSE(f->dot(1));
+}
+
+TEST_F(SelectTest, StoredLastStageOutOfRangeOpensTheFirstPage) {
+  for (int stored : {999, -5, 0}) {
+    SCOPED_TRACE("stored " + std::to_string(stored));
+    sel.reset();
+    game.stop();
+    startToTitle();
+    game.main->storeSet("lastStageNo", stored);
+    game.main->storeFlush();
+    restart();
+    ASSERT_TRUE(game.waitScene<TitleScene>());
+    openSelect();
+    EXPECT_EQ(sel->getPageNo(), 1);
+    EXPECT_EQ(sel->page(1)->getTouchOld(), 1);
+  }
+}
+
+TEST_F(SelectTest, TallScreenMovesHeaderUpAndFooterDownByHalfTheOffset) {
+  startToTitle();
+  game.main->displayHeight = 1270;
+  openSelect();
+  EXPECT_DOUBLE_EQ(sel->find<rt::Clip>("_headerMC")->y(), -37);
+  EXPECT_DOUBLE_EQ(sel->footer()->y(), 1120 + 37);
+}
+
+TEST_F(SelectTest, ReviewFirstThenTheNoticeAtALaterIntroEnd) {
+  startToTitle();
+  const int stages = tables().getStageNum();
+  for (int n = 1; n <= stages; ++n) setState(n, Tables::STEP_CLEAR);
+  game.main->adManager->checkOKFlg = 1;
+  openSelect();
+  ASSERT_TRUE(sel->getReviewPop());
+  EXPECT_EQ(sel->getReviewPop()->getIsStat(), 1);
+  EXPECT_FALSE(sel->getKokutiPop()) << "the notice waits while the review is open";
+  game.frames(12);
+  tapAndStep("_tumaranaBtn");
+  EXPECT_EQ(pro().getReviewFlg(), 100);
+  EXPECT_EQ(game.traceCount("review_tumaranai"), 1);
+  tapAndStep("_endMC._closeBtn");
+  ASSERT_GT(game.framesUntil([&] { return sel->getReviewPop()->getIsStat() == 0; }, 60), 0);
+  tapAndStep("_rightBtn");
+  waitSettled();
+  ASSERT_TRUE(sel->getKokutiPop());
+  EXPECT_EQ(sel->getKokutiPop()->getIsStat(), 1);
+}
+
 // The road from an empty storage folder: first launch, tutorial, the select's stamp and
 // unlock, entry into the unlocked stage; then the stored progress in the next run.
 TEST_F(SelectTest, ScriptedRoadFromTheTutorialThroughTheSelect) {
