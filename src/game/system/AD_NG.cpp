@@ -2,19 +2,13 @@
 
 #include <random>
 
+#include "game/common/MyUtil.h"
 #include "game/main/Main.h"
 #include "runtime/log.h"
 
 namespace {
 const char* kObject = "ng_ad_string";
 
-std::string trimEnds(const std::string& s) {
-  auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
-  std::size_t b = 0, e = s.size();
-  while (b < e && blank(s[b])) ++b;
-  while (e > b && blank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
 }  // namespace
 
 AD_NG::AD_NG(const std::string& host, Main* main) : main_(main) {
@@ -78,7 +72,7 @@ void AD_NG::check_start() {
 
 void AD_NG::onReply(const rt::HttpResponse& r) {
   done_ = true;
-  std::string body = trimEnds(r.body);
+  std::string body = MyUtil::trim(r.body);
   if (body.empty()) return;
   nlohmann::json list = nlohmann::json::array();
   std::size_t pos = 0;

@@ -1,5 +1,7 @@
 #include "game/system/MyHTTP.h"
 
+#include "game/common/UrlVariables.h"
+
 #include <cmath>
 #include <random>
 
@@ -49,71 +51,11 @@ std::string MyHTTP::Result::get(const std::string& name) const {
 
 // ---- helpers
 
-std::string MyHTTP::urlEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string MyHTTP::urlEncode(const std::string& text) { return UrlVariables::encode(text); }
 
-std::string MyHTTP::formBody(const Params& parameters) {
-  std::string out;
-  for (auto& [name, value] : parameters) {
-    if (!out.empty()) out += '&';
-    out += urlEncode(name) + "=" + urlEncode(value);
-  }
-  return out;
-}
+std::string MyHTTP::formBody(const Params& parameters) { return UrlVariables::formBody(parameters); }
 
-std::map<std::string, std::string> MyHTTP::parseReply(const std::string& body) {
-  auto decode = [](const std::string& s) {
-    auto hexValue = [](char c) {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '%' && i + 2 < s.size()) {
-        int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
-        if (hi >= 0 && lo >= 0) {
-          out += char(hi * 16 + lo);
-          i += 2;
-          continue;
-        }
-      }
-      out += s[i];
-    }
-    return out;
-  };
-  std::map<std::string, std::string> out;
-  std::size_t pos = 0;
-  while (pos <= body.size()) {
-    std::size_t amp = body.find('&', pos);
-    if (amp == std::string::npos) amp = body.size();
-    std::string item = body.substr(pos, amp - pos);
-    if (!item.empty()) {
-      std::size_t eq = item.find('=');
-      std::string name = decode(eq == std::string::npos ? item : item.substr(0, eq));
-      std::string value = eq == std::string::npos ? std::string() : decode(item.substr(eq + 1));
-      out[name] = value;
-    }
-    pos = amp + 1;
-  }
-  return out;
-}
+std::map<std::string, std::string> MyHTTP::parseReply(const std::string& body) { return UrlVariables::decode(body); }
 
 std::string MyHTTP::base64Encode(const std::string& bytes) {
   static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -4,51 +4,13 @@
 #include <random>
 #include <stdexcept>
 
+#include "game/common/MyUtil.h"
+#include "game/common/UrlVariables.h"
 #include "game/main/Main.h"
 #include "game/system/AdManager.h"
 #include "runtime/log.h"
 
 std::shared_ptr<VideoSdk> VideoRewardBase::platformSdk;
-
-namespace {
-std::string trimEnds(const std::string& s) {
-  auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
-  std::size_t b = 0, e = s.size();
-  while (b < e && blank(s[b])) ++b;
-  while (e > b && blank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
-std::string urlDecode(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') out += ' ';
-    else if (s[i] == '%') {
-      if (i + 2 >= s.size()) throw std::runtime_error("bad escape");
-      out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else out += s[i];
-  }
-  return out;
-}
-
-std::map<std::string, std::string> decodePairs(const std::string& text) {
-  std::map<std::string, std::string> out;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    std::size_t amp = text.find('&', pos);
-    std::string piece = text.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
-    if (!piece.empty()) {
-      std::size_t eq = piece.find('=');
-      if (eq == std::string::npos) throw std::runtime_error("not a name=value list");
-      out[urlDecode(piece.substr(0, eq))] = urlDecode(piece.substr(eq + 1));
-    }
-    if (amp == std::string::npos) break;
-    pos = amp + 1;
-  }
-  return out;
-}
-}  // namespace
 
 VideoRewardBase::~VideoRewardBase() {
   if (!provider_ || !main) return;
@@ -104,12 +66,14 @@ void VideoRewardBase::sendAttempt() {
 
 void VideoRewardBase::onReply(const rt::HttpResponse& r) {
   try {
-    std::string text = trimEnds(r.body);
+    std::string text = MyUtil::trim(r.body);
     if (text.empty() || text == "&chd=0") {
       requestDone_ = true;
       return;
     }
-    auto pairs = decodePairs(text);
+    auto decoded = UrlVariables::decodeStrict(text);
+    if (!decoded) throw std::runtime_error("not a name=value list");
+    auto pairs = *decoded;
     if (main->isWindows()) {
       requestDone_ = true;
       return;
