@@ -136,6 +136,36 @@ TEST_F(MixerSound, GainScalesSamplesAboveOneWithClipping) {
   EXPECT_TRUE(completed.empty());
 }
 
+TEST(MixerSoundSilent, WithoutADeviceSoundsStillRunTheirLengthAndEnd) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  rt::Runtime runtime;
+  rt::Library::SoundDef d;
+  d.name = "SE_SHORT";
+  d.lengthMs = 40;
+  runtime.library().addSound(d);
+  auto sound = std::make_shared<app::MixerSoundPlayback>(runtime.library());
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(sound->hasDevice());
+  runtime.setSound(sound);
+  std::vector<int> ended;
+  runtime.onSoundComplete([&](int ch) { ended.push_back(ch); });
+  runtime.addEventSource([s = sound.get()] { s->deliver(); });
+  int a = sound->play("SE_SHORT", 0, 1, 2);
+  int b = sound->play("SE_SHORT", 0, 1, 1);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  EXPECT_TRUE(sound->isPlaying(a));
+  sound->stop(b);
+  auto until = Clock::now() + std::chrono::seconds(3);
+  while (ended.empty() && Clock::now() < until) {
+    runtime.advanceMs(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  runtime.advanceMs(5);
+  EXPECT_EQ(ended, std::vector<int>{a});
+  EXPECT_FALSE(sound->isPlaying(a));
+}
+
 }  // namespace
 
 #else
