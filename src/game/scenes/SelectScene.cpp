@@ -409,19 +409,17 @@ void SelectScene::settled(int flg) {
 
   // 5. Selection and entry on the current page.
   bool leaving = false;
-  if (moveFlg == 0) {
-    if (auto pg = page(pageNo)) {
-      pg->_loop();
-      if (pg->touchNo > 0) {
-        const int n = pg->touchNo;
-        if (main->pro) main->pro->setStageSelectNo(n);
-        gameMoveFlg = 1;
-        trace("select.enter", {{"stage", std::to_string(n)}});
-        leaving = true;
-        if (main->sceneController) main->sceneController->toScene<GameScene>();
-      }
-      pg->touchNo = 0;
+  if (auto pg = page(pageNo)) {
+    pg->_loop();
+    if (pg->touchNo > 0) {
+      const int n = pg->touchNo;
+      if (main->pro) main->pro->setStageSelectNo(n);
+      gameMoveFlg = 1;
+      trace("select.enter", {{"stage", std::to_string(n)}});
+      leaving = true;
+      if (main->sceneController) main->sceneController->toScene<GameScene>();
     }
+    pg->touchNo = 0;
   }
 
   // 6. Header buttons (none once the scene is being left).
