@@ -425,7 +425,13 @@ TEST_F(SelectTest, NoReviewInVettingModeButTheNoticeOnceWhenAllAreCleared) {
   EXPECT_EQ(notice->getIsStat(), 1);
   EXPECT_EQ(pro().getFirstKokutiFlg(), 1);
   EXPECT_EQ(sel->getPageNo(), 8);
+  EXPECT_TRUE(notice->find<rt::Clip>("_dialogMC")->isPlaying()) << "the notice's art plays";
+  // A close while it still opens is lost; one after it closes the popup.
+  game.runtime->advanceMs(110);
+  ASSERT_TRUE(notice->isPlaying());
+  tapAndStep("_closeBtn", 1);
   game.frames(12);
+  EXPECT_EQ(notice->getIsStat(), 1);
   tapAndStep("_closeBtn");
   ASSERT_GT(game.framesUntil([&] { return notice->getIsStat() == 0; }, 60), 0);
 
@@ -660,6 +666,35 @@ TEST_F(SelectTest, ReviewFirstThenTheNoticeAtALaterIntroEnd) {
   waitSettled();
   ASSERT_TRUE(sel->getKokutiPop());
   EXPECT_EQ(sel->getKokutiPop()->getIsStat(), 1);
+}
+
+TEST_F(SelectTest, SuspendAndResumeKeepOneFrameHandler) {
+  startToTitle();
+  openSelect();
+  sel->_chudan();
+  EXPECT_FALSE(sel->hasPlayLoop());
+  sel->_active();
+  sel->_active();
+  EXPECT_TRUE(sel->hasPlayLoop());
+  sel->_taiki();
+  EXPECT_FALSE(sel->hasPlayLoop());
+  sel->_fukki();
+  EXPECT_TRUE(sel->hasPlayLoop());
+}
+
+// Without its art or managers the scene still starts, ticks and leaves.
+TEST(SelectBare, NoArtNoManagersNoCrash) {
+  rt::Runtime runtime;
+  auto main = std::make_shared<Main>(runtime);
+  auto scene = std::make_shared<SelectScene>();
+  main->addChild(scene);
+  scene->_start();
+  runtime.advanceFrames(40);
+  EXPECT_EQ(scene->getStepStat(), SelectScene::STEP_ALL_CLEAR);
+  EXPECT_EQ(scene->getPageMax(), 0);
+  scene->_remove();
+  scene->_delete();
+  EXPECT_EQ(scene->numChildren(), 0u);
 }
 
 // The road from an empty storage folder: first launch, tutorial, the select's stamp and
