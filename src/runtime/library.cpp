@@ -408,8 +408,16 @@ BitmapDataPtr Library::bitmapData(const std::string& name) const {
         int ox = std::max(0, (w - text->width()) / 2), oy = std::max(0, (h - text->height()) / 2);
         for (int y = 0; y < text->height() && y + oy < h; ++y)
           for (int x = 0; x < text->width() && x + ox < w; ++x) {
-            std::uint32_t p = text->pixel(x, y);
-            if ((p & 0xff) > 127) bmp->setPixel(x + ox, y + oy, p | 0xff);
+            // Source-over onto the box, so thin strokes of the font keep their soft edges.
+            std::uint32_t p = text->pixel(x, y), q = bmp->pixel(x + ox, y + oy);
+            unsigned a = p & 0xff;
+            if (a == 0) continue;
+            auto mix = [&](int shift) {
+              unsigned s = (p >> shift) & 0xff, d = (q >> shift) & 0xff;
+              return ((s * a + d * (255 - a)) / 255) << shift;
+            };
+            unsigned outA = std::min(255u, a + (q & 0xff) * (255 - a) / 255);
+            bmp->setPixel(x + ox, y + oy, mix(24) | mix(16) | mix(8) | outA);
           }
       }
     }
