@@ -122,6 +122,12 @@ TEST_F(SelectTest, FreshSaveShowsFiveOpenStagesAndTheSixthLocked) {
     EXPECT_DOUBLE_EQ(part(n, "_clearMarkMC")->y(), tables().getClearPosY(n));
     EXPECT_FALSE(part(n, "_clearMarkMC")->visible()) << "nothing is cleared yet";
   }
+  // Every stage of the table has its title and both thumbnails in the library.
+  for (int n = 1; n <= tables().getStageNum(); ++n) {
+    EXPECT_TRUE(bitmaps().getTitleBmp(n)) << "TITLE_BMP_" << tables().getStageTag(n);
+    EXPECT_TRUE(bitmaps().getStageBmp(n)) << "STAGE_BMP_" << tables().getStageTag(n);
+    EXPECT_TRUE(bitmaps().getStageGreyBmp(n)) << "STAGE_GREY_BMP_" << tables().getStageTag(n);
+  }
   // Sticker checks of an unselected frame: one per sticker of the stage.
   const int stickers = tables().getStickerNum(2);
   ASSERT_GT(stickers, 0);
@@ -147,6 +153,27 @@ TEST_F(SelectTest, FreshSaveShowsFiveOpenStagesAndTheSixthLocked) {
   EXPECT_TRUE(game.main->adManager->interAdMC->getHouchiOn());
   EXPECT_TRUE(game.main->adManager->interAdMC->getChudanFukkiOn());
   EXPECT_GE(game.plays("BGM_MAIN"), 1);
+}
+
+TEST_F(SelectTest, AnOwnedStickerShowsItsCheckOnFrameTwo) {
+  startToTitle();
+  ASSERT_EQ(tables().getStageTag(2), "KYUSYOKU");  // the sticker rows are read with the stage table
+  ASSERT_GE(tables().getStickerNum(2), 2);
+  pro().setStageSelectNo(2);
+  pro().setStickerStatGameScene(1);
+  pro().setEndFlg("BAD1");
+  ASSERT_EQ(pro().getStickerStatLocal(2, 1), Tables::STICKER_STEP_KAIHO);
+  pro().setStageSelectNo(3);
+  openSelect();
+  EXPECT_EQ(part(2, "_sealCheck1MC")->currentFrame(), 2);
+  EXPECT_EQ(part(2, "_sealCheck2MC")->currentFrame(), 1);
+  EXPECT_TRUE(part(2, "_sealMarkMC")->visible());
+  // Selected: checks and label go, the title comes.
+  tapAndStep("_stageMC2");
+  EXPECT_FALSE(part(2, "_sealCheck1MC")->visible());
+  EXPECT_FALSE(part(2, "_sealMarkMC")->visible());
+  EXPECT_TRUE(part(2, "_stageTitleMC")->visible());
+  EXPECT_TRUE(part(3, "_sealCheck1MC")->visible()) << "the frame left shows its checks again";
 }
 
 TEST_F(SelectTest, PageDotsSitEvenlyBetweenTheArrows) {
