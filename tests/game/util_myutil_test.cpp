@@ -121,8 +121,12 @@ TEST_F(MyUtilWithMain, LinksGoThroughTheUrlOpener) {
   MyUtil::_line_friend();
   ASSERT_NE(runtime.fakeUrls(), nullptr);
   EXPECT_EQ(runtime.fakeUrls()->opened,
-            (std::vector<std::string>{"https://example.org/x", "http://portal.example/api_v1/review.php?app_id=167",
-                                      "http://portal.example/pm-friend?167-banner"}));
+            (std::vector<std::string>{"https://example.org/x", "https://portal.example/api_v1/review.php?app_id=167",
+                                      "https://portal.example/pm-friend?167-banner"}));
+  // The scheme is the portal's setting, like its host.
+  main->portalScheme = "http";
+  MyUtil::_review();
+  EXPECT_EQ(runtime.fakeUrls()->opened.back(), "http://portal.example/api_v1/review.php?app_id=167");
 }
 
 class ThrowingOpener : public rt::UrlOpener {

@@ -131,11 +131,12 @@ rt::Point MyUtil::getGlobalPoint(const rt::DisplayObject* obj) {
 void MyUtil::_review() {
   Main* main = Main::getInstance();
   if (!main) return;
-  webOpen("http://" + main->domain + "/api_v1/review.php?app_id=" + std::to_string(Main::appID));
+  // The portal's scheme is a setting like its host (https unless the settings say otherwise).
+  webOpen(main->portalUrl("/api_v1/review.php?app_id=" + std::to_string(Main::appID)));
 }
 
 void MyUtil::_line_friend() {
   Main* main = Main::getInstance();
   if (!main) return;
-  webOpen("http://" + main->domain + "/pm-friend?" + std::to_string(Main::appID) + "-banner");
+  webOpen(main->portalUrl("/pm-friend?" + std::to_string(Main::appID) + "-banner"));
 }
