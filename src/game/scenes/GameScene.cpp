@@ -10,6 +10,7 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
+#include "game/mc/SelectWakuBaseMC.h"
 #include "game/mc/TapMC.h"
 #include "game/mc/TitleMC.h"
 #include "game/pop/CameraPop.h"
@@ -95,10 +96,12 @@ void GameScene::registerClasses(rt::Library& lib) {
   lib.registerClass<TapMC>(TapMC::SYMBOL);
   lib.registerClass<MenuPop>(MenuPop::SYMBOL);
   lib.registerClass<ItemGetPop>(ItemGetPop::SYMBOL);
-  lib.registerClass<HintPop>(HintPop::SYMBOL);
+  HintPop::registerClasses(lib);
   lib.registerClass<SharePop>(SharePop::SYMBOL);
+  // The share dialog places stage frames of the select page.
+  SelectWakuBaseMC::registerClasses(lib);
   lib.registerClass<CameraPop>(CameraPop::SYMBOL);
-  lib.registerClass<ResultPop>(ResultPop::SYMBOL);
+  ResultPop::registerClasses(lib);
 }
 
 void GameScene::buildArt() {
@@ -593,6 +596,7 @@ bool GameScene::popLoop() {
   if (hintPop && hintPop->_loop()) return true;
   if (sharePop) sharePop->_loop();
   if (resultPop) {
+    grantLateStickers();
     resultPop->_loop();
     if (endDelayFlg > 0) {
       ++endDelayFlg;
@@ -1287,3 +1291,17 @@ void GameScene::_taiki() {
 void GameScene::_fukki() { addPlayLoop(); }
 
 std::shared_ptr<ResultPop> GameScene::makeResult() { return makePop<ResultPop>(ResultPop::SYMBOL); }
+
+void GameScene::grantLateStickers() {
+  Pro* pro = main ? main->pro.get() : nullptr;
+  if (!pro || pro->RESULT_STICKER_ARR.empty()) return;
+  // The ending has been recorded and the result screen took the list: a sticker the stage
+  // queued since (from a photo's callback) would die with the next play's reset. It is
+  // recorded as the ending's own, saved at once, and shown while the screen still can.
+  std::vector<int> late = pro->RESULT_STICKER_ARR;
+  trace("play.late_stickers", {{"count", std::to_string(late.size())}});
+  pro->setEndFlg(gameEndTag);
+  pro->RESULT_STICKER_ARR.clear();
+  pro->_loop();
+  if (resultPop) resultPop->addLateStickers(late);
+}

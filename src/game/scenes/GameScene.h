@@ -86,6 +86,10 @@ class GameScene : public IFScene {
   const std::shared_ptr<MenuPop>& menu() const { return menuPop; }
   const std::shared_ptr<ItemGetPop>& itemGetPopup() const { return itemGetPop; }
   const std::shared_ptr<ResultPop>& result() const { return resultPop; }
+  const std::shared_ptr<HintPop>& hint() const { return hintPop; }
+  const std::shared_ptr<SharePop>& share() const { return sharePop; }
+  const std::shared_ptr<CameraPop>& camera() const { return cameraPop; }
+  const std::shared_ptr<TitleMC>& titleOverlay() const { return titleMC_; }
   const std::shared_ptr<rt::Container>& footer() const { return footerMC; }
   const std::shared_ptr<rt::Container>& header() const { return headerMC; }
   int tapCount() const;
@@ -155,6 +159,7 @@ class GameScene : public IFScene {
   // Ends a drag in progress: the item goes back to the slot it came from.
   void cancelDrag();
   std::shared_ptr<ResultPop> makeResult();
+  void grantLateStickers();
   bool adOverlayShown() const;
   bool resultOpened() const;
   rt::Point tilePos(int tile) const;
