@@ -1,6 +1,7 @@
 #include "game/stage/StageRegistry.h"
 
 #include "game/stage/STAGE_BREAK.h"
+#include "game/stage/STAGE_KYUSYOKU.h"
 #include "game/stage/StageKit.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   // Built through the stage kit: a stage whose art lacks a clip it binds is not built.
   stages["BREAK"] = [] { return StageKit::make<STAGE_BREAK>(); };
+  stages["KYUSYOKU"] = [] { return StageKit::make<STAGE_KYUSYOKU>(); };
 }
 }  // namespace
 
