@@ -1,11 +1,8 @@
 #include "game/stage/StageRegistry.h"
 
 #include "game/stage/STAGE_BREAK.h"
-#include "game/stage/STAGE_ENSOKU.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
-#include "game/stage/STAGE_SKETCH.h"
 #include "game/stage/STAGE_HAIR.h"
-#include "game/stage/STAGE_YUENTI.h"
 #include "game/stage/StageKit.h"
 
 namespace {
@@ -13,10 +10,7 @@ namespace {
 void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   // Built through the stage kit: a stage whose art lacks a clip it binds is not built.
   stages["BREAK"] = [] { return StageKit::make<STAGE_BREAK>(); };
-  stages["YUENTI"] = [] { return StageKit::make<STAGE_YUENTI>(); };
-  stages["ENSOKU"] = [] { return StageKit::make<STAGE_ENSOKU>(); };
   stages["KYUSYOKU"] = [] { return StageKit::make<STAGE_KYUSYOKU>(); };
-  stages["SKETCH"] = [] { return StageKit::make<STAGE_SKETCH>(); };
   stages["HAIR"] = [] { return StageKit::make<STAGE_HAIR>(); };
 }
 }  // namespace
