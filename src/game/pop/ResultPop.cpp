@@ -65,6 +65,8 @@ ResultPop::ResultPop() : main(Main::getInstance()), myMove(std::make_unique<MyMo
   stickerPopMC = find<StickerPop>("_stickerPop");
   adDummy = findPath("_adDummy");
   if (stickerPopMC) stickerPopMC->setVisible(false);
+  // The ad's place holder marks a rectangle; the buttons under it must still take taps.
+  if (adDummy) Tutility::toEnabled(adDummy, false);
   if (main) BUTTON_DELAY_MAX = main->fps;
   setVisible(false);
 }
