@@ -4,6 +4,7 @@
 #include "game/stage/STAGE_KYUSYOKU.h"
 #include "game/stage/STAGE_SKETCH.h"
 #include "game/stage/STAGE_HAIR.h"
+#include "game/stage/STAGE_YUENTI.h"
 #include "game/stage/StageKit.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   // Built through the stage kit: a stage whose art lacks a clip it binds is not built.
   stages["BREAK"] = [] { return StageKit::make<STAGE_BREAK>(); };
+  stages["YUENTI"] = [] { return StageKit::make<STAGE_YUENTI>(); };
   stages["KYUSYOKU"] = [] { return StageKit::make<STAGE_KYUSYOKU>(); };
   stages["SKETCH"] = [] { return StageKit::make<STAGE_SKETCH>(); };
   stages["HAIR"] = [] { return StageKit::make<STAGE_HAIR>(); };
