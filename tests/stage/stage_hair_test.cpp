@@ -310,10 +310,16 @@ TEST_F(HairPlay, ThePhotoComesOnlyFromUnderTheCapeAndTheHeroIsTappedOnce) {
   EXPECT_EQ(playsSinceEntry("SE_HUKU_MEKURU"), 1);
   EXPECT_EQ(clip("_shTaikiMC").currentFrame(), 2);
 
+  EXPECT_TRUE(clip("_barberMC").isPlaying());
   tapAt(photo);
   EXPECT_EQ(clip("_shTaikiMC").currentFrame(), 3);
   EXPECT_FALSE(clip("_photoHitAreaMC").visible());
+  // The item popup holds the salon: the barber's pole stands still until it closes.
+  game.frames(1);
+  EXPECT_FALSE(clip("_barberMC").isPlaying());
   closeItemPopup();
+  game.frames(1);
+  EXPECT_TRUE(clip("_barberMC").isPlaying());
   EXPECT_EQ(slotOf(STAGE_HAIR::ITEM_NO_PHOTO), 2);
   EXPECT_EQ(traceSinceEntry("play.item_got item=4 slot=2 popup=1"), 1);
 
