@@ -1,6 +1,7 @@
 #include "game/stage/StageRegistry.h"
 
 #include "game/stage/STAGE_BREAK.h"
+#include "game/stage/STAGE_ENSOKU.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
 #include "game/stage/STAGE_SKETCH.h"
 #include "game/stage/STAGE_HAIR.h"
@@ -12,6 +13,7 @@ namespace {
 void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   // Built through the stage kit: a stage whose art lacks a clip it binds is not built.
   stages["BREAK"] = [] { return StageKit::make<STAGE_BREAK>(); };
+  stages["ENSOKU"] = [] { return StageKit::make<STAGE_ENSOKU>(); };
   stages["YUENTI"] = [] { return StageKit::make<STAGE_YUENTI>(); };
   stages["KYUSYOKU"] = [] { return StageKit::make<STAGE_KYUSYOKU>(); };
   stages["SKETCH"] = [] { return StageKit::make<STAGE_SKETCH>(); };

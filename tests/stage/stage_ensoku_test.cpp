@@ -1,0 +1,480 @@
+// Stage 3, the school trip, played through the real play scene and the real pointer path:
+// each of its three endings, the walk between the two tiles, the rucksack, handing the
+// lunch box to the hero and back, the drops it refuses, and a retry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/lib/Pro.h"
+#include "game/mc/ItemMC.h"
+#include "game/pop/ItemGetPop.h"
+#include "game/pop/ResultPop.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/TitleScene.h"
+#include "game/stage/STAGE_ENSOKU.h"
+#include "support/play_fixture.h"
+
+namespace {
+
+using playfix::Game;
+using S = STAGE_ENSOKU;
+
+constexpr int kStage = 3;
+
+class EnsokuPlay : public ::testing::Test {
+ protected:
+  // Stage 3 entered from the select, the tutorial long over; returns once the cut-in is gone.
+  void enter(bool retry = false) {
+    if (!game.runtime) {
+      game.start();
+      ASSERT_TRUE(game.waitScene<TitleScene>());
+      Pro& pro = *game.main->pro;
+      pro.setStageSelectNo(1);
+      pro.tutorialEnd();
+      pro._loop();
+    }
+    game.main->pro->setStageSelectNo(kStage);
+    game.main->pro->setRetryFlg(retry ? 1 : 0);
+    soundMark = game.runtime->fakeSound()->calls().size();
+    game.sc().toScene<GameScene>();
+    scene = game.waitScene<GameScene>();
+    ASSERT_TRUE(scene) << "the play scene did not start";
+    stage = std::dynamic_pointer_cast<S>(scene->stage());
+    ASSERT_TRUE(stage) << "the play scene does not run stage 3";
+    ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
+    game.frames(1);
+  }
+
+  rt::Clip& clip(const std::string& path) {
+    auto c = stage->find<rt::Clip>(path);
+    if (!c) c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
+    EXPECT_TRUE(c) << path;
+    static rt::Clip none;
+    return c ? *c : none;
+  }
+  bool shown(const std::string& sceneChild) {
+    auto o = game.driver->find(sceneChild);
+    return o && o->visible();
+  }
+  int step() const { return stage->getAnimStat(); }
+  // Sounds started from their beginning since enter (a pause's resume starts one again
+  // further on, which is no new sound).
+  int playsSinceEntry(const std::string& sound) {
+    int n = 0;
+    auto& calls = game.runtime->fakeSound()->calls();
+    for (std::size_t i = soundMark; i < calls.size(); ++i)
+      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
+    return n;
+  }
+  rt::Point centreOf(const std::string& path) {
+    rt::Rect b = clip(path).boundsIn(nullptr);
+    return {b.x + b.width / 2, b.y + b.height / 2};
+  }
+  // A tap at the middle of an object, as a finger would make it.
+  void tapObject(const std::string& path) {
+    rt::Point p = centreOf(path);
+    game.driver->press(p.x, p.y);
+    game.frames(1);
+    game.driver->release(p.x, p.y);
+    game.runtime->advanceMs(2);
+  }
+  // Picks the item of bar slot 1 up and lets it go so that the dragged item (which rides 50
+  // units above the finger) stands at (x, y).
+  void dropSlotAt(double x, double y) {
+    auto& s = scene->slot(1);
+    ASSERT_TRUE(s);
+    rt::Rect b = s->boundsIn(nullptr);
+    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
+    double fx = x, fy = y + 50;
+    game.driver->press(sx, sy);
+    game.frames(1);
+    for (int i = 1; i <= 6; ++i) {
+      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
+      game.frames(1);
+    }
+    game.driver->release(fx, fy);
+    game.runtime->advanceMs(2);
+    game.frames(1);
+  }
+  void dropSlotOn(const std::string& path) {
+    rt::Point p = centreOf(path);
+    dropSlotAt(p.x, p.y);
+  }
+  // Closes the item popup a just-got item opened and waits for the bar to take touches.
+  void closeItemPopup() {
+    game.frames(1);
+    auto pop = scene->itemGetPopup();
+    ASSERT_TRUE(pop);
+    ASSERT_EQ(pop->getIsStat(), 1);
+    game.frames(12);
+    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
+    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    game.frames(1);
+    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    game.runtime->advanceMs(2);
+    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
+    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+  }
+  // Opens the rucksack on tile 2 and takes the lunch box out.
+  void takeBento() {
+    tapObject("_kabanHitAreaMC");
+    game.frames(1);
+    ASSERT_EQ(clip("_kabanMigiMC._kabanMC").currentFrame(), S::KABAN_WITH_BENTO);
+    tapObject("_kabanHitAreaMC");
+    closeItemPopup();
+    ASSERT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_ENSOKU_1");
+  }
+  // A slide by the play scene's move button, and the hero's walk after it.
+  void slide(const char* button, int toTile) {
+    ASSERT_TRUE(shown(button)) << button;
+    game.tap(button);
+    ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_MOVE; }, 10), 0) << "the hero does not set off";
+    ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 60), 0) << "the hero does not sit down";
+    ASSERT_EQ(stage->getTileNowNo(), toTile);
+    ASSERT_EQ(stage->getTileMoveFlg(), 0);
+    game.frames(1);
+  }
+  void waitEnding(const std::string& tag, int max = 600) {
+    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
+        << tag << " not reached from step " << step();
+  }
+  // The stickers of the stage after an ending: exactly `local` owned.
+  void expectOnlySticker(int local) {
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), k == local ? 100 : 0) << "local sticker " << k;
+  }
+  void expectEndingRecorded(const std::string& tag, int local) {
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(game.traceCount("pro.ending stage=3 tag=" + tag), 1);
+    expectOnlySticker(local);
+    ASSERT_TRUE(scene->result()) << "the result screen is on its way";
+    EXPECT_EQ(scene->result()->endTag, tag);
+    EXPECT_FALSE(shown("_leftBtn"));
+    EXPECT_FALSE(shown("_rightBtn"));
+  }
+
+  Game game;
+  std::shared_ptr<GameScene> scene;
+  std::shared_ptr<S> stage;
+  std::size_t soundMark = 0;
+};
+
+TEST_F(EnsokuPlay, StartsOnTile2WithTheHeroSeatedAndTheRucksackShut) {
+  enter();
+  EXPECT_EQ(stage->getTileNowNo(), 2);
+  EXPECT_DOUBLE_EQ(stage->x(), -640);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  auto& seat = clip("_shSitMigiMC");
+  EXPECT_TRUE(seat.visible());
+  EXPECT_EQ(seat.currentFrame(), seat.totalFrames());
+  EXPECT_FALSE(seat.isPlaying());
+  EXPECT_EQ(clip("_shSitMigiMC._shMC").currentFrame(), 1);
+  EXPECT_FALSE(clip("_shSitHidariMC").visible());
+  EXPECT_EQ(clip("_kabanMigiMC._kabanMC").currentFrame(), S::KABAN_SHUT);
+  EXPECT_TRUE(clip("_toireHitAreaMC").visible());
+  EXPECT_TRUE(clip("_kabanHitAreaMC").visible());
+  EXPECT_TRUE(clip("_shMigiHitAreaMC").visible());
+  EXPECT_FALSE(clip("_shHidariHitAreaMC").visible());
+  EXPECT_FALSE(clip("_yokyaHitAreaMC").visible());
+  EXPECT_FALSE(clip("_fadeMC").visible());
+  EXPECT_TRUE(clip("_yokyaTaikiMC").isPlaying());
+  EXPECT_TRUE(shown("_leftBtn"));
+  EXPECT_FALSE(shown("_rightBtn"));
+  EXPECT_FALSE(shown("_startBtn")) << "no start button on this stage";
+}
+
+TEST_F(EnsokuPlay, Clear1TheKidNoticesTheHeroHoldingHisLunch) {
+  enter();
+  takeBento();
+  EXPECT_EQ(playsSinceEntry("SE_ZIPPER_DOWN"), 1);
+  dropSlotOn("_shSitMigiMC");
+  EXPECT_EQ(game.traceCount("play.item_used tag=ITEM_BMP_ENSOKU_1"), 1);
+  EXPECT_EQ(stage->getHaveBentoFlg(), 1);
+  EXPECT_EQ(clip("_shSitMigiMC._shMC").currentFrame(), 2);
+  EXPECT_EQ(clip("_shSitHidariMC._shMC").currentFrame(), 2);
+
+  slide("_leftBtn", 1);
+  EXPECT_EQ(stage->currentSeat(), stage->find<rt::Clip>("_shSitHidariMC"));
+  EXPECT_EQ(clip("_shSitHidariMC._shMC").currentFrame(), 2) << "still holding the box on the other seat";
+  EXPECT_TRUE(clip("_yokyaHitAreaMC").visible());
+  EXPECT_TRUE(clip("_kabanHidariMC").visible());
+  EXPECT_FALSE(clip("_kabanMigiMC").visible());
+
+  int taps = playsSinceEntry("SE_CHAR_TAP");
+  tapObject("_yokyaHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(step(), S::STEP_SH_KIDUKU);
+  EXPECT_EQ(playsSinceEntry("SE_CHAR_TAP"), taps + 1);
+  EXPECT_FALSE(clip("_shSitHidariMC").visible());
+  EXPECT_TRUE(clip("_shYokyaKidukiMC").visible());
+  EXPECT_GE(scene->footerStat, 3) << "the item bar goes down";
+  EXPECT_FALSE(shown("_rightBtn"));
+
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_SH_TUKAMARE; }, 100), 0);
+  EXPECT_FALSE(clip("_yokyaTaikiMC").visible());
+  EXPECT_TRUE(clip("_yokyaClearMC").visible());
+  EXPECT_TRUE(clip("_shBentoOkuMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_CLEAR_DELAY; }, 200), 0);
+  EXPECT_TRUE(clip("_clearEndMC").visible());
+  EXPECT_FALSE(clip("_fadeMC").visible());
+  EXPECT_GE(playsSinceEntry("SE_TUTI_WALK"), 1) << "the kid walks over";
+  int waited = 0;
+  ASSERT_GT(waited = game.framesUntil([&] { return game.traceCount("play.ending tag=CLEAR1") > 0; }, 200), 0);
+  EXPECT_EQ(waited, game.main->fps * 5 / 2);
+  expectEndingRecorded("CLEAR1", 3);
+}
+
+TEST_F(EnsokuPlay, Bad1TheHeroGoesToTheToiletAlone) {
+  enter();
+  int taps = playsSinceEntry("SE_CHAR_TAP");
+  tapObject("_toireHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(step(), S::STEP_TOIRE_GO_ZENHAN);
+  EXPECT_EQ(playsSinceEntry("SE_CHAR_TAP"), taps + 1);
+  EXPECT_FALSE(clip("_shSitMigiMC").visible());
+  EXPECT_EQ(stage->currentSeat(), nullptr);
+  EXPECT_TRUE(clip("_shToireGoZenhanMC").visible());
+  EXPECT_FALSE(clip("_kabanMigiMC").visible());
+  EXPECT_FALSE(clip("_kabanHitAreaMC").visible());
+  EXPECT_FALSE(shown("_leftBtn"));
+
+  // A tap in the route does nothing, then or later.
+  tapObject("_shMigiHitAreaMC");
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TOIRE_GO_KOHAN; }, 100), 0);
+  EXPECT_FALSE(clip("_shToireGoZenhanMC").visible());
+  EXPECT_TRUE(clip("_shToireGoKohanMC").visible());
+  EXPECT_GE(playsSinceEntry("SE_TUTI_WALK"), 1);
+  ASSERT_GT(game.framesUntil([&] { return step() == 10000; }, 100), 0) << "the fade";
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TOIRE_DELAY; }, 200), 0);
+  EXPECT_TRUE(clip("_toireEndMC").visible());
+  EXPECT_TRUE(clip("_toireEndMC._doorMC").isPlaying());
+  int zipDown = playsSinceEntry("SE_ZIPPER_DOWN"), zipUp = playsSinceEntry("SE_ZIPPER_UP");
+  waitEnding("BAD1", 100);
+  EXPECT_EQ(playsSinceEntry("SE_ZIPPER_DOWN"), zipDown + 1);
+  EXPECT_EQ(playsSinceEntry("SE_ZIPPER_UP"), zipUp + 1);
+  auto& door = clip("_toireEndMC._doorMC");
+  EXPECT_EQ(door.currentFrame(), door.totalFrames());
+  expectEndingRecorded("BAD1", 1);
+}
+
+TEST_F(EnsokuPlay, Bad2TheKidEatsTheLunchBoxGivenStraightToHim) {
+  enter();
+  takeBento();
+  slide("_leftBtn", 1);
+  // On the kid, away from the hero's seat.
+  rt::Rect kid = clip("_yokyaTaikiMC").boundsIn(nullptr);
+  dropSlotAt(kid.x + kid.width - 10, kid.y + 30);
+  EXPECT_EQ(step(), S::STEP_YOKYA_BENTO_EAT);
+  game.frames(1);
+  EXPECT_FALSE(clip("_yokyaTaikiMC").visible());
+  EXPECT_FALSE(clip("_yokyaTaikiMC").isPlaying());
+  EXPECT_TRUE(clip("_yokyaDirectBentoMC").visible());
+  EXPECT_FALSE(clip("_yokyaDirectBentoMC._yokyaMC").isPlaying()) << "the chewing waits for its cue";
+  EXPECT_FALSE(shown("_leftBtn"));
+  EXPECT_FALSE(shown("_rightBtn"));
+  ASSERT_GT(game.framesUntil([&] { return clip("_yokyaDirectBentoMC").currentFrame() >= 38; }, 60), 0);
+  EXPECT_TRUE(clip("_yokyaDirectBentoMC._yokyaMC").isPlaying());
+
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_YOKYA_BENTO_DELAY; }, 300), 0);
+  EXPECT_FALSE(clip("_shSitHidariMC").visible());
+  EXPECT_FALSE(clip("_kabanHidariMC").visible());
+  EXPECT_TRUE(clip("_shTaberaretaMC").visible());
+  EXPECT_FALSE(clip("_yokyaDirectBentoMC").visible());
+  EXPECT_TRUE(clip("_yokyaOnakaIppaiMC").visible());
+  EXPECT_TRUE(clip("_yokyaOnakaIppaiMC").isPlaying());
+  EXPECT_GE(playsSinceEntry("SE_TOMERU"), 1);
+  EXPECT_GE(playsSinceEntry("SE_ONAKA"), 1);
+  int waited = game.framesUntil([&] { return game.traceCount("play.ending tag=BAD2") > 0; }, 200);
+  EXPECT_EQ(waited, int(game.main->fps * 2.5));
+  expectEndingRecorded("BAD2", 2);
+}
+
+TEST_F(EnsokuPlay, TheRucksackOpensAndShutsAndGivesTheBoxOnce) {
+  enter();
+  auto& inner = clip("_kabanMigiMC._kabanMC");
+  tapObject("_kabanHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(inner.currentFrame(), S::KABAN_WITH_BENTO);
+  EXPECT_EQ(playsSinceEntry("SE_ZIPPER_DOWN"), 1);
+  EXPECT_FALSE(inner.isPlaying());
+  tapObject("_kabanHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(inner.currentFrame(), S::KABAN_EMPTY) << "the box leaves the rucksack on the tap after it opened";
+  closeItemPopup();
+  EXPECT_EQ(stage->getItemGetArr().at(1), 1);
+  // From now on the empty rucksack only shuts and opens.
+  struct Case {
+    int frame;
+    const char* sound;
+  } cycle[] = {{S::KABAN_SHUT, "SE_ZIPPER_UP"}, {S::KABAN_EMPTY, "SE_ZIPPER_DOWN"}, {S::KABAN_SHUT, "SE_ZIPPER_UP"},
+               {S::KABAN_EMPTY, "SE_ZIPPER_DOWN"}};
+  for (auto& c : cycle) {
+    SCOPED_TRACE(c.frame);
+    int before = playsSinceEntry(c.sound);
+    tapObject("_kabanHitAreaMC");
+    game.frames(1);
+    EXPECT_EQ(inner.currentFrame(), c.frame);
+    EXPECT_EQ(playsSinceEntry(c.sound), before + 1);
+    EXPECT_FALSE(scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1) << "no second box";
+  }
+  EXPECT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_ENSOKU_1");
+  EXPECT_TRUE(scene->slot(2)->itemTag.empty()) << "one box only";
+}
+
+TEST_F(EnsokuPlay, TappingTheHeroGivesTheBoxBackAndTheKidStopsListening) {
+  enter();
+  takeBento();
+  dropSlotOn("_shSitMigiMC");
+  ASSERT_EQ(stage->getHaveBentoFlg(), 1);
+  ASSERT_TRUE(clip("_yokyaHitAreaMC").visible());
+  tapObject("_shMigiHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(stage->getHaveBentoFlg(), 0);
+  EXPECT_EQ(clip("_shSitMigiMC._shMC").currentFrame(), 1);
+  EXPECT_EQ(clip("_shSitHidariMC._shMC").currentFrame(), 1);
+  EXPECT_FALSE(clip("_yokyaHitAreaMC").visible());
+  closeItemPopup();
+  EXPECT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_ENSOKU_1") << "the box is back in the bar";
+  // A tap on the empty-handed hero does nothing.
+  tapObject("_shMigiHitAreaMC");
+  game.frames(2);
+  EXPECT_FALSE(scene->itemGetPopup()->getIsStat() == 1);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+}
+
+TEST_F(EnsokuPlay, TheHeroWalksWithTheSlidesAndLeavesTheRucksackShut) {
+  enter();
+  tapObject("_kabanHitAreaMC");
+  game.frames(1);
+  ASSERT_EQ(clip("_kabanMigiMC._kabanMC").currentFrame(), S::KABAN_WITH_BENTO);
+
+  game.tap("_leftBtn");
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_MOVE; }, 10), 0);
+  game.frames(1);
+  auto& seat = clip("_shSitHidariMC");
+  EXPECT_TRUE(seat.visible());
+  EXPECT_TRUE(seat.isPlaying());
+  EXPECT_EQ(stage->getYokoShMoveFlg(), 0);
+  EXPECT_EQ(clip("_kabanMigiMC._kabanMC").currentFrame(), S::KABAN_SHUT) << "zipped shut behind him";
+  EXPECT_FALSE(clip("_shSitMigiMC").visible());
+  EXPECT_FALSE(clip("_shMigiHitAreaMC").visible());
+  EXPECT_TRUE(clip("_shHidariHitAreaMC").visible());
+  // While he walks: the move buttons stay away, even once the slide is over.
+  ASSERT_GT(game.framesUntil([&] { return stage->getTileMoveFlg() == 0; }, 40), 0);
+  game.frames(1);
+  ASSERT_TRUE(seat.isPlaying()) << "the walk outlasts the slide";
+  EXPECT_FALSE(shown("_leftBtn"));
+  EXPECT_FALSE(shown("_rightBtn"));
+  ASSERT_GT(game.framesUntil([&] { return !seat.isPlaying(); }, 40), 0);
+  game.frames(1);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_EQ(seat.currentFrame(), seat.totalFrames());
+  EXPECT_TRUE(shown("_rightBtn")) << "the move buttons come back when he sits";
+  EXPECT_FALSE(shown("_leftBtn"));
+
+  // The kid's lunch murmurs only while the player watches tile 1.
+  int eat = playsSinceEntry("SE_EAT");
+  game.frames(40);
+  EXPECT_GE(playsSinceEntry("SE_EAT"), eat + 1);
+
+  slide("_rightBtn", 2);
+  EXPECT_EQ(stage->currentSeat(), stage->find<rt::Clip>("_shSitMigiMC"));
+  EXPECT_FALSE(clip("_shSitHidariMC").visible());
+  EXPECT_FALSE(clip("_kabanHidariMC").visible());
+  EXPECT_TRUE(clip("_kabanMigiMC").visible());
+  EXPECT_EQ(clip("_kabanMigiMC._kabanMC").currentFrame(), S::KABAN_SHUT);
+  eat = playsSinceEntry("SE_EAT");
+  game.frames(40);
+  EXPECT_EQ(playsSinceEntry("SE_EAT"), eat);
+}
+
+TEST_F(EnsokuPlay, TapsAndDropsDuringTheWalkAreLost) {
+  enter();
+  takeBento();
+  dropSlotOn("_shSitMigiMC");
+  tapObject("_shMigiHitAreaMC");
+  closeItemPopup();
+  ASSERT_EQ(stage->getHaveBentoFlg(), 0);
+
+  game.tap("_leftBtn");
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_MOVE; }, 10), 0);
+  game.frames(3);
+  // A drop on the walking hero goes back to the bar.
+  dropSlotOn("_shSitHidariMC");
+  EXPECT_EQ(game.traceCount("play.item_returned tag=ITEM_BMP_ENSOKU_1"), 1);
+  EXPECT_EQ(stage->getHaveBentoFlg(), 0);
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 40), 0);
+  game.frames(1);
+  // Box handed over on tile 1, then a tap on the walking hero as he goes back is lost too.
+  dropSlotOn("_shSitHidariMC");
+  ASSERT_EQ(stage->getHaveBentoFlg(), 1);
+  game.tap("_rightBtn");
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_MOVE; }, 10), 0);
+  game.frames(2);
+  tapObject("_shMigiHitAreaMC");
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 40), 0);
+  game.frames(3);
+  EXPECT_EQ(stage->getHaveBentoFlg(), 1) << "the tap while he walked did nothing, then or later";
+  EXPECT_EQ(clip("_shSitMigiMC._shMC").currentFrame(), 2);
+}
+
+TEST_F(EnsokuPlay, RetryStartsIdleOnTile2WithoutACutIn) {
+  enter();
+  takeBento();
+  enter(true);
+  EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_EQ(stage->getTileNowNo(), 2);
+  EXPECT_EQ(stage->getHaveBentoFlg(), 0);
+  EXPECT_EQ(clip("_kabanMigiMC._kabanMC").currentFrame(), S::KABAN_SHUT);
+  EXPECT_TRUE(scene->slot(1)->itemTag.empty()) << "the box starts in the rucksack again";
+  auto& seat = clip("_shSitMigiMC");
+  EXPECT_EQ(seat.currentFrame(), seat.totalFrames());
+  // The first tap is taken.
+  tapObject("_kabanHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(clip("_kabanMigiMC._kabanMC").currentFrame(), S::KABAN_WITH_BENTO);
+}
+
+// The drop test on its own, with dragged copies made as the play scene makes them.
+TEST_F(EnsokuPlay, DropTestOrderAndRefusals) {
+  enter();
+  auto item = ItemMC::create();
+  auto at = [&](const std::string& tag, double x, double y) {
+    item->_start(tag);
+    item->setPosition(x, y);
+    return item;
+  };
+  // Stage coordinates seen on the screen of tile 1 (the stage at x 0) are what the test
+  // uses, so move the stage there without a walk: the drop test only reads positions.
+  const double sx = stage->x();
+  stage->setPosition(0, stage->y());
+  rt::Rect hero = clip("_shSitHidariMC").boundsIn(nullptr);
+  rt::Rect kid = clip("_yokyaTaikiMC").boundsIn(nullptr);
+  const double l = std::max(hero.x, kid.x), t = std::max(hero.y, kid.y);
+  const rt::Rect overlap{l, t, std::min(hero.right(), kid.right()) - l, std::min(hero.bottom(), kid.bottom()) - t};
+  ASSERT_FALSE(overlap.empty()) << "the art lets the hero's seat and the kid overlap";
+  const double ox = overlap.x + overlap.width / 2, oy = overlap.y + overlap.height / 2;
+
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_2", ox, oy))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", 600, 200))) << "nothing there";
+  rt::Rect kaban = clip("_kabanHidariMC").boundsIn(nullptr);
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kaban.x + 5, kaban.y + 5))) << "the rucksack takes nothing";
+  // The hidden tile-1 seat answers by its bounding box, and the hero wins over the kid.
+  ASSERT_FALSE(clip("_shSitHidariMC").visible());
+  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", ox, oy)));
+  EXPECT_EQ(stage->getHaveBentoFlg(), 1);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_TRUE(clip("_yokyaTaikiMC").visible());
+  // Not while a seat plays.
+  stage->currentSeat()->play();
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
+  stage->currentSeat()->stop();
+  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
+  EXPECT_EQ(step(), S::STEP_YOKYA_BENTO_EAT);
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", ox, oy))) << "outside the idle step";
+  stage->setPosition(sx, stage->y());
+  item->_remove();
+}
+
+}  // namespace
