@@ -19,7 +19,7 @@ const rt::AssetNeeds kNeeds{{
     .labels = {"_shMyWriteMC:RESULT_START", "_shSekizoWriteMC:RESULT_START", "_shClearMC:SE_WRITE",
                "_shClearMC:STOP_SE_WRITE", "_shClearMC:hiroinkaki", "_doorMC._galKidukiMC:GAL_KIDUKI"},
     .bitmaps = {"ITEM_BMP_SKETCH_1", "ITEM_BMP_SKETCH_2"},
-    .sounds = {"SE_KYOSITU_DOOR_OPEN", "SE_WRITE", "SE_OMOI_OKU", "SE_CHAR_TAP", "BGM_MAIN"},
+    .sounds = {"SE_KYOSITU_DOOR_OPEN", "SE_WRITE", "SE_OMOI_OKU", "SE_CHAR_TAP"},
     .owner = STAGE_SKETCH::SYMBOL,
 }};
 
