@@ -5,6 +5,7 @@
 #include "game/stage/STAGE_KYUSYOKU.h"
 #include "game/stage/STAGE_SKETCH.h"
 #include "game/stage/STAGE_HAIR.h"
+#include "game/stage/STAGE_HOLIDAY.h"
 #include "game/stage/STAGE_YUENTI.h"
 #include "game/stage/StageKit.h"
 
@@ -18,6 +19,7 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["KYUSYOKU"] = [] { return StageKit::make<STAGE_KYUSYOKU>(); };
   stages["SKETCH"] = [] { return StageKit::make<STAGE_SKETCH>(); };
   stages["HAIR"] = [] { return StageKit::make<STAGE_HAIR>(); };
+  stages["HOLIDAY"] = [] { return StageKit::make<STAGE_HOLIDAY>(); };
 }
 }  // namespace
 
