@@ -49,6 +49,12 @@ SharePop::SharePop() {
     stageMCs[1] = satueiSetMC->find<SelectWakuBaseMC>("_stageMC");
     stickerMCs[1] = satueiSetMC->find<rt::Clip>("_stickerMC");
   }
+  // The stage frames wait hidden, held on their first frame, until a subject binds them.
+  for (auto& f : stageMCs)
+    if (f) {
+      Tutility::_stopAllMovieClips(f);
+      f->setVisible(false);
+    }
   shareUrl = appLink();
   if (shareBtn && main && main->buttonManager)
     main->buttonManager->addEventListenerDownUp(shareBtn, [this](const rt::PointerEvent&) { btnFlg = BTN_SHARE; }, 0.9);
