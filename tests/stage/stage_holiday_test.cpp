@@ -152,6 +152,10 @@ class HolidayPlay : public ::testing::Test {
       EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), stickers.count(k) ? 100 : 0) << "sticker " << k;
     ASSERT_TRUE(scene->result());
     EXPECT_EQ(scene->result()->endTag, tag);
+    // The result screen shows this ending's own picture.
+    const std::string picture = (tag[0] == 'C' ? "ClearMC_HOLIDAY_" : "BadMC_HOLIDAY_") + tag.substr(tag.size() - 1);
+    EXPECT_GT(game.framesUntil([&] { return game.traceCount("animation=" + picture) > 0; }, game.main->fps * 2), 0)
+        << picture;
   }
   void expectNight(bool night) {
     EXPECT_EQ(clip("_windowHiruMC").visible(), !night);
