@@ -307,6 +307,19 @@ TEST_F(AlbumTest, TheViewerTurnsTheAlbumToTheStickerItSlidTo) {
   EXPECT_EQ(album->getPageNo(), 1);
 }
 
+TEST_F(AlbumTest, TheViewersShareOpensTheShareCardOfItsSticker) {
+  own(2);
+  openAlbum();
+  tapAndStep(cardPath(2), 1);
+  auto viewer = album->stickerPop();
+  ASSERT_GT(game.framesUntil([&] { return !viewer->isPlaying(); }, 60), 0);
+  tapAndStep("_stickerPop._dialogMC._shareBtn", 1);
+  EXPECT_EQ(album->sharePop()->getIsStat(), 1);
+  EXPECT_EQ(viewer->openShareFlg, 0) << "the album took the request";
+  EXPECT_EQ(game.traceCount("share_pop.set subject=sticker n=2"), 1);
+  EXPECT_GT(album->childIndex(album->sharePop().get()), album->childIndex(viewer.get())) << "over the viewer";
+}
+
 TEST_F(AlbumTest, BackReturnsToTheSelectWithoutAnInterstitial) {
   openAlbum();
   const int bgm = game.plays("BGM_MAIN");
@@ -332,6 +345,43 @@ TEST_F(AlbumTest, SuspendAndStandbyKeepOneFrameHandler) {
   EXPECT_TRUE(album->hasPlayLoop());
   tapAndStep("_footerMC._rightBtn", 1);
   EXPECT_EQ(album->getMoveFlg(), 2) << "the album still runs";
+}
+
+}  // namespace
+
+namespace {
+
+// An album without any sticker (no play data or tables behind it): one empty page, 0%, no
+// arrows, one dot, and no division by the empty total.
+TEST(AlbumBare, NoStickersGiveOneEmptyPage) {
+  rt::Runtime runtime;
+  runtime.library().loadDirectory(std::string(ZANPO_ASSET_DIR) + "/library");
+  auto main = std::make_shared<Main>(runtime);
+  auto scene = std::make_shared<StickerScene>();
+  main->addChild(scene);
+  scene->_start();
+  runtime.advanceFrames(5);
+  EXPECT_EQ(scene->getStickerMax(), 0);
+  EXPECT_EQ(scene->getListMax(), 1);
+  ASSERT_TRUE(scene->perTxt());
+  EXPECT_EQ(scene->perTxt()->text(), "0%");
+  ASSERT_TRUE(scene->page(1));
+  for (int i = 1; i <= 16; ++i) {
+    EXPECT_FALSE(scene->page(1)->card(i)->visible()) << "slot " << i;
+    EXPECT_EQ(scene->page(1)->card(i)->getStickerNo(), 0);
+  }
+  EXPECT_FALSE(scene->leftBtn()->visible());
+  EXPECT_FALSE(scene->rightBtn()->visible());
+  EXPECT_EQ(scene->footer()->getListMax(), 1);
+  // A dot key naming no page, and the only page's dot, do nothing.
+  scene->onRight(rt::PointerEvent{});
+  scene->callStickerPop(1);
+  runtime.advanceFrames(2);
+  EXPECT_EQ(scene->getMoveFlg(), 0);
+  EXPECT_EQ(scene->getPageNo(), 1);
+  scene->_remove();
+  scene->_delete();
+  EXPECT_EQ(scene->numChildren(), 0u);
 }
 
 }  // namespace
