@@ -335,3 +335,27 @@ TEST(ResultScreen, VettingModeLaysThePanelsOutWithoutTheAdFrame) {
     EXPECT_DOUBLE_EQ(sh->y(), std::string(tag) == "CLEAR1" ? 300 + 194 : 260 + 79);
   }
 }
+
+TEST(ResultPanels, TheClearPanelSoundsItsFanfareAndCueTheBadPanelNone) {
+  for (const char* tag : {"CLEAR1", "BAD1"}) {
+    SCOPED_TRACE(tag);
+    PlayGame g;
+    g.start();
+    std::uint64_t from = g.frameNo();
+    playToEnding(g, 1, tag);
+    toButtons(g, from);
+    bool clear = std::string(tag) == "CLEAR1";
+    auto count = [&](const std::string& name) {
+      int n = 0;
+      for (auto& l : g.traced("sound.se.play"))
+        if (std::stol(l.substr(0, l.find(' '))) >= long(from) && l.find("name=" + name) != std::string::npos) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("SE_RESULT_CLEAR"), clear ? 1 : 0);
+    // The flower circle's cue sounds while it plays through its labelled frame.
+    EXPECT_EQ(count("SE_PON") >= 1, clear);
+    StageResultBase& p = *g.scene()->result()->panel();
+    ASSERT_TRUE(p.effectClip());
+    EXPECT_TRUE(p.effectClip()->visible());
+  }
+}
