@@ -300,7 +300,16 @@ TEST_F(EnsokuPlay, TheRucksackOpensAndShutsAndGivesTheBoxOnce) {
   tapObject("_kabanHitAreaMC");
   game.frames(1);
   EXPECT_EQ(inner.currentFrame(), S::KABAN_EMPTY) << "the box leaves the rucksack on the tap after it opened";
+  // The item popup pauses the park; it moves again on the tick after the popup closed.
+  game.frames(1);
+  EXPECT_EQ(stage->getAllStopFlg(), 1);
+  EXPECT_FALSE(clip("_yokyaTaikiMC").isPlaying());
+  EXPECT_FALSE(clip("_mobuCenterMC").isPlaying());
   closeItemPopup();
+  game.frames(1);
+  EXPECT_EQ(stage->getAllStopFlg(), 0);
+  EXPECT_TRUE(clip("_yokyaTaikiMC").isPlaying());
+  EXPECT_TRUE(clip("_mobuCenterMC").isPlaying());
   EXPECT_EQ(stage->getItemGetArr().at(1), 1);
   // From now on the empty rucksack only shuts and opens.
   struct Case {
