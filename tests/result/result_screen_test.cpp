@@ -6,6 +6,7 @@
 
 #include "game/lib/Pro.h"
 #include "game/mc/StageResultBase.h"
+#include "game/pop/LineAtPop.h"
 #include "game/pop/ResultPop.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SelectScene.h"
@@ -358,4 +359,28 @@ TEST(ResultPanels, TheClearPanelSoundsItsFanfareAndCueTheBadPanelNone) {
     ASSERT_TRUE(p.effectClip());
     EXPECT_TRUE(p.effectClip()->visible());
   }
+}
+
+TEST(ResultScreen, TheAddFriendPopupOpensOnTheScreenAndHandsTheAdBack) {
+  PlayGame g;
+  g.start();
+  std::uint64_t from = g.frameNo();
+  playToEnding(g, 1, "CLEAR1");
+  toButtons(g, from);
+  ResultPop& r = *g.scene()->result();
+  ASSERT_TRUE(tap(g, "_lineAtBtn"));
+  ASSERT_TRUE(r.lineAtPop());
+  EXPECT_EQ(r.lineAtPop()->parent(), &r) << "hosted by the screen itself";
+  EXPECT_EQ(r.lineAtPop()->getIsStat(), 1);
+  g.frames(14);
+  std::uint64_t open = g.frameNo();
+  ASSERT_TRUE(tap(g, "LineAtPop._dialogMC._closeBtn"));
+  g.frames(14);
+  EXPECT_EQ(r.lineAtPop()->getIsStat(), 0);
+  EXPECT_GE(g.frameOf("result.side_closed", open), 0);
+  // Opened again, the same popup comes back.
+  auto first = r.lineAtPop();
+  ASSERT_TRUE(tap(g, "_lineAtBtn"));
+  EXPECT_EQ(r.lineAtPop(), first);
+  EXPECT_EQ(first->getIsStat(), 1);
 }

@@ -335,6 +335,8 @@ bool ResultPop::_loop() {
           if (!lineAtPopMC) {
             lineAtPopMC = LineAtPop::create();
             if (lineAtPopMC) {
+              // Named after its symbol, so that scripts reach it by path.
+              if (lineAtPopMC->name().empty()) lineAtPopMC->setName(LineAtPop::SYMBOL);
               lineAtPopMC->setPosition(0, 0);
               addChild(lineAtPopMC);
             }
