@@ -147,6 +147,22 @@ TEST_F(AlbumHintTest, FailedOrNoVideoClosesTheDialogAndShowsTheNotice) {
   }
 }
 
+TEST_F(AlbumHintTest, ALateRewardNeverTakesAnOwnedStickerBackToItsHint) {
+  openAlbum();
+  openHint(3);
+  pressVideo();
+  own(3);
+  video->answer(VideoRewardBase::VIDEO_FINISHED);
+  EXPECT_EQ(pro().getStickerStat(3), Tables::STICKER_STEP_KAIHO);
+  // A second answer after the dialog has closed closes nothing again.
+  ASSERT_GT(game.framesUntil([&] { return hint().getKaihoPop()->getIsStat() == 0; }, 60), 0);
+  const int closes = game.traceCount("popup.close popup=KaihoPop");
+  hint().adCallBack(VideoRewardBase::VIDEO_FINISHED);
+  game.frames(30);
+  EXPECT_EQ(game.traceCount("popup.close popup=KaihoPop"), closes);
+  EXPECT_FALSE(hint().getKaihoPop()->visible());
+}
+
 TEST_F(AlbumHintTest, PlayButtonEntersTheStickersStageWithoutAnInterstitial) {
   // Sticker 1 belongs to stage 1, open on a fresh save.
   ASSERT_EQ(local(1).first, 1);

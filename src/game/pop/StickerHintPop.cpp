@@ -187,12 +187,17 @@ bool StickerHintPop::_loop() {
 void StickerHintPop::adCallBack(const std::string& result) {
   trace("album.video_result", "result", result);
   if (kaihoPop) kaihoPop->changeAdBtnEnabled(true);
+  // The dialog may have been closed by hand while the video ran: it is not closed twice.
+  const bool dialogOpen = kaihoPop && kaihoPop->getIsStat() == 1;
   if (result == VideoRewardBase::VIDEO_FINISHED) {
-    if (main && main->pro) main->pro->setStickerHintKaiho(stickerNo);
-    if (kaihoPop) kaihoPop->dogaCloseCommon();
+    // The reward buys the hint of a sticker not owned; a late or repeated reward never takes an
+    // owned sticker back to its hint.
+    if (main && main->pro && main->pro->getStickerStat(stickerNo) < Tables::STICKER_STEP_HINT_KAIHO)
+      main->pro->setStickerHintKaiho(stickerNo);
+    if (dialogOpen) kaihoPop->dogaCloseCommon();
     refresh();
   } else if (result == VideoRewardBase::VIDEO_FAILED) {
-    if (kaihoPop) kaihoPop->closeCommon();
+    if (dialogOpen) kaihoPop->closeCommon();
     openNoAd();
   }
 }
