@@ -71,6 +71,9 @@ TEST_F(AlbumTest, FreshAlbumShowsEveryStickerClosedOnPagesOfSixteen) {
     EXPECT_TRUE(c->visible());
   }
   EXPECT_EQ(card(1)->noTxt()->text(), "No.001");
+  // Every row of the sticker table has its picture in the library.
+  for (int s = 1; s <= total; ++s)
+    EXPECT_TRUE(game.main->bitmapDataMaster->getStickerBmp(s)) << pro().getStickerTag(s);
 
   // The last page: the cards past the last sticker are hidden and take no touches.
   auto last = album->page(pages);
