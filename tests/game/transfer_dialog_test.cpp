@@ -132,7 +132,7 @@ TEST_F(TransferDialogTest, ContactPageCarriesTheTitleAndUserIdPercentEncoded) {
 
 TEST_F(TransferDialogTest, CancelWithTheServerDownShowsTheErrorMarkAndKeepsThePendingTransfer) {
   storePending("KEY23456", "0427");
-  server.stop();
+  takeServerDown();
   DataIkouPop::show();
   tap("sousin2_in.canBtn");
   EXPECT_TRUE(shown("tushinchu"));

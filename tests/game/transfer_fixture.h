@@ -3,6 +3,11 @@
 // libcurl client, and the local portal server on a free loopback port.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -36,8 +41,31 @@ class TransferTest : public storetest::StoreTest {
     client.reset();  // the runtime's end closes its connections, so the server stops at once
     StoreTest::TearDown();
     server.stop();
+    if (deadSocket_ >= 0) ::close(deadSocket_);
+    deadSocket_ = -1;
     rt::setLogSink(nullptr);
   }
+
+  // The portal goes down: the game is pointed at a loopback port held by a socket that is
+  // bound but never listens, so every connection is refused. (Stopping the server instead
+  // would free its port for another test running in parallel to take.)
+  void takeServerDown() {
+    if (deadSocket_ < 0) {
+      deadSocket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+      ASSERT_GE(deadSocket_, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      a.sin_port = 0;
+      ASSERT_EQ(::bind(deadSocket_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+      socklen_t len = sizeof a;
+      ASSERT_EQ(::getsockname(deadSocket_, reinterpret_cast<sockaddr*>(&a), &len), 0);
+      deadPort_ = ntohs(a.sin_port);
+    }
+    game.main->domain = "127.0.0.1:" + std::to_string(deadPort_);
+  }
+  // Back up: the game is pointed at the local server again.
+  void bringServerBack() { game.main->domain = "127.0.0.1:" + std::to_string(server.port()); }
 
   // A run of the game whose portal is the local server.
   // `keepDialog` leaves the dialog of the run before in place, as a real restart of Main would.
@@ -96,6 +124,8 @@ class TransferTest : public storetest::StoreTest {
   devserver::PortalServer server;
   std::shared_ptr<desktop::CurlHttpClient> client;
   std::vector<std::string> logLines;
+  int deadSocket_ = -1;
+  int deadPort_ = 0;
 };
 
 inline const std::string kGetKey = "/ikou_ver2/get_savekey.php";

@@ -263,7 +263,7 @@ TEST_F(TransferTest, CancelSucceedsOnlyForAnOpenTransfer) {
 }
 
 TEST_F(TransferTest, CancelWithTheServerDownFails) {
-  server.stop();
+  takeServerDown();
   int result = -1;
   MyHTTP::sendSaveCan(*game.so, "ABCDEFGH", "1234", [&](int ok) { result = ok; });
   ASSERT_TRUE(pumpUntil([&] { return result >= 0; }));

@@ -88,7 +88,9 @@ void expectLook(HintPop& h, std::vector<Look> want) {
     auto b = h.hintButton(i);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->visible(), want[std::size_t(i - 1)].shown);
-    if (want[std::size_t(i - 1)].shown) EXPECT_EQ(b->currentFrame(), want[std::size_t(i - 1)].frame);
+    if (want[std::size_t(i - 1)].shown) {
+      EXPECT_EQ(b->currentFrame(), want[std::size_t(i - 1)].frame);
+    }
   }
 }
 

@@ -253,7 +253,6 @@ TEST(ResultScreen, MusicOfTheOpenByStageAndEnding) {
     SCOPED_TRACE(std::to_string(c.stage) + " " + c.tag);
     PlayGame g;
     g.start();
-    std::uint64_t from = g.frameNo();
     playToEnding(g, c.stage, c.tag);
     g.frames(26);
     auto open = g.traced("result.open");

@@ -2,24 +2,25 @@
 
 #include "game/stage/STAGE_BREAK.h"
 #include "game/stage/STAGE_ENSOKU.h"
-#include "game/stage/STAGE_KYUSYOKU.h"
-#include "game/stage/STAGE_SKETCH.h"
 #include "game/stage/STAGE_HAIR.h"
 #include "game/stage/STAGE_HOLIDAY.h"
+#include "game/stage/STAGE_KYUSYOKU.h"
+#include "game/stage/STAGE_SKETCH.h"
 #include "game/stage/STAGE_YUENTI.h"
 #include "game/stage/StageKit.h"
 
 namespace {
-// The game's own stages, by tag: stages["BREAK"] = StageRegistry::factory<STAGE_BREAK>("BREAK");
+// The game's own stages, by tag.
 void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   // Built through the stage kit: a stage whose art lacks a clip it binds is not built.
+  // In play order.
   stages["BREAK"] = [] { return StageKit::make<STAGE_BREAK>(); };
+  stages["KYUSYOKU"] = [] { return StageKit::make<STAGE_KYUSYOKU>(); };
   stages["ENSOKU"] = [] { return StageKit::make<STAGE_ENSOKU>(); };
   stages["YUENTI"] = [] { return StageKit::make<STAGE_YUENTI>(); };
-  stages["KYUSYOKU"] = [] { return StageKit::make<STAGE_KYUSYOKU>(); };
   stages["SKETCH"] = [] { return StageKit::make<STAGE_SKETCH>(); };
-  stages["HAIR"] = [] { return StageKit::make<STAGE_HAIR>(); };
   stages["HOLIDAY"] = [] { return StageKit::make<STAGE_HOLIDAY>(); };
+  stages["HAIR"] = [] { return StageKit::make<STAGE_HAIR>(); };
 }
 }  // namespace
 
