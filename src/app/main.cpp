@@ -18,13 +18,11 @@
 #include "game/main/Main.h"
 #include "runtime/log.h"
 
-// The game's full start-up, when it is in the tree; until then the bare root is shown.
-#if __has_include("game/main/StartGame.h")
 #include "game/main/GameSettings.h"
 #include "game/main/MainShori.h"
 #include "game/main/StartGame.h"
-#define ZANPO_HAVE_GAME_STARTUP 1
-#endif
+#include "game/system/MyShare.h"
+#include "app/sdl/file_share_sheet.h"
 
 #ifndef ZANPO_DEFAULT_ASSETS
 #define ZANPO_DEFAULT_ASSETS "assets"
@@ -42,14 +40,11 @@ constexpr const char* kDemoScript =
 struct Launch {
   std::string show;
   bool bare = false;
-#ifdef ZANPO_HAVE_GAME_STARTUP
   GameSettings game;
-#endif
 };
 
 // The one place where the game is started on a prepared runtime, window and headless alike.
 void launchGame(rt::Runtime& runtime, const Launch& launch) {
-#ifdef ZANPO_HAVE_GAME_STARTUP
   if (launch.bare) {
     runtime.stage().addChild(std::make_shared<Main>(runtime));
   } else {
@@ -58,11 +53,11 @@ void launchGame(rt::Runtime& runtime, const Launch& launch) {
     // The game's exit notice ends the program through the front end, which closes the window
     // and the audio in order, rather than from inside an event handler.
     MainShori::exitHandler = [](int) {};
+    // Shares are kept as files beside the save (there is no system share sheet here).
+    MyShare::platformSheet =
+        std::make_shared<app::FileShareSheet>(runtime, runtime.files().nativePath(rt::FileRoot::Storage, "shares"));
     startGame(runtime, game);
   }
-#else
-  runtime.stage().addChild(std::make_shared<Main>(runtime));
-#endif
   const std::string& show = launch.show;
   if (!show.empty()) {
     // Art check: one library symbol on top, its presses in the trace.
@@ -154,7 +149,6 @@ int main(int argc, char** argv) {
   Launch launch;
   launch.show = opt.show;
   launch.bare = opt.bare;
-#ifdef ZANPO_HAVE_GAME_STARTUP
   {
     // The game's own settings: the shipped defaults, then the player's file over them.
     std::vector<std::string> files;
@@ -166,7 +160,6 @@ int main(int argc, char** argv) {
     for (auto& e : errors) std::cerr << "zanpo: " << e << '\n';
     if (!errors.empty()) return 2;
   }
-#endif
   rt::setLogSink([](const std::string& line) { std::cerr << line << '\n'; });
 
   std::ofstream traceFile;
