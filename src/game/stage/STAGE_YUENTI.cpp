@@ -126,16 +126,6 @@ void STAGE_YUENTI::_start() {
 
 void STAGE_YUENTI::soundControler(const std::string& label) { soundWithTable(SOUND_TABLE, label); }
 
-void STAGE_YUENTI::showAndPlay(const std::shared_ptr<rt::Clip>& clip) {
-  clip->setVisible(true);
-  Tutility::_playAllMovieClips(clip);
-}
-
-void STAGE_YUENTI::hideAndStop(const std::shared_ptr<rt::Clip>& clip) {
-  clip->setVisible(false);
-  Tutility::_stopAllMovieClips(clip);
-}
-
 STAGE_YUENTI::Balloon STAGE_YUENTI::balloon(int n) const {
   switch (n) {
     case TAP_BALLOON_YELLOW: return {balloonYellowHitAreaMC, mobuLeftTaikiMC, mobuLeftDivideMC};

@@ -62,8 +62,6 @@ class STAGE_YUENTI : public StageKit {
   Balloon balloon(int n) const;
   void popBalloon(int n);
   void takeUsagi();
-  static void showAndPlay(const std::shared_ptr<rt::Clip>& clip);
-  static void hideAndStop(const std::shared_ptr<rt::Clip>& clip);
 
   std::shared_ptr<rt::Clip> shNoUsagiMC;
   std::shared_ptr<rt::Clip> shUsagiMC;

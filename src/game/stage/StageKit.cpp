@@ -83,6 +83,18 @@ void StageKit::setLater(const std::shared_ptr<rt::Clip>& clip) {
   pushAnimMC(clip);
 }
 
+void StageKit::showAndPlay(const std::shared_ptr<rt::Clip>& clip) {
+  if (!clip) return;
+  clip->setVisible(true);
+  Tutility::_playAllMovieClips(clip);
+}
+
+void StageKit::hideAndStop(const std::shared_ptr<rt::Clip>& clip) {
+  if (!clip) return;
+  clip->setVisible(false);
+  Tutility::_stopAllMovieClips(clip);
+}
+
 void StageKit::setPose(const std::shared_ptr<rt::Clip>& clip, int frame) {
   if (!clip) return;
   clip->gotoAndStop(frame > 0 ? frame : clip->totalFrames());

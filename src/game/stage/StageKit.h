@@ -114,6 +114,10 @@ class StageKit : public STAGE_BASE {
   // The fade clip: bound to fadeMC, hidden.
   void setFade(const std::shared_ptr<rt::Clip>& clip);
 
+  // --- during play: a route's clip comes in (shown, its whole tree playing) or goes.
+  static void showAndPlay(const std::shared_ptr<rt::Clip>& clip);
+  static void hideAndStop(const std::shared_ptr<rt::Clip>& clip);
+
   // --- the tick
   // Takes the latched tap number and clears the latch.
   int takeTap();
