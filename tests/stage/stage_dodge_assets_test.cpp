@@ -1,0 +1,146 @@
+// Stage 12's art against what its steps wait for: every bound path and keyed label exists;
+// the clips the steps wait on, and the poses left standing under the result, stand on their
+// last frame; no sound label sits where its clip can stand still; the clones appear only from
+// their frame 2; the tap areas lie above the art; the item picture and both ending
+// animations are there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "game/stage/STAGE_DODGE.h"
+#include "runtime/asset_needs.h"
+#include "runtime/library.h"
+#include "support/stage_art.h"
+
+namespace {
+
+class DodgeArt : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    lib = new rt::Library();
+    loadErrors = lib->loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
+  }
+  static void TearDownTestSuite() {
+    delete lib;
+    lib = nullptr;
+  }
+  static std::string at(const std::string& path) { return stageart::symbolAt(*lib, STAGE_DODGE::SYMBOL, path); }
+  static const rt::Timeline& timeline(const std::string& path) {
+    auto t = lib->timeline(at(path));
+    static rt::Timeline none;
+    EXPECT_TRUE(t) << path;
+    return t ? *t : none;
+  }
+
+  static rt::Library* lib;
+  static std::vector<std::string> loadErrors;
+};
+rt::Library* DodgeArt::lib = nullptr;
+std::vector<std::string> DodgeArt::loadErrors;
+
+TEST_F(DodgeArt, LoadsAndMeetsTheDeclaredNeeds) {
+  for (auto& e : loadErrors)
+    if (e.find("stage_dodge.json") != std::string::npos) ADD_FAILURE() << e;
+  EXPECT_FALSE(STAGE_DODGE::SOUND_TABLE.empty());
+  std::vector<rt::AssetNeed> mine;
+  for (auto& n : rt::AssetNeeds::all())
+    if (n.owner == STAGE_DODGE::SYMBOL) mine.push_back(n);
+  ASSERT_EQ(mine.size(), 1u);
+  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
+}
+
+TEST_F(DodgeArt, WaitedClipsAndEndPosesStandOnTheirLastFrame) {
+  // Waited on: the opening hero, the three hits, the hero summoning, the CLEAR hero. The rest
+  // are poses that must hold (the waiting hero and fat kid, the end scenes under the result).
+  for (const char* path :
+       {"_shOpMC", "_debuOpMC", "_kidoriOpMC", "_yokyaOpMC", "_shBadCenterMC", "_shBadUpMC", "_shBadDownMC",
+        "_debuBadCenterMC", "_debuBadUpMC", "_debuBadDownMC", "_shAvatarComeMC", "_shTypeMComeMC", "_shTypeBComeMC",
+        "_debuAvatarComeMC", "_seitoAAvatarComeMC", "_seitoBAvatarComeMC", "_makimonoUseMC", "_shClearMC",
+        "_shTypeMClearMC", "_shTypeBClearMC", "_kidoriClearMC", "_yokyaClearMC", "_galClearMC", "_debuClearMC",
+        "_seitoAClearMC", "_seitoBClearMC"}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
+    // Nothing stops them earlier, so their labels pass once and the waits end.
+    EXPECT_EQ(stageart::stopFrames(timeline(path)), std::set<int>{timeline(path).frames});
+  }
+  // The waiting poses: the hero's arrival is the clock of the scroll route, so the clones'
+  // arrival (started one frame on) ends no later than his.
+  EXPECT_EQ(timeline("_shTypeMComeMC").frames, timeline("_shAvatarComeMC").frames);
+  EXPECT_EQ(timeline("_shTypeBComeMC").frames, timeline("_shAvatarComeMC").frames);
+}
+
+TEST_F(DodgeArt, ClonesAppearFromTheirFrameTwo) {
+  for (const char* path : {"_shTypeMComeMC", "_shTypeBComeMC"}) {
+    SCOPED_TRACE(path);
+    bool onFirst = false, onSecond = false;
+    for (auto& d : timeline(path).drawings) {
+      int to = d.toFrame == 0 ? timeline(path).frames : d.toFrame;
+      onFirst |= d.fromFrame <= 1 && to >= 1;
+      onSecond |= d.fromFrame <= 2 && to >= 2;
+    }
+    EXPECT_FALSE(onFirst) << "nothing drawn before the clone arrives";
+    EXPECT_TRUE(onSecond);
+  }
+}
+
+TEST_F(DodgeArt, AttackPairsLandOnTheSameFrame) {
+  // The hero and his first clone strike together: the second name lets the two overlap.
+  int hero = stageart::labelFrame(*lib, at("_shClearMC"), "SE_ATTACK");
+  int clone = stageart::labelFrame(*lib, at("_shTypeMClearMC"), "SE_ATTACK2");
+  EXPECT_GT(hero, 1);
+  EXPECT_EQ(hero, clone);
+  EXPECT_EQ(timeline("_shClearMC").frames, timeline("_shTypeMClearMC").frames);
+  // The two puffs of the scroll, one after the other.
+  int first = stageart::labelFrame(*lib, at("_makimonoUseMC"), "SE_DORON");
+  int second = stageart::labelFrame(*lib, at("_makimonoUseMC"), "SE_DORON2");
+  EXPECT_GT(first, 1);
+  EXPECT_GT(second, first);
+  EXPECT_LT(second, timeline("_makimonoUseMC").frames);
+}
+
+TEST_F(DodgeArt, NoSoundLabelWhereItsClipCanStandStill) {
+  std::set<std::string> sounds = {"SE_CHAR_TAP", "SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_START_BTN",
+                                  "SE_BUTTON"};
+  for (auto& [label, _] : STAGE_DODGE::SOUND_TABLE) sounds.insert(label);
+  for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, STAGE_DODGE::SYMBOL, sounds)) ADD_FAILURE() << e;
+}
+
+TEST_F(DodgeArt, TapAreasLieAboveTheArt) {
+  auto root = lib->timeline(STAGE_DODGE::SYMBOL);
+  ASSERT_TRUE(root);
+  auto index = [&](const std::string& name) {
+    for (std::size_t i = 0; i < root->placements.size(); ++i)
+      if (root->placements[i].name == name) return int(i);
+    return -1;
+  };
+  int lowestArea = int(root->placements.size());
+  for (const char* area : {"_hataHitAreaMC", "_debuHitAreaMC", "_seitoAHitAreaMC", "_seitoBHitAreaMC", "_shHitAreaMC"}) {
+    ASSERT_GE(index(area), 0) << area;
+    lowestArea = std::min(lowestArea, index(area));
+  }
+  for (std::size_t i = 0; i < root->placements.size(); ++i) {
+    const std::string& name = root->placements[i].name;
+    if (name.find("HitArea") == std::string::npos) {
+      EXPECT_LT(int(i), lowestArea) << name << " lies over a tap area";
+    }
+  }
+}
+
+TEST_F(DodgeArt, ItemPictureAndEndingAnimations) {
+  EXPECT_TRUE(lib->hasBitmap("ITEM_BMP_DODGE_1"));
+  for (const char* sym : {"ClearMC_DODGE_1", "BadMC_DODGE_1"}) {
+    SCOPED_TRACE(sym);
+    ASSERT_TRUE(lib->hasSymbol(sym));
+    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, sym));
+  }
+  // The bad ending's title plays on the result screen, which waits for its last frame.
+  std::string title = stageart::symbolAt(*lib, "BadMC_DODGE_1", "_titleMC");
+  ASSERT_FALSE(title.empty());
+  EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title));
+  EXPECT_GE(lib->timeline(title)->frames, 2);
+}
+
+}  // namespace
