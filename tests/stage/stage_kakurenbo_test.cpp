@@ -6,6 +6,7 @@
 
 #include "game/lib/Pro.h"
 #include "game/mc/ItemMC.h"
+#include "game/pop/CameraPop.h"
 #include "game/pop/ResultPop.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/TitleScene.h"
@@ -378,6 +379,24 @@ TEST_F(KakurenboPlay, EveryDropIsRefused) {
   EXPECT_EQ(traceSinceEntry("play.item_got"), 0);
   EXPECT_NE(scene->footerStat, 1);
   EXPECT_NE(scene->footerStat, 2);
+}
+
+TEST_F(KakurenboPlay, APhotoShowsTheParkAsItIsAndQueuesNoSticker) {
+  enterIdle();
+  auto shownFlags = [&] {
+    std::vector<bool> v;
+    for (std::size_t i = 0; i < stage->numChildren(); ++i) v.push_back(stage->childAt(i)->visible());
+    return v;
+  };
+  const auto before = shownFlags();
+  std::string err;
+  ASSERT_TRUE(game.driver->tap("_cameraBtn", 1, err)) << err;
+  ASSERT_GT(game.framesUntil([&] { return scene->camera() && scene->camera()->photo; }, 10), 0);
+  EXPECT_EQ(shownFlags(), before) << "the stage hides nothing for the photo";
+  EXPECT_EQ(stage->getAllStopFlg(), 1) << "paused under the photo";
+  EXPECT_EQ(step(), K::STEP_TAIKI);
+  EXPECT_TRUE(queued().empty());
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), 0);
 }
 
 }  // namespace
