@@ -368,6 +368,13 @@ TEST_F(Break2Play, TheHoneyBrushOnTheHeroEndsBad2) {
   EXPECT_EQ(game.traceCount("play.request field=footerCheckFlg value=2"), 1);
   EXPECT_GT(clip("_shBeeHatimituMC").alpha(), 0.1) << "the smeared hero shows through";
   EXPECT_TRUE(clip("_shSenakaSwitchMC").visible()) << "the hero stays until the brush is done";
+  // Taps on the route are lost: the locker stays as it was, the window shut.
+  const int lockerFrame = clip("_lockerMC").currentFrame();
+  tapLocker();
+  tapPane(B::WindowPane::Right);
+  game.frames(2);
+  EXPECT_EQ(clip("_lockerMC").currentFrame(), lockerFrame);
+  EXPECT_EQ(stage->getWindowMigiFlg(), 0);
 
   waitStep(B::STEP_HATI_RETURN, 100);
   EXPECT_FALSE(clip("_hakeShNuriMC").visible());
