@@ -101,6 +101,19 @@ TEST_F(DodgeArt, AttackPairsLandOnTheSameFrame) {
   EXPECT_LT(second, timeline("_makimonoUseMC").frames);
 }
 
+TEST_F(DodgeArt, OpeningSoundsComeAfterTheCutInFade) {
+  // The opening starts playing under the cut-in's fade-out, half a second in which the stage
+  // gets no tick: a label in those frames would never be heard.
+  const int fadeFrames = 24 / 2;
+  for (const char* path : {"_kidoriOpMC", "_yokyaOpMC", "_debuOpMC"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(timeline(path).labels.empty());
+    for (auto& [frame, label] : timeline(path).labels) EXPECT_GT(frame, fadeFrames + 2) << label;
+    // ... and before the hero's opening ends, which ends the step that listens.
+    for (auto& [frame, label] : timeline(path).labels) EXPECT_LT(frame, timeline("_shOpMC").frames) << label;
+  }
+}
+
 TEST_F(DodgeArt, NoSoundLabelWhereItsClipCanStandStill) {
   std::set<std::string> sounds = {"SE_CHAR_TAP", "SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_START_BTN",
                                   "SE_BUTTON"};
