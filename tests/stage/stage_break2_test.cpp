@@ -149,7 +149,7 @@ class Break2Play : public ::testing::Test {
     game.frames(1);
   }
 
-  // --- the road's pieces
+  // --- the road, step by step
   // The locker is tapped low, below the brush inside it.
   void tapLocker() {
     rt::Rect b = clip("_lockerHitAreaMC").boundsIn(nullptr);
