@@ -466,16 +466,18 @@ TEST_F(SabakuPlay, RetryStartsAfreshWithANewColdWaterButton) {
   enter();
   getWater();
   tapAt(clip("_sandMountainHitAreaMC"));
-  std::weak_ptr<rt::Container> oldCold = stage->coldButton();
+  // Held here, so the button manager would still know it had the stage not let it go.
+  std::shared_ptr<rt::Container> oldCold = stage->coldButton();
+  ASSERT_TRUE(oldCold);
+  ASSERT_TRUE(game.main->buttonManager->clipRecord(oldCold.get()));
   dropAt(centreOf("_shHitAreaMC"));
   expectEnding("BAD3", 1);
 
   enter(true);
   EXPECT_EQ(tracedSinceEntry("play.cutin_start"), 0);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
-  if (auto old = oldCold.lock()) {
-    EXPECT_EQ(game.main->buttonManager->clipRecord(old.get()), nullptr) << "the old button let go";
-  }
+  EXPECT_EQ(game.main->buttonManager->clipRecord(oldCold.get()), nullptr) << "the old button let go";
+  EXPECT_EQ(oldCold->parent(), nullptr) << "and taken out of the old header";
   auto cold = stage->coldButton();
   ASSERT_TRUE(cold);
   EXPECT_TRUE(cold->visible());
