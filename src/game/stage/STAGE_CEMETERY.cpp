@@ -1,0 +1,393 @@
+#include "game/stage/STAGE_CEMETERY.h"
+
+#include <algorithm>
+
+#include "game/lib/Pro.h"
+#include "game/lib/SoundMaster.h"
+#include "game/lib/Tutility.h"
+#include "game/main/Main.h"
+#include "game/mc/ItemMC.h"
+#include "game/system/MyClickManager.h"
+#include "runtime/asset_needs.h"
+
+namespace {
+
+// What the stage keys on in its art; the asset check proves it all exists.
+const rt::AssetNeeds kNeeds{{
+    .symbol = STAGE_CEMETERY::SYMBOL,
+    .paths = {"_shOpMC", "_shNormalEndMC", "_shRousokuEndMC", "_shDollHaveMC", "_shDollEndMC", "_shClearMC",
+              "_shClearMC._mc", "_yokyaOpMC", "_kidoriOpMC", "_syozyoTaikiMC", "_syozyoNormalEndMC",
+              "_syozyoNormalEndMC._mc", "_syozyoDollEndMC", "_syozyoDollEndMC._mc", "_syozyoClearMC",
+              "_syozyoClearMC._mc", "_hinotamaMC", "_rousokuMC", "_kiri1MC", "_kiri2MC", "_yukamoyoMC", "_clearMC",
+              "_clearMC._shMC", "_fadeMC", "_rousokuHitAreaMC", "_yukaHitAreaMC", "_dollHitAreaMC",
+              "_syozyoHitAreaMC", "_shHitAreaMC"},
+    .labels = {"_yukamoyoMC:ITEM_GET", "_syozyoDollEndMC:FADE_IN", "_shClearMC:FADE_IN",
+               "_clearMC._shMC:RESULT_START"},
+    .bitmaps = {"ITEM_BMP_CEMETERY_1", "ITEM_BMP_CEMETERY_2"},
+    .sounds = {"SE_OBAKE", "SE_AZE_WALK", "SE_AZE_RUN", "SE_YAKEDO", "SE_TUTI_WALK", "SE_BREAK_STONE", "BGM_MAIN"},
+    .owner = STAGE_CEMETERY::SYMBOL,
+}};
+
+// The wisp is shown from its frame 2 on; the stage starts it there.
+constexpr int HINOTAMA_SHOW_FRAME = 2;
+// The paving stone stands intact on its first frame.
+constexpr int YUKA_INTACT_FRAME = 1;
+// The music's fades around the CLEAR's black.
+constexpr int CLEAR_MUSIC_FADE_MS = 1000;
+
+}  // namespace
+
+const StageSoundTable STAGE_CEMETERY::SOUND_TABLE = {
+    {"SE_OBAKE", {StageSound::play("SE_OBAKE")}},
+    {"SE_AZE_WALK", {StageSound::play("SE_AZE_WALK")}},
+    {"SE_AZE_RUN", {StageSound::play("SE_AZE_RUN")}},
+    {"SE_YAKEDO", {StageSound::play("SE_YAKEDO")}},
+    {"SE_TUTI_WALK", {StageSound::play("SE_TUTI_WALK")}},
+    {"SE_BREAK_STONE", {StageSound::play("SE_BREAK_STONE")}},
+    // Gravel or earth, whichever the feet were on.
+    {"STOP_WALK", {StageSound::stop("SE_AZE_WALK"), StageSound::stop("SE_TUTI_WALK")}},
+    {"STOP_RUN", {StageSound::stop("SE_AZE_RUN")}},
+};
+
+STAGE_CEMETERY::STAGE_CEMETERY() { initItemArr(2); }
+
+void STAGE_CEMETERY::bindClips() {
+  shOpMC = bindClip("_shOpMC");
+  shNormalEndMC = bindClip("_shNormalEndMC");
+  shRousokuEndMC = bindClip("_shRousokuEndMC");
+  shDollHaveMC = bindClip("_shDollHaveMC");
+  shDollEndMC = bindClip("_shDollEndMC");
+  shClearMC = bindClip("_shClearMC");
+  yokyaOpMC = bindClip("_yokyaOpMC");
+  kidoriOpMC = bindClip("_kidoriOpMC");
+  syozyoTaikiMC = bindClip("_syozyoTaikiMC");
+  syozyoNormalEndMC = bindClip("_syozyoNormalEndMC");
+  syozyoDollEndMC = bindClip("_syozyoDollEndMC");
+  syozyoClearMC = bindClip("_syozyoClearMC");
+  hinotamaMC = bindClip("_hinotamaMC");
+  rousokuMC = bindClip("_rousokuMC");
+  kiri1MC = bindClip("_kiri1MC");
+  kiri2MC = bindClip("_kiri2MC");
+  yukamoyoMC = bindClip("_yukamoyoMC");
+  clearMC = bindClip("_clearMC");
+  clearShMC = bindClip("_clearMC._shMC");
+  fadeClipMC = bindClip("_fadeMC");
+
+  rousokuHitAreaMC = bindClip("_rousokuHitAreaMC");
+  yukaHitAreaMC = bindClip("_yukaHitAreaMC");
+  dollHitAreaMC = bindClip("_dollHitAreaMC");
+  syozyoHitAreaMC = bindClip("_syozyoHitAreaMC");
+  shHitAreaMC = bindClip("_shHitAreaMC");
+}
+
+void STAGE_CEMETERY::_start() {
+  // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
+  if (!isBuilt()) return;
+
+  setWaiting(shOpMC);
+  setLater(shNormalEndMC);
+  setLater(shRousokuEndMC);
+  shDollHaveMC->setVisible(false);
+  setStill(shDollHaveMC);
+  setLater(shDollEndMC);
+  setLater(shClearMC);
+  setWaiting(yokyaOpMC);
+  setWaiting(kidoriOpMC);
+  setWaiting(syozyoTaikiMC);
+  setLater(syozyoNormalEndMC);
+  setLater(syozyoDollEndMC);
+  setLater(syozyoClearMC);
+  setStill(hinotamaMC);
+  hinotamaMC->gotoAndStop(HINOTAMA_SHOW_FRAME);
+  Tutility::_playAllMovieClips(hinotamaMC);
+  pushAnimMC(hinotamaMC);
+  setWaiting(rousokuMC);
+  setWaiting(kiri1MC);
+  setWaiting(kiri2MC);
+  yukamoyoMC->setVisible(true);
+  setStill(yukamoyoMC);
+  setPose(yukamoyoMC, YUKA_INTACT_FRAME);
+  clearMC->setVisible(false);
+  Tutility::_stopAllMovieClips(clearMC);
+  pushAnimMC(clearMC);
+  setFade(fadeClipMC);
+
+  addTapArea(rousokuHitAreaMC, TAP_ROUSOKU, true);
+  addTapArea(yukaHitAreaMC, TAP_YUKA, true);
+  addTapArea(dollHitAreaMC, TAP_DOLL, false);
+  addTapArea(syozyoHitAreaMC, TAP_SYOZYO, true);
+  setDropArea(shHitAreaMC);
+  setStill(shHitAreaMC);
+
+  shTaikiMC = shOpMC;
+  shHasItemNo = 0;
+  if (retrying()) {
+    // The friends have already gone and the wisp floats where it settles.
+    for (auto& c : {shOpMC, yokyaOpMC, kidoriOpMC, hinotamaMC}) {
+      setPose(c);
+      Tutility::_stopAllMovieClips(c);
+    }
+    changeAnimStat(STEP_TAIKI);
+  } else {
+    changeAnimStat(STEP_OP);
+    soundControler("SE_AZE_WALK");
+  }
+}
+
+void STAGE_CEMETERY::soundControler(const std::string& label) { soundWithTable(SOUND_TABLE, label); }
+
+void STAGE_CEMETERY::_loop() {
+  if (!isBuilt()) return;
+  mcMove();
+  const int tap = takeTap();
+
+  switch (animStat) {
+    case STEP_END:
+      return;
+
+    case STEP_TAIKI:
+      break;
+
+    case STEP_OP:
+      passLabel(shOpMC);
+      passLabel(yokyaOpMC);
+      passLabel(hinotamaMC);
+      if (atLastFrame(shOpMC)) changeAnimStat(STEP_TAIKI);
+      return;
+
+    case STEP_NORMAL_END:
+      passLabel(shNormalEndMC);
+      if (atLastFrame(shNormalEndMC)) gotoResult("BAD1");
+      return;
+
+    case STEP_ROUSOKU_END:
+      passLabel(shRousokuEndMC);
+      if (atLastFrame(shRousokuEndMC)) gotoResult("BAD2");
+      return;
+
+    case STEP_DOLL_END:
+      if (onLabel(syozyoDollEndMC, "FADE_IN")) fadeStart();
+      return;
+
+    case STEP_DOLLEND_DELAY:
+      if (waitTick(2)) gotoResult("BAD3");
+      return;
+
+    case STEP_CLEAR_END:
+      passLabel(shClearMC);
+      if (onLabel(shClearMC, "FADE_IN")) {
+        fadeStart();
+        if (main && main->soundMaster) main->soundMaster->stopFadeBGM(CLEAR_MUSIC_FADE_MS);
+      }
+      return;
+
+    case STEP_CLEAR_DELAY:
+      passLabel(clearShMC);
+      if (onLabel(clearShMC, "RESULT_START")) gotoResult("CLEAR1");
+      return;
+
+    case STEP_FADE_IN:
+    case STEP_FADE_DELAY:
+    case STEP_FADE_OUT:
+      fadeWork();
+      return;
+
+    default:
+      return;
+  }
+
+  switch (tap) {
+    case TAP_ROUSOKU: onRousoku(); break;
+    case TAP_YUKA: onYuka(); break;
+    case TAP_DOLL: onDoll(); break;
+    case TAP_SYOZYO: onSyozyo(); break;
+    default: break;
+  }
+  STAGE_BASE::_loop();
+}
+
+void STAGE_CEMETERY::onRousoku() {
+  rousokuHitAreaMC->setVisible(false);
+  hideAndStop(rousokuMC);
+  getItem(ITEM_NO_ROUSOKU);
+}
+
+void STAGE_CEMETERY::onYuka() {
+  if (onLabel(yukamoyoMC, "ITEM_GET")) {
+    // Broken through: the doll lies in the hole, and the stone has nothing more to give.
+    yukaHitAreaMC->setVisible(false);
+    setPose(yukamoyoMC);
+    getItem(ITEM_NO_DOLL);
+    return;
+  }
+  soundControler("SE_BREAK_STONE");
+  yukamoyoMC->gotoAndStop(std::min(yukamoyoMC->currentFrame() + 1, yukamoyoMC->totalFrames()));
+}
+
+void STAGE_CEMETERY::onDoll() {
+  dollHitAreaMC->setVisible(false);
+  swapHero(shOpMC);
+  shHasItemNo = 0;
+  getItem(ITEM_NO_DOLL);
+}
+
+void STAGE_CEMETERY::onSyozyo() {
+  if (shHasItemNo > 0) {
+    shTaikiMC->setVisible(false);
+    shClearMC->setVisible(true);
+    shClearMC->play();
+    hideAndStop(syozyoTaikiMC);
+    syozyoClearMC->setVisible(true);
+    syozyoClearMC->play();
+    queueSticker(4);
+    changeAnimStat(STEP_CLEAR_END);
+  } else {
+    syozyoHitAreaMC->setVisible(false);
+    hideAndStop(shTaikiMC);
+    shNormalEndMC->setVisible(true);
+    shNormalEndMC->play();
+    hideAndStop(syozyoTaikiMC);
+    syozyoNormalEndMC->setVisible(true);
+    syozyoNormalEndMC->play();
+    queueSticker(2);
+    changeAnimStat(STEP_NORMAL_END);
+  }
+  endFooterDown();
+}
+
+bool STAGE_CEMETERY::hitCheck(const std::shared_ptr<ItemMC>& item) {
+  if (!isBuilt() || animStat != STEP_TAIKI || !item) return false;
+  switch (itemNumberOf(*item)) {
+    case ITEM_NO_ROUSOKU:
+      if (dropOn(*item, shHitAreaMC)) {
+        hideAndStop(shTaikiMC);
+        shRousokuEndMC->setVisible(true);
+        shRousokuEndMC->play();
+        changeAnimStat(STEP_ROUSOKU_END);
+        queueSticker(1);
+        endFooterDown();
+        return true;
+      }
+      break;
+    case ITEM_NO_DOLL:
+      // The hero first: where the two overlap, he takes the doll.
+      if (dropOn(*item, shHitAreaMC)) {
+        dollHitAreaMC->setVisible(true);
+        swapHero(shDollHaveMC);
+        shHasItemNo = ITEM_NO_DOLL;
+        return true;
+      }
+      if (dropOn(*item, syozyoHitAreaMC)) {
+        hideAndStop(syozyoTaikiMC);
+        syozyoDollEndMC->setVisible(true);
+        syozyoDollEndMC->play();
+        changeAnimStat(STEP_DOLL_END);
+        queueSticker(3);
+        endFooterDown();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return STAGE_BASE::hitCheck(item);
+}
+
+void STAGE_CEMETERY::swapHero(const std::shared_ptr<rt::Clip>& next) {
+  hideAndStop(shTaikiMC);
+  shTaikiMC = next;
+  shTaikiMC->setVisible(true);
+}
+
+void STAGE_CEMETERY::queueSticker(int k) {
+  if (main && main->pro) main->pro->setStickerStatGameScene(k);
+}
+
+void STAGE_CEMETERY::fadeWork() {
+  FadeRoute doll;
+  doll.route = STEP_DOLL_END;
+  doll.kind = FadeKind::DelayTick;
+  doll.atBlack = [this] {
+    // She is gone when the black clears, and the doll with her.
+    syozyoDollEndMC->setVisible(false);
+    shTaikiMC->setVisible(false);
+    showAndPlay(shDollEndMC);
+  };
+  doll.cleared = [this] {
+    soundControler("SE_OBAKE");
+    changeAnimStat(STEP_DOLLEND_DELAY);
+  };
+
+  FadeRoute clear;
+  clear.route = STEP_CLEAR_END;
+  clear.kind = FadeKind::DelayTick;
+  clear.atBlack = [this] {
+    soundControler("STOP_WALK");
+    clearMC->setVisible(true);
+  };
+  clear.afterDelay = [this] {
+    // The way home is under the everyday music; the play scene keeps it for the result.
+    bgmChangeFlg = 1;
+    if (main && main->soundMaster) main->soundMaster->playFadeBGM("BGM_MAIN", CLEAR_MUSIC_FADE_MS);
+  };
+  clear.cleared = [this] {
+    Tutility::_playAllMovieClips(clearMC);
+    soundControler("SE_AZE_WALK");
+    changeAnimStat(STEP_CLEAR_DELAY);
+  };
+  fadeTick({doll, clear});
+}
+
+std::shared_ptr<rt::Clip> STAGE_CEMETERY::girlForPhoto() const {
+  switch (animStat) {
+    case STEP_OP:
+    case STEP_TAIKI:
+    case STEP_ROUSOKU_END:
+      return syozyoTaikiMC;
+    case STEP_NORMAL_END:
+      return syozyoNormalEndMC;
+    case STEP_DOLL_END:
+      return syozyoDollEndMC;
+    case STEP_CLEAR_END:
+      return syozyoClearMC;
+    case STEP_FADE_IN:
+      if (oldAnimStat == STEP_DOLL_END) return syozyoDollEndMC;
+      if (oldAnimStat == STEP_CLEAR_END) return syozyoClearMC;
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void STAGE_CEMETERY::startCameraProces() {
+  photoHiddenGirl.reset();
+  if (!isBuilt()) return;
+  // She never shows on a photo.
+  auto girl = girlForPhoto();
+  if (girl && girl->visible()) {
+    girl->setVisible(false);
+    photoHiddenGirl = girl;
+  }
+}
+
+void STAGE_CEMETERY::endCameraProces() {
+  if (photoHiddenGirl) photoHiddenGirl->setVisible(true);
+  photoHiddenGirl.reset();
+  if (!isBuilt()) return;
+  queueSticker(5);
+}
+
+void STAGE_CEMETERY::_remove() {
+  Tutility::_stopAllMovieClips(this);
+  if (main && main->myClickManager) {
+    for (auto& area : {rousokuHitAreaMC, yukaHitAreaMC, dollHitAreaMC, syozyoHitAreaMC})
+      if (area) main->myClickManager->removeEventListener(area);
+  }
+  for (auto* ref : {&shOpMC, &shNormalEndMC, &shRousokuEndMC, &shDollHaveMC, &shDollEndMC, &shClearMC, &yokyaOpMC,
+                    &kidoriOpMC, &syozyoTaikiMC, &syozyoNormalEndMC, &syozyoDollEndMC, &syozyoClearMC, &hinotamaMC,
+                    &rousokuMC, &kiri1MC, &kiri2MC, &yukamoyoMC, &clearMC, &clearShMC, &fadeClipMC,
+                    &rousokuHitAreaMC, &yukaHitAreaMC, &dollHitAreaMC, &syozyoHitAreaMC, &shHitAreaMC, &shTaikiMC,
+                    &photoHiddenGirl})
+    ref->reset();
+  STAGE_BASE::_remove();
+}
