@@ -195,8 +195,10 @@ class Yuenti2Play : public ::testing::Test {
     EXPECT_TRUE(upPart("_kanransyaMC").visible());
   }
   void closeView() {
+    int heard = plays("SE_BUTTON");
     tapAt(upPart("_buttonAnimMC._closeBtnMC"));
     EXPECT_EQ(up().getStat(), 0);
+    EXPECT_EQ(plays("SE_BUTTON"), heard + 1);
     EXPECT_EQ(stage->getPopUpFlg(), 0) << "cleared in the tick that closed it";
     ASSERT_GT(game.framesUntil([&] { return !up().visible(); }, 60), 0);
     EXPECT_EQ(up().currentFrame(), SogankyoUpMC::FRAME_CLOSED);
@@ -372,6 +374,18 @@ TEST_F(Yuenti2Play, AloneStartIsBad1WithFadeBlackPauseCrowsAndNoSticker) {
 
 TEST_F(Yuenti2Play, TheViewShowsTheSlotUntilACoinAndTheWheelTurnsOnlyWhileOpen) {
   enter();
+  // Before the coin only the eyepiece opens the view; the binoculars' stand does not.
+  rt::Rect stand = clip("_sogankyoMC").boundsIn(nullptr);
+  rt::Rect eyepiece = clip("_sougankyoHitAreaMC").boundsIn(nullptr);
+  ASSERT_GT(stand.y + stand.height, eyepiece.y + eyepiece.height + 20);
+  double sx = stand.x + stand.width / 2, sy = stand.y + stand.height - 10;
+  game.driver->press(sx, sy);
+  game.frames(1);
+  game.driver->release(sx, sy);
+  game.runtime->advanceMs(2);
+  game.frames(1);
+  EXPECT_EQ(up().getStat(), 0);
+  EXPECT_EQ(stage->getPopUpFlg(), 0);
   // Opened before any coin: the slot, no wheel; a second open is ignored without a sound.
   openByEyepiece();
   ASSERT_GT(game.framesUntil([&] { return up().currentFrame() == SogankyoUpMC::FRAME_OPEN; }, 40), 0);
@@ -424,6 +438,13 @@ TEST_F(Yuenti2Play, TheViewShowsTheSlotUntilACoinAndTheWheelTurnsOnlyWhileOpen) 
   game.frames(4);
   EXPECT_DOUBLE_EQ(up().wagonRotation(12), frozen - 2);
 
+  // Out of view, the rabbit's wagon takes no tap.
+  ASSERT_FALSE(up().wagon(12)->visible());
+  tapAt(rabbitArea());
+  EXPECT_EQ(up().getItemNo, 0);
+  EXPECT_EQ(up().wagon(12)->find<rt::Clip>("_mc")->currentFrame(), 1);
+  EXPECT_FALSE(scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1);
+
   // Wagon 12 comes into view at 29.5 degrees, after 166 turning ticks from 112.5.
   ASSERT_GT(game.framesUntil([&] { return up().wagonRotation(12) < 30; }, 400), 0);
   EXPECT_DOUBLE_EQ(up().wagonRotation(12), 29.5);
@@ -441,8 +462,14 @@ TEST_F(Yuenti2Play, RabbitAndToyCannotBeDroppedThroughTheOpenViewAndExcludeEachO
   insertCoin();
   ASSERT_GT(game.framesUntil([&] { return up().wagonRotation(12) <= 15; }, 400), 0);
   tapAt(rabbitArea());
+  // The popup pauses the stage: the wheel stands still behind it.
+  double paused = up().wagonRotation(12);
+  game.frames(6);
+  EXPECT_EQ(up().wagonRotation(12), paused);
+  EXPECT_FALSE(up().wagon(12)->isPlaying());
   closeItemPopup(RABBIT);
   ASSERT_EQ(up().getStat(), 1);
+  EXPECT_TRUE(up().wagon(12)->isPlaying()) << "resumed after the popup";
 
   // While the view is open neither goes onto the hero.
   rt::Point hero = centreOf(*stage->heroClip());
@@ -506,7 +533,7 @@ TEST_F(Yuenti2Play, TapsDropsAndStartPressesOutsideTheIdleStepAreRefused) {
   EXPECT_EQ(plays("SE_BALLUUN_DIVIDE"), 0);
 }
 
-TEST_F(Yuenti2Play, StartPressIsCoveredByTheOpenViewAndAwayWhileTheRabbitClimbsIn) {
+TEST_F(Yuenti2Play, StartPressIsCoveredByTheOpenView) {
   enter();
   openByEyepiece();
   ASSERT_TRUE(startBtn().visible());
