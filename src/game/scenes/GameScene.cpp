@@ -43,7 +43,7 @@ const rt::AssetNeeds kSceneNeeds{rt::AssetNeed{
      "_cutInMC._cutInKanbanMC", "_cutInMC._cutInStageNameMC", "_cutInMC._cutInStageNameMC._animMC",
      "_cutInMC._cutInStageNoMC", "_cutInMC._cutInStageNoMC._animMC", "_cutInMC._cutInHaikeiMC", "_tapAreaMC",
      "_leftBtn", "_rightBtn", "_upBtn", "_downBtn", "_startBtn"},
-    {"_headerMC._soundBtn:SABAKU"},
+    {"_headerMC._soundBtn:SABAKU", "_headerMC._menuBtn:SABAKU"},
     1,
     {},
     {"SE_BUTTON", "SE_START_BTN", "SE_CAMERA", "BGM_MAIN", "BGM_YUENTI", "BGM_BAR", "BGM_CEMETERY", "BGM_HAZARD",
