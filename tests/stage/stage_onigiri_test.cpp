@@ -487,4 +487,47 @@ TEST_F(OnigiriPlay, DropsThatAreRefused) {
   item->_remove();
 }
 
+TEST_F(OnigiriPlay, NoriDuringTheRefusalEndsItAndTheKidStaysWithoutHisCrisps) {
+  enterIdle();
+  placeBox();
+  takeNori();
+  standUp("yokya", "_yokyaStandItemMC");
+  tapObject("_yokyaHitAreaMC");
+  ASSERT_EQ(stage->getYokyaIyagariFlg(), 1);
+  dropOn(S::ITEM_NO_NORI, "_yokyaHitAreaMC");
+  ASSERT_EQ(step(), S::STEP_POTETI_FALL);
+  EXPECT_EQ(stage->getYokyaIyagariFlg(), 0);
+  EXPECT_FALSE(clip("_yokyaIyagariMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 100), 0);
+  game.frames(40);
+  EXPECT_TRUE(clip("_yokyaStandNoItemMC").visible());
+  EXPECT_FALSE(clip("_yokyaStandItemMC").visible()) << "the crisps lie on the floor, not in his hands";
+  EXPECT_FALSE(clip("_yokyaIyagariMC").visible());
+}
+
+TEST_F(OnigiriPlay, ARefusalSatBackByAnotherTapEndsOnceHeStandsAgain) {
+  enterIdle();
+  placeBox();
+  standUp("yokya", "_yokyaStandItemMC");
+  tapObject("_yokyaHitAreaMC");
+  ASSERT_EQ(stage->getYokyaIyagariFlg(), 1);
+  auto& refusal = clip("_yokyaIyagariMC");
+  ASSERT_LT(refusal.currentFrame(), refusal.timeline().frameOfLabel("SIT_START"));
+  int grumbles = playsSinceEntry("SE_HUKUTU");
+  tapObject("_galHitAreaMC");
+  EXPECT_EQ(stage->getYokyaStatFlg(), S::STAT_SIT_BACK);
+  EXPECT_FALSE(refusal.isPlaying());
+  ASSERT_GT(game.framesUntil([&] { return stage->getYokyaStatFlg() == S::STAT_SIT; }, 20), 0);
+  EXPECT_EQ(refusal.currentFrame(), 1);
+  EXPECT_EQ(playsSinceEntry("SE_HUKUTU"), grumbles) << "no grumble while sitting back";
+  // Stood up again, the refusal plays out and his stand clip with the crisps comes back.
+  tapObject("_yokyaHitAreaMC");
+  EXPECT_EQ(stage->getYokyaStatFlg(), S::STAT_STAND);
+  EXPECT_TRUE(refusal.isPlaying());
+  ASSERT_GT(game.framesUntil([&] { return stage->getYokyaIyagariFlg() == 0; }, 60), 0);
+  EXPECT_TRUE(clip("_yokyaStandItemMC").visible());
+  EXPECT_TRUE(atLast("_yokyaStandItemMC"));
+  EXPECT_EQ(playsSinceEntry("SE_HUKUTU"), grumbles + 1);
+}
+
 }  // namespace

@@ -405,6 +405,12 @@ bool STAGE_ONIGIRI::hitCheck(const std::shared_ptr<ItemMC>& item) {
     }
     if (dropOn(*item, yokyaHitAreaMC)) {
       yokyaStandMC->setVisible(false);
+      // The nori ends a refusal under way: left set, its end would later put the kid back
+      // with the bag of crisps he has just dropped.
+      if (yokyaIyagariFlg == 1) {
+        hideAndStop(yokyaIyagariMC);
+        yokyaIyagariFlg = 0;
+      }
       showAndPlay(yokyaNoriMC);
       // The bag shows itself as it drops (its own frame 19).
       Tutility::_playAllMovieClips(potetiFallMC);
