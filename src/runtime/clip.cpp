@@ -136,7 +136,9 @@ void Clip::runActions(int frame) {
     return;
   }
   ++jumpDepth_;
-  auto keep = shared_from_this();  // an action may take this clip off its parent
+  // An action may take this clip off its parent; keep it alive meanwhile. A clip still in its
+  // constructor (not yet owned) has nobody to lose it.
+  auto keep = weak_from_this().lock();
   auto it = timeline_->actions.find(frame);
   if (it != timeline_->actions.end()) {
     for (const FrameAction& a : it->second) {

@@ -112,7 +112,7 @@ void DisplayObject::removeAllPointerListeners() {
 
 void DisplayObject::dispatchPointer(PointerEvent event) {
   if (listeners_.empty()) return;
-  auto keepAlive = shared_from_this();
+  auto keepAlive = weak_from_this().lock();
   event.currentTarget = keepAlive;
   // A listener removed while we dispatch is skipped; one added now waits for the next event.
   auto snapshot = listeners_;

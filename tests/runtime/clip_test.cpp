@@ -224,3 +224,19 @@ TEST_F(ClipTest, ClassBoundToASymbolSeesItsChildrenInItsConstructor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipConstruction, AClassMayJumpItsTimelineInItsOwnConstructor) {
+  RuntimeFixture f;
+  struct StartsOpen : rt::Clip {
+    StartsOpen() { gotoAndStop("HALF"); }
+  };
+  f.rt().library().registerClass<StartsOpen>("RevealMC");
+  auto c = f.rt().library().create("RevealMC");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->currentFrame(), 5);
+  EXPECT_TRUE(c->visible()) << "its show frame lies before";
+}
+
+}  // namespace
