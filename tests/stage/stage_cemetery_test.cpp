@@ -152,11 +152,17 @@ class CemeteryPlay : public ::testing::Test {
     game.tap("CameraPop._dialogMC._closeBtn");
     ASSERT_GT(game.framesUntil([&] { return scene->camera()->getIsStat() == 0; }, 60), 0);
   }
-  // Red of the photo's pixel at the middle of the girl's place: the pale girl is bright, the
-  // night sky behind her dark.
-  int photoRedAtGirl() {
-    rt::Point p = centreOf(clip("_syozyoHitAreaMC"));
-    return int((scene->camera()->photo->pixel(int(p.x), int(p.y)) >> 24) & 0xff);
+  // Bright points of the photo over the girl's place (a grid over her upper body, clear of the
+  // mist): the pale girl is bright, the night sky behind her dark.
+  int photoBrightAtGirl() {
+    rt::Rect b = clip("_syozyoHitAreaMC").boundsIn(nullptr);
+    int bright = 0;
+    for (int i = 1; i <= 5; ++i)
+      for (int j = 1; j <= 5; ++j) {
+        int x = int(b.x + b.width * i / 6), y = int(b.y + b.height * 0.8 * j / 6);
+        if (((scene->camera()->photo->pixel(x, y) >> 24) & 0xff) >= 0x80) ++bright;
+      }
+    return bright;
   }
 
   Game game;
@@ -207,8 +213,12 @@ TEST_P(CemeteryEnding, FromTheIdleStepToTheResult) {
   EXPECT_EQ(scene->result()->endTag, tag);
   if (tag == "CLEAR1") EXPECT_GE(game.main->pro->checkStageStat(kStageNo), 4);
   else EXPECT_EQ(game.main->pro->checkStageStat(kStageNo), 3);
-  // Only the CLEAR changes the music.
+  // Only the CLEAR changes the music; after a BAD the result keeps the stage's own.
   EXPECT_EQ(stage->bgmChangeFlg, tag == "CLEAR1" ? 1 : 0);
+  ASSERT_GT(game.framesUntil([&] { return traced("result.open") > 0; }, game.main->fps + 5), 0);
+  game.frames(30);
+  EXPECT_EQ(traced("sound.bgm.play name=BGM_MAIN"), tag == "CLEAR1" ? 1 : 0);
+  EXPECT_EQ(traced("sound.bgm.fade name=BGM_CEMETERY dir=out"), tag == "CLEAR1" ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, CemeteryEnding, ::testing::ValuesIn(kEndings),
@@ -348,7 +358,18 @@ TEST_F(CemeteryPlay, TheCandleBurnsTheHeroAlsoWhileHeHoldsTheDoll) {
   EXPECT_FALSE(clip("_shDollHaveMC").visible());
   EXPECT_FALSE(clip("_shDollHaveMC").isPlaying());
   EXPECT_TRUE(clip("_shRousokuEndMC").visible());
+  // The doll's and the girl's areas are still there, but their taps are lost in the route.
+  ASSERT_TRUE(clip("_dollHitAreaMC").visible());
+  tapObject("_dollHitAreaMC");
+  tapObject("_syozyoHitAreaMC");
+  game.frames(2);
+  EXPECT_EQ(step(), C::STEP_ROUSOKU_END);
+  EXPECT_EQ(stage->getShHasItemNo(), C::ITEM_NO_DOLL);
+  EXPECT_TRUE(!scene->itemGetPopup() || scene->itemGetPopup()->getIsStat() == 0);
+  EXPECT_FALSE(clip("_shNormalEndMC").visible());
   ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=BAD2") > 0; }, 300), 0);
+  EXPECT_EQ(sticker(1), 100);
+  EXPECT_EQ(sticker(2), 0);
   EXPECT_EQ(plays("SE_YAKEDO"), 1);
   EXPECT_EQ(clip("_shRousokuEndMC").currentFrame(), clip("_shRousokuEndMC").totalFrames());
 }
@@ -415,13 +436,13 @@ TEST_F(CemeteryPlay, TheGirlNeverShowsOnAPhotoAndThePhotoEarnsSticker5) {
   enterIdle();
   takePhoto();
   ASSERT_TRUE(scene->camera()->photo);
-  EXPECT_LT(photoRedAtGirl(), 0x80) << "the photo shows the night behind her";
+  EXPECT_EQ(photoBrightAtGirl(), 0) << "the photo shows the night behind her";
   EXPECT_TRUE(clip("_syozyoTaikiMC").visible()) << "and she is back on screen";
   EXPECT_EQ(queued(), 1);
   EXPECT_EQ(step(), C::STEP_TAIKI);
   // Taken again: still one sticker, and she is kept out of this one too.
   takePhoto();
-  EXPECT_LT(photoRedAtGirl(), 0x80);
+  EXPECT_EQ(photoBrightAtGirl(), 0);
   EXPECT_EQ(queued(), 1);
   // Owned with the ending that follows.
   EXPECT_EQ(sticker(5), 0) << "owned only once an ending is reported";
@@ -429,7 +450,7 @@ TEST_F(CemeteryPlay, TheGirlNeverShowsOnAPhotoAndThePhotoEarnsSticker5) {
   ASSERT_EQ(step(), C::STEP_NORMAL_END);
   // In a route the girl's route clip is the one kept out.
   takePhoto();
-  EXPECT_LT(photoRedAtGirl(), 0x80);
+  EXPECT_EQ(photoBrightAtGirl(), 0);
   EXPECT_TRUE(clip("_syozyoNormalEndMC").visible());
   EXPECT_FALSE(clip("_syozyoTaikiMC").visible());
   ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=BAD1") > 0; }, 600), 0);
@@ -450,7 +471,7 @@ TEST_F(CemeteryPlay, TheDollHandedToTheGirlFadesAndEndsTwoSecondsAfterHerCry) {
   EXPECT_EQ(stage->getOldAnimStat(), C::STEP_DOLL_END);
   // A photo while the screen darkens keeps her route clip out.
   takePhoto();
-  EXPECT_LT(photoRedAtGirl(), 0x80);
+  EXPECT_EQ(photoBrightAtGirl(), 0);
   EXPECT_TRUE(clip("_syozyoDollEndMC").visible());
   ASSERT_EQ(step(), FADE_IN);
   // Twenty steps to black and the hold make fps ticks at black, the last one the swap.
