@@ -36,9 +36,7 @@ constexpr int NUIGURUMI_GONE_FRAME = 2;
 
 }  // namespace
 
-SogankyoUpMCBinding::SogankyoUpMCBinding() {
-  if (Main* m = Main::getInstance()) SogankyoUpMC::registerClasses(m->runtime().library());
-}
+void STAGE_YUENTI2::registerChildClasses(rt::Library& library) { SogankyoUpMC::registerClasses(library); }
 
 const StageSoundTable STAGE_YUENTI2::SOUND_TABLE = {
     {"SE_BALLUUN_DIVIDE", {StageSound::play("SE_BALLUUN_DIVIDE")}},

@@ -7,22 +7,17 @@
 
 class SogankyoUpMC;
 
-// The binocular close-up is a clip class of the art, placed inside the stage's layout. The
-// library makes the stage's children while it makes the stage itself, so the close-up's
-// class must be bound before that: this first base does it, ahead of the stage's clip.
-struct SogankyoUpMCBinding {
-  SogankyoUpMCBinding();
-};
-
 // Stage 9: the coffee-cup ride again, and this time no rabbit comes for the balloons. The
 // purple balloon hides a coin; in the coin-operated binoculars it shows the Ferris wheel,
 // where the rabbit rides wagon 12: tapped as it comes into view, it becomes an item, and
 // seated in the hero's cup it makes the ride CLEAR1 (sticker 2). A guest's stuffed toy
 // rabbit seated instead is BAD2 (sticker 1); riding alone fades to the lonely evening with
 // the crows (BAD1, no sticker).
-class STAGE_YUENTI2 : private SogankyoUpMCBinding, public StageKit {
+class STAGE_YUENTI2 : public StageKit {
  public:
   static constexpr const char* SYMBOL = "STAGE_YUENTI2";
+  // The binocular close-up is a clip class placed in the stage's art (bound by StageKit::make).
+  static void registerChildClasses(rt::Library& library);
 
   static constexpr int ITEM_NO_USAGI = 1;
   static constexpr int ITEM_NO_NUIGURUMI = 2;

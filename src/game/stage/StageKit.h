@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/main/Main.h"
 #include "game/stage/STAGE_BASE.h"
 #include "runtime/clip.h"
 
@@ -177,6 +178,11 @@ void logUnbuiltStage(const std::string& stage, const std::vector<std::string>& m
 
 template <class T>
 std::shared_ptr<T> StageKit::make() {
+  // A stage whose art places clip classes of its own (the binoculars of stage 9) binds them
+  // first: the library makes the stage's children while it makes the stage.
+  if constexpr (requires(rt::Library& lib) { T::registerChildClasses(lib); }) {
+    if (Main* m = Main::getInstance()) T::registerChildClasses(m->runtime().library());
+  }
   auto clip = createStageClip(T::SYMBOL, [] { return std::make_shared<T>(); });
   auto stage = std::dynamic_pointer_cast<T>(clip);
   if (!stage) {
