@@ -1,12 +1,20 @@
 #include "game/stage/StageRegistry.h"
 
 #include "game/stage/STAGE_BREAK.h"
+#include "game/stage/STAGE_BREAK2.h"
+#include "game/stage/STAGE_CEMETERY.h"
+#include "game/stage/STAGE_DODGE.h"
 #include "game/stage/STAGE_ENSOKU.h"
 #include "game/stage/STAGE_HAIR.h"
+#include "game/stage/STAGE_HANABI.h"
 #include "game/stage/STAGE_HOLIDAY.h"
+#include "game/stage/STAGE_KAKURENBO.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
+#include "game/stage/STAGE_ONIGIRI.h"
+#include "game/stage/STAGE_SABAKU.h"
 #include "game/stage/STAGE_SKETCH.h"
 #include "game/stage/STAGE_YUENTI.h"
+#include "game/stage/STAGE_YUENTI2.h"
 #include "game/stage/StageKit.h"
 
 namespace {
@@ -21,6 +29,14 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["SKETCH"] = [] { return StageKit::make<STAGE_SKETCH>(); };
   stages["HOLIDAY"] = [] { return StageKit::make<STAGE_HOLIDAY>(); };
   stages["HAIR"] = [] { return StageKit::make<STAGE_HAIR>(); };
+  stages["KAKURENBO"] = [] { return StageKit::make<STAGE_KAKURENBO>(); };
+  stages["YUENTI2"] = [] { return StageKit::make<STAGE_YUENTI2>(); };
+  stages["BREAK2"] = [] { return StageKit::make<STAGE_BREAK2>(); };
+  stages["CEMETERY"] = [] { return StageKit::make<STAGE_CEMETERY>(); };
+  stages["DODGE"] = [] { return StageKit::make<STAGE_DODGE>(); };
+  stages["HANABI"] = [] { return StageKit::make<STAGE_HANABI>(); };
+  stages["SABAKU"] = [] { return StageKit::make<STAGE_SABAKU>(); };
+  stages["ONIGIRI"] = [] { return StageKit::make<STAGE_ONIGIRI>(); };
 }
 }  // namespace
 
