@@ -75,12 +75,6 @@ void STAGE_HANABI::bindClips() {
   denntoHitAreaMC = bindClip("_denntoHitAreaMC");
 }
 
-void STAGE_HANABI::showPlay(const std::shared_ptr<rt::Clip>& clip) {
-  if (!clip) return;
-  clip->setVisible(true);
-  clip->play();
-}
-
 void STAGE_HANABI::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
   if (!isBuilt()) return;
@@ -158,9 +152,9 @@ void STAGE_HANABI::_loop() {
         changeAnimStat(STEP_YOKYA_COME_OUT);
         yokyaNoMoneyMC->setVisible(false);
         yokyaNoMoneyMC->stop();
-        showPlay(yokyaKaimonoEndMC);
+        showAndStart(yokyaKaimonoEndMC);
         kidoriTaikiMC->setVisible(false);
-        showPlay(kidoriYokyaKidukuMC);
+        showAndStart(kidoriYokyaKidukuMC);
       }
       return;
 
@@ -295,22 +289,22 @@ bool STAGE_HANABI::goToStartGame() {
     kidoriYokyaKidukuMC->setVisible(false);
     yokyaKaimonoEndMC->setVisible(false);
     if (lightFlg == 1) {
-      showPlay(shClearMC);
-      showPlay(yokyaClearMC);
-      showPlay(kidoriClearMC);
+      showAndStart(shClearMC);
+      showAndStart(yokyaClearMC);
+      showAndStart(kidoriClearMC);
       if (pro) pro->setStickerStatGameScene(3);
       changeAnimStat(STEP_CLEAR_GOHOME);
       return true;
     }
     // The cloud reveals itself late, as the hero walks off.
     shAitudokoMC->play();
-    showPlay(kidoriAitudokoMC);
-    showPlay(yokyaAitudokoMC);
+    showAndStart(kidoriAitudokoMC);
+    showAndStart(yokyaAitudokoMC);
     if (pro) pro->setStickerStatGameScene(2);
   } else {
     if (pro) pro->setStickerStatGameScene(1);
   }
-  showPlay(shBatGoHomeMC);
+  showAndStart(shBatGoHomeMC);
   changeAnimStat(STEP_BAD_GOHOME);
   return true;
 }

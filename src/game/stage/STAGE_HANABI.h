@@ -59,9 +59,6 @@ class STAGE_HANABI : public StageKit {
   void onConveniKanban();
   void onConveni();
   void onMoney();
-  // A clip that is shown and set playing on its own, its children left to its frame actions
-  // (the hero's walk home starts his inner figure late, the thought cloud reveals itself).
-  static void showPlay(const std::shared_ptr<rt::Clip>& clip);
 
   std::shared_ptr<rt::Clip> shTaikiMC;
   std::shared_ptr<rt::Clip> shBatGoHomeMC;

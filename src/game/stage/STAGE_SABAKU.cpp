@@ -90,11 +90,6 @@ void STAGE_SABAKU::setStanding(const std::shared_ptr<rt::Clip>& clip) {
   pushAnimMC(clip);
 }
 
-void STAGE_SABAKU::showAndStart(const std::shared_ptr<rt::Clip>& clip) {
-  clip->setVisible(true);
-  clip->play();
-}
-
 void STAGE_SABAKU::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
   if (!isBuilt()) return;

@@ -60,9 +60,6 @@ class STAGE_SABAKU : public StageKit {
   // Shown, touch off, its tree stopped and registered: an object that only moves when the
   // player acts on it.
   void setStanding(const std::shared_ptr<rt::Clip>& clip);
-  // Shown and started on its own: the clips nested in it keep their cues (a cue clip starts
-  // its children at its own frames).
-  static void showAndStart(const std::shared_ptr<rt::Clip>& clip);
 
   void onWater();
   void onSandMountain();

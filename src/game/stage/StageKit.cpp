@@ -89,6 +89,12 @@ void StageKit::showAndPlay(const std::shared_ptr<rt::Clip>& clip) {
   Tutility::_playAllMovieClips(clip);
 }
 
+void StageKit::showAndStart(const std::shared_ptr<rt::Clip>& clip) {
+  if (!clip) return;
+  clip->setVisible(true);
+  clip->play();
+}
+
 void StageKit::hideAndStop(const std::shared_ptr<rt::Clip>& clip) {
   if (!clip) return;
   clip->setVisible(false);

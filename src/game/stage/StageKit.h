@@ -118,6 +118,9 @@ class StageKit : public STAGE_BASE {
   // --- during play: a route's clip comes in (shown, its whole tree playing) or goes.
   static void showAndPlay(const std::shared_ptr<rt::Clip>& clip);
   static void hideAndStop(const std::shared_ptr<rt::Clip>& clip);
+  // Shown and played alone: its children keep to their own cues (a cue clip starts its inner
+  // part on its cue frame).
+  static void showAndStart(const std::shared_ptr<rt::Clip>& clip);
 
   // --- the tick
   // Takes the latched tap number and clears the latch.
