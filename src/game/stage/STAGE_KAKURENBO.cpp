@@ -238,9 +238,7 @@ void STAGE_KAKURENBO::startRun(const std::shared_ptr<rt::Clip>& run) {
 }
 
 void STAGE_KAKURENBO::crowWait(const std::string& tag) {
-  ++delayCnt;
-  if (delayCnt % fps() == 0) soundControler("SE_KARASU");
-  if (delayCnt >= waitFrames(3)) gotoResult(tag);
+  if (waitTickSoundingEverySecond(3, "SE_KARASU")) gotoResult(tag);
 }
 
 void STAGE_KAKURENBO::raiseStatue() {

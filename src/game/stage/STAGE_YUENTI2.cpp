@@ -280,9 +280,7 @@ void STAGE_YUENTI2::_loop() {
 
     case STEP_ZANPO_END:
       // The crows call once a second until the result.
-      ++delayCnt;
-      if (delayCnt % fps() == 0) soundControler("SE_KARASU");
-      if (delayCnt >= waitFrames(2.5)) gotoResult("BAD1");
+      if (waitTickSoundingEverySecond(2.5, "SE_KARASU")) gotoResult("BAD1");
       return;
 
     case STEP_CLEAR_DELAY:

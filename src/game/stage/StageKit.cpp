@@ -89,6 +89,12 @@ void StageKit::showAndPlay(const std::shared_ptr<rt::Clip>& clip) {
   Tutility::_playAllMovieClips(clip);
 }
 
+bool StageKit::waitTickSoundingEverySecond(double k, const std::string& label) {
+  ++delayCnt;
+  if (fps() > 0 && delayCnt % fps() == 0) soundControler(label);
+  return delayCnt >= waitFrames(k);
+}
+
 void StageKit::showAndStart(const std::shared_ptr<rt::Clip>& clip) {
   if (!clip) return;
   clip->setVisible(true);

@@ -130,6 +130,9 @@ class StageKit : public STAGE_BASE {
   int waitFrames(double k) const { return fpsFrames(fps(), k); }
   // One tick of a wait: delayCnt + 1, true once it reached waitFrames(k).
   bool waitTick(double k) { return ++delayCnt >= waitFrames(k); }
+  // One tick of a wait of k seconds that sends `label` to the sound table on every whole
+  // second of it (the crows of a lonely evening); true when the wait is over.
+  bool waitTickSoundingEverySecond(double k, const std::string& label);
   static bool atLastFrame(const std::shared_ptr<rt::Clip>& clip);
   static bool onLabel(const std::shared_ptr<rt::Clip>& clip, const std::string& label);
   // Passes the clip's current label to the stage's soundControler.
