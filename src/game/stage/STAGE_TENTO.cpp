@@ -1,0 +1,274 @@
+#include "game/stage/STAGE_TENTO.h"
+
+#include "game/lib/Pro.h"
+#include "game/lib/Tutility.h"
+#include "game/main/Main.h"
+#include "game/system/MyClickManager.h"
+#include "runtime/asset_needs.h"
+
+namespace {
+
+const std::string kKakudai = "_sumahoKakudaiMC";
+const std::string kSumaho = kKakudai + "._sumahoMC";
+
+// What the stage keys on in its art; the asset check proves it all exists.
+const rt::AssetNeeds kNeeds{{
+    .symbol = STAGE_TENTO::SYMBOL,
+    .paths = {"_shOpMC", "_shTimeOutMC", "_shHumareEndMC", "_shClearMC", "_obachanBlueNormalMC",
+              "_obachanBlueStopTalkMC", "_obachanPinkNormalMC", "_obachanPinkRunMC", "_dogNormalMC", "_dogWalkMC",
+              "_onesanNormalMC", "_onesanClearZenhanMC", "_onesanClearKohanMC", "_mobWalkOkuMC", "_mobWalkTemaeMC",
+              "_singokiMC", "_stoneMC", kKakudai, kSumaho, "_dogLeadHitAreaMC", "_onesanTemotoHitAreaMC",
+              kSumaho + "._sumahoHomeBtnHitAreaMC", kSumaho + "._sumahoPowerBtnHitAreaMC"},
+    .labels = {"_singokiMC:SH_TIME_OUT_START", "_singokiMC:RESULT_START", "_shHumareEndMC:RESULT_START",
+               "_shClearMC:RESULT_START", kKakudai + ":OPEN_START", kKakudai + ":CLOSE_START",
+               kSumaho + ":HOME_BTN_PUSH", kSumaho + ":POWER_BTN_PUSH", "_shOpMC:SE_TAORERU",
+               "_singokiMC:SE_SINGO_KAKO", "_shHumareEndMC:SE_SH_HUMU", "_dogWalkMC:SE_INU_HOERU",
+               "_onesanClearZenhanMC:SE_HINERU", kSumaho + ":SE_SUMAHO_POWER_OFF"},
+    .sounds = {"SE_TAORERU", "SE_HORINAGE", "SE_INU_HOERU", "SE_HINERU", "SE_SUMAHO_POWER_OFF", "SE_SH_HUMU",
+               "SE_SINGO_KAKO", "SE_BUTTON"},
+    .owner = STAGE_TENTO::SYMBOL,
+}};
+
+}  // namespace
+
+const StageSoundTable STAGE_TENTO::SOUND_TABLE = {
+    {"SE_TAORERU", {StageSound::play("SE_TAORERU")}},
+    {"SE_HORINAGE", {StageSound::play("SE_HORINAGE")}},
+    {"SE_INU_HOERU", {StageSound::play("SE_INU_HOERU")}},
+    {"SE_HINERU", {StageSound::play("SE_HINERU")}},
+    {"SE_SUMAHO_POWER_OFF", {StageSound::play("SE_SUMAHO_POWER_OFF")}},
+    {"SE_SH_HUMU", {StageSound::play("SE_SH_HUMU")}},
+    {"SE_SINGO_KAKO", {StageSound::play("SE_SINGO_KAKO")}},
+    {"STOP_SE_SINGO_KAKO", {StageSound::stop("SE_SINGO_KAKO")}},
+};
+
+STAGE_TENTO::STAGE_TENTO() { initItemArr(1); }
+
+void STAGE_TENTO::bindClips() {
+  shOpMC = bindClip("_shOpMC");
+  shTimeOutMC = bindClip("_shTimeOutMC");
+  shHumareEndMC = bindClip("_shHumareEndMC");
+  shClearMC = bindClip("_shClearMC");
+  obachanBlueNormalMC = bindClip("_obachanBlueNormalMC");
+  obachanBlueStopTalkMC = bindClip("_obachanBlueStopTalkMC");
+  obachanPinkNormalMC = bindClip("_obachanPinkNormalMC");
+  obachanPinkRunMC = bindClip("_obachanPinkRunMC");
+  dogNormalMC = bindClip("_dogNormalMC");
+  dogWalkMC = bindClip("_dogWalkMC");
+  onesanNormalMC = bindClip("_onesanNormalMC");
+  onesanClearZenhanMC = bindClip("_onesanClearZenhanMC");
+  onesanClearKohanMC = bindClip("_onesanClearKohanMC");
+  mobWalkOkuMC = bindClip("_mobWalkOkuMC");
+  mobWalkTemaeMC = bindClip("_mobWalkTemaeMC");
+  singokiMC = bindClip("_singokiMC");
+  stoneMC = bindClip("_stoneMC");
+  sumahoKakudaiMC = bindClip(kKakudai);
+  sumahoMC = bindClip(kSumaho);
+
+  dogLeadHitAreaMC = bindClip("_dogLeadHitAreaMC");
+  onesanTemotoHitAreaMC = bindClip("_onesanTemotoHitAreaMC");
+  sumahoHomeBtnHitAreaMC = bindClip(kSumaho + "._sumahoHomeBtnHitAreaMC");
+  sumahoPowerBtnHitAreaMC = bindClip(kSumaho + "._sumahoPowerBtnHitAreaMC");
+}
+
+void STAGE_TENTO::_start() {
+  // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
+  if (!isBuilt()) return;
+
+  setWaiting(shOpMC);
+  setLater(shTimeOutMC);
+  setLater(shHumareEndMC);
+  setLater(shClearMC);
+  setWaiting(obachanBlueNormalMC);
+  setLater(obachanBlueStopTalkMC);
+  setWaiting(obachanPinkNormalMC);
+  setLater(obachanPinkRunMC);
+  setWaiting(dogNormalMC);
+  setLater(dogWalkMC);
+  setWaiting(onesanNormalMC);
+  setLater(onesanClearZenhanMC);
+  setLater(onesanClearKohanMC);
+  setWaiting(mobWalkOkuMC);
+  setWaiting(mobWalkTemaeMC);
+  setWaiting(singokiMC);
+  stoneMC->setVisible(true);
+  setStill(stoneMC);
+  // The close-up keeps taking touches (the phone's buttons are inside it) and is left out of
+  // the pause registry: the phone goes on while a popup pauses the street.
+  sumahoKakudaiMC->setVisible(false);
+  Tutility::_stopAllMovieClips(sumahoKakudaiMC);
+  sumahoMC->gotoAndStop(1);
+
+  addTapArea(dogLeadHitAreaMC, TAP_DOG_LEAD, true);
+  addTapArea(onesanTemotoHitAreaMC, TAP_ONESAN_TEMOTO, true);
+  // Shown inside the hidden close-up: reachable once the close-up is out.
+  addTapArea(sumahoHomeBtnHitAreaMC, TAP_SUMAHO_HOME, true);
+  addTapArea(sumahoPowerBtnHitAreaMC, TAP_SUMAHO_POWER, false);
+
+  // The fall plays on every entry, retries included.
+  animStat = STEP_OP;
+  for (auto& c : {shOpMC, obachanBlueNormalMC, obachanPinkNormalMC, dogNormalMC, onesanNormalMC, mobWalkOkuMC,
+                  mobWalkTemaeMC, singokiMC})
+    Tutility::_playAllMovieClips(c);
+  sumahoKakudaiMC->gotoAndStop("OPEN_START");
+  sumahoKakudaiMC->stop();
+  sumahoKakudaiMC->setVisible(false);
+}
+
+void STAGE_TENTO::soundControler(const std::string& label) { soundWithTable(SOUND_TABLE, label); }
+
+void STAGE_TENTO::queueSticker(int k) {
+  if (main && main->pro) main->pro->setStickerStatGameScene(k);
+}
+
+void STAGE_TENTO::_loop() {
+  if (!isBuilt()) return;
+  mcMove();
+  const int tap = takeTap();
+
+  switch (animStat) {
+    case STEP_END:
+      return;
+
+    case STEP_TAIKI:
+      if (taikiWork()) return;
+      break;
+
+    case STEP_OP:
+      passLabel(shOpMC);
+      passLabel(singokiMC);
+      if (atLastFrame(shOpMC)) changeAnimStat(STEP_TAIKI);
+      return;
+
+    case STEP_TIME_OUT:
+      if (onLabel(singokiMC, "RESULT_START")) gotoResult("BAD");
+      return;
+
+    case STEP_HUMARE:
+      passLabel(shHumareEndMC);
+      passLabel(dogWalkMC);
+      if (onLabel(shHumareEndMC, "RESULT_START")) gotoResult("BAD1");
+      return;
+
+    case STEP_ONESAN_KIDUKU_ZENHAN:
+      passLabel(onesanClearZenhanMC);
+      if (atLastFrame(onesanClearZenhanMC)) {
+        onesanClearZenhanMC->setVisible(false);
+        showAndPlay(onesanClearKohanMC);
+        changeAnimStat(STEP_ONESAN_KIDUKU_KOHAN);
+      }
+      return;
+
+    case STEP_ONESAN_KIDUKU_KOHAN:
+      if (onLabel(shClearMC, "RESULT_START")) gotoResult("CLEAR1");
+      return;
+
+    default:
+      return;
+  }
+
+  switch (tap) {
+    case TAP_DOG_LEAD:
+      onDogLead();
+      break;
+    case TAP_ONESAN_TEMOTO:
+      onOnesanTemoto();
+      break;
+    case TAP_SUMAHO_HOME:
+      onSumahoHome();
+      break;
+    case TAP_SUMAHO_POWER:
+      onSumahoPower();
+      break;
+    default:
+      break;
+  }
+  STAGE_BASE::_loop();
+}
+
+bool STAGE_TENTO::taikiWork() {
+  passLabel(sumahoMC);
+
+  // The phone is off: checked before the time-out, so a tie goes to the young woman.
+  if (atLastFrame(sumahoMC)) {
+    shOpMC->setVisible(false);
+    showAndPlay(shClearMC);
+    hideAndStop(onesanNormalMC);
+    showAndPlay(onesanClearZenhanMC);
+    closeSumaho();
+    queueSticker(3);
+    changeAnimStat(STEP_ONESAN_KIDUKU_ZENHAN);
+    return true;
+  }
+
+  if (onLabel(singokiMC, "SH_TIME_OUT_START")) {
+    shOpMC->setVisible(false);
+    showAndPlay(shTimeOutMC);
+    soundControler("STOP_SE_SINGO_KAKO");
+    closeSumaho();
+    queueSticker(1);
+    changeAnimStat(STEP_TIME_OUT);
+    return true;
+  }
+  return false;
+}
+
+void STAGE_TENTO::closeSumaho() {
+  if (sumahoFlg != 1) return;
+  sumahoKakudaiMC->gotoAndPlay("CLOSE_START");
+}
+
+void STAGE_TENTO::onDogLead() {
+  dogLeadHitAreaMC->setVisible(false);
+  shOpMC->setVisible(false);
+  showAndPlay(shHumareEndMC);
+  hideAndStop(obachanBlueNormalMC);
+  hideAndStop(obachanPinkNormalMC);
+  hideAndStop(dogNormalMC);
+  showAndPlay(obachanBlueStopTalkMC);
+  showAndPlay(obachanPinkRunMC);
+  showAndPlay(dogWalkMC);
+  closeSumaho();
+  soundControler("SE_HORINAGE");
+  Tutility::_stopAllMovieClips(singokiMC);
+  queueSticker(2);
+  changeAnimStat(STEP_HUMARE);
+}
+
+void STAGE_TENTO::onOnesanTemoto() {
+  sumahoFlg = 1;
+  onesanTemotoHitAreaMC->setVisible(false);
+  // From "OPEN_START" it plays to its open pose and stands there until an ending closes it.
+  sumahoKakudaiMC->setVisible(true);
+  sumahoKakudaiMC->play();
+}
+
+void STAGE_TENTO::onSumahoHome() {
+  sumahoHomeBtnHitAreaMC->setVisible(false);
+  sumahoPowerBtnHitAreaMC->setVisible(true);
+  sumahoMC->gotoAndPlay("HOME_BTN_PUSH");
+  soundControler("SE_BUTTON");
+}
+
+void STAGE_TENTO::onSumahoPower() {
+  sumahoPowerBtnHitAreaMC->setVisible(false);
+  sumahoMC->gotoAndPlay("POWER_BTN_PUSH");
+  soundControler("SE_BUTTON");
+  // With the phone going off the signal no longer counts down.
+  Tutility::_stopAllMovieClips(singokiMC);
+}
+
+void STAGE_TENTO::_remove() {
+  Tutility::_stopAllMovieClips(this);
+  if (main && main->myClickManager) {
+    for (auto& area : {dogLeadHitAreaMC, onesanTemotoHitAreaMC, sumahoHomeBtnHitAreaMC, sumahoPowerBtnHitAreaMC})
+      if (area) main->myClickManager->removeEventListener(area);
+  }
+  for (auto* ref : {&shOpMC, &shTimeOutMC, &shHumareEndMC, &shClearMC, &obachanBlueNormalMC, &obachanBlueStopTalkMC,
+                    &obachanPinkNormalMC, &obachanPinkRunMC, &dogNormalMC, &dogWalkMC, &onesanNormalMC,
+                    &onesanClearZenhanMC, &onesanClearKohanMC, &mobWalkOkuMC, &mobWalkTemaeMC, &singokiMC, &stoneMC,
+                    &sumahoKakudaiMC, &sumahoMC, &dogLeadHitAreaMC, &onesanTemotoHitAreaMC, &sumahoHomeBtnHitAreaMC,
+                    &sumahoPowerBtnHitAreaMC})
+    ref->reset();
+  STAGE_BASE::_remove();
+}
