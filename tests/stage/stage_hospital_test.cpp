@@ -1,0 +1,411 @@
+// Stage 21, the hospital ward, played through the real play scene and the real pointer path:
+// each of its four endings, the curtain and the blanket of the next bed, the room plate, the
+// nurse calls, the drops it refuses, taps lost outside the idle step, a retry, and the art.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "game/lib/Pro.h"
+#include "game/mc/ItemMC.h"
+#include "game/pop/ItemGetPop.h"
+#include "game/pop/ResultPop.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/TitleScene.h"
+#include "game/stage/STAGE_HOSPITAL.h"
+#include "runtime/asset_needs.h"
+#include "runtime/library.h"
+#include "support/play_fixture.h"
+#include "support/stage_art.h"
+
+namespace {
+
+using playfix::Game;
+using S = STAGE_HOSPITAL;
+
+constexpr int kStage = 21;
+// The base's end and fade steps.
+constexpr int kStepEnd = 0;
+constexpr int kFadeIn = 10000;
+constexpr int kFadeDelay = 10002;
+
+class HospitalPlay : public ::testing::Test {
+ protected:
+  // Stage 21 entered from the select, the tutorial long over; returns once the cut-in is gone.
+  void enter(bool retry = false) {
+    if (!game.runtime) {
+      game.start();
+      ASSERT_TRUE(game.waitScene<TitleScene>());
+      Pro& pro = *game.main->pro;
+      pro.setStageSelectNo(1);
+      pro.tutorialEnd();
+      pro._loop();
+    }
+    game.main->pro->setStageSelectNo(kStage);
+    game.main->pro->setRetryFlg(retry ? 1 : 0);
+    soundMark = game.runtime->fakeSound()->calls().size();
+    game.sc().toScene<GameScene>();
+    scene = game.waitScene<GameScene>();
+    ASSERT_TRUE(scene) << "the play scene did not start";
+    stage = std::dynamic_pointer_cast<S>(scene->stage());
+    ASSERT_TRUE(stage) << "the play scene does not run stage 21";
+    ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
+    game.frames(1);
+  }
+
+  rt::Clip& clip(const std::string& path) {
+    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
+    EXPECT_TRUE(c) << path;
+    static rt::Clip none;
+    return c ? *c : none;
+  }
+  bool shown(const std::string& sceneChild) {
+    auto o = game.driver->find(sceneChild);
+    return o && o->visible();
+  }
+  int step() const { return stage->getAnimStat(); }
+  // Sounds started from their beginning since enter.
+  int playsSinceEntry(const std::string& sound) {
+    int n = 0;
+    auto& calls = game.runtime->fakeSound()->calls();
+    for (std::size_t i = soundMark; i < calls.size(); ++i)
+      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
+    return n;
+  }
+  rt::Point centreOf(const std::string& path) {
+    rt::Rect b = clip(path).boundsIn(nullptr);
+    return {b.x + b.width / 2, b.y + b.height / 2};
+  }
+  void tapObject(const std::string& path) {
+    rt::Point p = centreOf(path);
+    game.driver->press(p.x, p.y);
+    game.frames(1);
+    game.driver->release(p.x, p.y);
+    game.runtime->advanceMs(2);
+  }
+  // Drags the item of bar slot `n` so that the dragged item (50 units above the finger)
+  // stands at (x, y), and lets it go.
+  void dropSlotAt(int n, double x, double y) {
+    auto& s = scene->slot(n);
+    ASSERT_TRUE(s);
+    rt::Rect b = s->boundsIn(nullptr);
+    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
+    double fx = x, fy = y + 50;
+    game.driver->press(sx, sy);
+    game.frames(1);
+    for (int i = 1; i <= 6; ++i) {
+      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
+      game.frames(1);
+    }
+    game.driver->release(fx, fy);
+    game.runtime->advanceMs(2);
+    game.frames(1);
+  }
+  void dropSlotOn(int n, const std::string& path) {
+    rt::Point p = centreOf(path);
+    dropSlotAt(n, p.x, p.y);
+  }
+  void closeItemPopup() {
+    game.frames(1);
+    auto pop = scene->itemGetPopup();
+    ASSERT_TRUE(pop);
+    ASSERT_EQ(pop->getIsStat(), 1);
+    game.frames(12);
+    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
+    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    game.frames(1);
+    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    game.runtime->advanceMs(2);
+    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
+    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+  }
+  // A slide by the play scene's move button.
+  void slide(const char* button, int toTile) {
+    ASSERT_TRUE(shown(button)) << button;
+    game.tap(button);
+    ASSERT_GT(game.framesUntil([&] { return stage->getTileMoveFlg() == 0 && stage->getTileNowNo() == toTile; }, 80),
+              0);
+    game.frames(2);
+  }
+  void takeManga() {
+    tapObject("_mangaHitAreaMC");
+    closeItemPopup();
+    EXPECT_FALSE(clip("_mangaMC").visible());
+    EXPECT_FALSE(clip("_mangaHitAreaMC").visible());
+  }
+  // On tile 1: the curtain opened, the blanket lifted once the curtain has stopped.
+  void openCurtainAndBlanket() {
+    tapObject("_curtainOtherHitAreaMC");
+    game.frames(1);
+    ASSERT_EQ(stage->getCurtainOpenFlg(), 1);
+    ASSERT_TRUE(clip("_curtainOtherMC").isPlaying());
+    ASSERT_GT(game.framesUntil([&] { return !clip("_curtainOtherMC").isPlaying(); }, 60), 0);
+    tapObject("_mohuHitAreaMC");
+    game.frames(1);
+    ASSERT_EQ(stage->getMohuOpenFlg(), 1);
+    ASSERT_GT(game.framesUntil([&] { return !clip("_mohuOtharMC").isPlaying(); }, 60), 0);
+  }
+  // On tile 1: the paper peeled, let fall and taken.
+  void takePaper() {
+    tapObject("_plateOtherHitAreaMC");
+    game.frames(1);
+    ASSERT_EQ(step(), S::STEP_PLATE_FALL);
+    ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 80), 0);
+    EXPECT_EQ(clip("_plateOtherFakeMC").currentFrame(), 49);
+    ASSERT_TRUE(clip("_platePaperHitAreaMC").visible());
+    tapObject("_platePaperHitAreaMC");
+    closeItemPopup();
+    EXPECT_FALSE(clip("_plateOtherFakeMC").visible());
+    EXPECT_TRUE(clip("_plateOtherMC").visible());
+  }
+  void waitEnding(const std::string& tag, int max = 900) {
+    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
+        << tag << " not reached from step " << step();
+  }
+  void expectEnding(const std::string& tag, std::set<int> stickers) {
+    EXPECT_EQ(step(), kStepEnd);
+    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(kStage) + " tag=" + tag), 1);
+    for (int k = 1; k <= 5; ++k)
+      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
+    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
+    EXPECT_EQ(scene->result()->endTag, tag);
+  }
+
+  Game game;
+  std::shared_ptr<GameScene> scene;
+  std::shared_ptr<S> stage;
+  std::size_t soundMark = 0;
+};
+
+TEST_F(HospitalPlay, StartsIdleInTheHerosRoom) {
+  enter();
+  EXPECT_EQ(stage->getTileNowNo(), 2);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  for (auto* on : {"_shNormalMC", "_mangaMC", "_tvZenhanAnimMC", "_nurseCallMC", "_curtainOtherMC", "_mohuOtharMC",
+                   "_plateOtherFakeMC", "_otherNormalMC", "_windowShMC", "_mangaHitAreaMC", "_plateOtherHitAreaMC",
+                   "_tvHitAreaMC", "_curtainOtherHitAreaMC", "_nurseCallHitAreaMC", "_shHitAreaMC"})
+    EXPECT_TRUE(clip(on).visible()) << on;
+  for (auto* off : {"_shMangaReadMC", "_shClearMC", "_yokyaNormalMC", "_kidoriNormalMC", "_tvKohanAnimMC",
+                    "_plateOtherMC", "_yoruFilterMC", "_platePaperHitAreaMC", "_mohuHitAreaMC", "_friendHitAreaMC",
+                    "_fadeMC", "_nurseNormalMC"})
+    EXPECT_FALSE(clip(off).visible()) << off;
+  EXPECT_EQ(clip("_windowShMC").currentFrame(), 1);
+  EXPECT_FALSE(clip("_curtainOtherMC").isPlaying());
+  EXPECT_FALSE(clip("_plateOtherFakeMC").isPlaying());
+  EXPECT_TRUE(shown("_leftBtn"));
+  EXPECT_FALSE(shown("_rightBtn"));
+}
+
+TEST_F(HospitalPlay, Clear1ThePaperSendsTheFriendsToTheRightRoom) {
+  enter();
+  slide("_leftBtn", 1);
+  takePaper();
+  EXPECT_EQ(playsSinceEntry("SE_PERA"), 1);
+  // Before the curtain is open they cannot be shown it.
+  dropSlotOn(1, "_friendHitAreaMC");
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_HOSPITAL_2") << "refused, back in its slot";
+
+  // A blanket tap while the curtain still opens is lost; the area stays for a later tap.
+  tapObject("_curtainOtherHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(playsSinceEntry("SE_CURTAIN_OPEN"), 1);
+  EXPECT_TRUE(clip("_yokyaNormalMC").visible());
+  EXPECT_FALSE(clip("_yokyaNormalMC").isPlaying());
+  ASSERT_TRUE(clip("_curtainOtherMC").isPlaying());
+  tapObject("_mohuHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(stage->getMohuOpenFlg(), 0);
+  EXPECT_TRUE(clip("_mohuHitAreaMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return !clip("_curtainOtherMC").isPlaying(); }, 60), 0);
+  tapObject("_mohuHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(stage->getMohuOpenFlg(), 1);
+  EXPECT_EQ(playsSinceEntry("SE_HUTON_DOKERU"), 1);
+  EXPECT_TRUE(clip("_yokyaNormalMC").isPlaying());
+  // While the blanket still moves the paper is refused.
+  ASSERT_TRUE(clip("_mohuOtharMC").isPlaying());
+  dropSlotOn(1, "_friendHitAreaMC");
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_HOSPITAL_2");
+  ASSERT_GT(game.framesUntil([&] { return !clip("_mohuOtharMC").isPlaying(); }, 60), 0);
+  dropSlotOn(1, "_friendHitAreaMC");
+
+  ASSERT_TRUE(step() == S::STEP_PLATE_WATASARETA || step() == S::STEP_PLATE_MOVE);
+  EXPECT_EQ(game.traceCount("play.item_used tag=ITEM_BMP_HOSPITAL_2"), 1);
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_PLATE_CLEAR; }, 120), 0);
+  EXPECT_EQ(stage->getTileNowNo(), 2) << "the view followed them";
+  EXPECT_TRUE(clip("_shClearMC").visible());
+  EXPECT_TRUE(clip("_yokyaKidoriClearMC").visible());
+  EXPECT_FALSE(clip("_yokyaPlateMC").visible());
+  EXPECT_FALSE(shown("_leftBtn")) << "hidden again after the slide";
+  waitEnding("CLEAR1");
+  EXPECT_GE(playsSinceEntry("SE_CHIME_HOSPITAL"), 1) << "the clear scene's chime";
+  expectEnding("CLEAR1", {1, 5});
+}
+
+TEST_F(HospitalPlay, Bad1TheMangaTillLightsOutAfterTheBlanket) {
+  enter();
+  takeManga();
+  slide("_leftBtn", 1);
+  openCurtainAndBlanket();
+  // The manga is no gift for the friends.
+  dropSlotOn(1, "_friendHitAreaMC");
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  slide("_rightBtn", 2);
+  dropSlotOn(1, "_shHitAreaMC");
+  EXPECT_EQ(step(), S::STEP_SH_MANGA_READ);
+  EXPECT_TRUE(clip("_shMangaReadMC").visible());
+  EXPECT_FALSE(clip("_shNormalMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == kFadeIn; }, 100), 0);
+  EXPECT_FALSE(shown("_leftBtn"));
+  // Entering the fade past fps: the night comes on the first black tick, no hold.
+  int toBlack = game.framesUntil([&] { return step() == kFadeDelay; }, 100);
+  EXPECT_EQ(toBlack, 20);
+  EXPECT_EQ(clip("_windowShMC").currentFrame(), 2);
+  EXPECT_TRUE(clip("_yoruFilterMC").visible());
+  EXPECT_TRUE(clip("_shMangaReadMC").isPlaying());
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_SH_MANGA_READ_SHOTO; }, 100), 0);
+  EXPECT_FALSE(clip("_fadeMC").visible());
+  int waited = game.framesUntil([&] { return game.traceCount("play.ending tag=BAD1") > 0; }, 200);
+  EXPECT_EQ(waited, S::SHOTO_TICKS) << "120 ticks after the fade has cleared";
+  expectEnding("BAD1", {1, 3});
+}
+
+TEST_F(HospitalPlay, Bad2TelevisionIntoTheNight) {
+  enter();
+  tapObject("_tvHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(step(), S::STEP_SH_TV_ZENHAN);
+  EXPECT_TRUE(clip("_shTvLookMC").visible());
+  EXPECT_FALSE(clip("_tvHitAreaMC").visible());
+  EXPECT_FALSE(shown("_leftBtn"));
+  EXPECT_GE(scene->footerStat, 3) << "the item bar goes down";
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_SH_TV_KOHAN; }, 300), 0);
+  EXPECT_EQ(playsSinceEntry("SE_TV"), 1);
+  EXPECT_FALSE(clip("_tvZenhanAnimMC").visible());
+  EXPECT_TRUE(clip("_tvKohanAnimMC").visible());
+  EXPECT_TRUE(clip("_tvKohanAnimMC").isPlaying());
+  EXPECT_EQ(clip("_windowShMC").currentFrame(), 2);
+  EXPECT_TRUE(clip("_yoruFilterMC").visible());
+  waitEnding("BAD2");
+  expectEnding("BAD2", {4});
+}
+
+TEST_F(HospitalPlay, Bad3TheThirdNurseCallAndTapsLostMeanwhile) {
+  enter();
+  for (int call = 1; call <= 2; ++call) {
+    SCOPED_TRACE(call);
+    tapObject("_nurseCallHitAreaMC");
+    game.frames(1);
+    ASSERT_EQ(step(), S::STEP_NURSE_CALL);
+    EXPECT_EQ(stage->getNurseCallNum(), call);
+    EXPECT_TRUE(clip("_nurseNormalMC").visible());
+    EXPECT_TRUE(clip("_shNurseCallNormalMC").visible());
+    EXPECT_FALSE(clip("_shNormalMC").visible());
+    EXPECT_FALSE(shown("_leftBtn")) << "no sliding while the nurse comes";
+    // The television tapped meanwhile is lost, also once idle again.
+    tapObject("_tvHitAreaMC");
+    game.frames(1);
+    ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
+    game.frames(2);
+    EXPECT_EQ(step(), S::STEP_TAIKI);
+    EXPECT_TRUE(clip("_tvHitAreaMC").visible());
+    EXPECT_FALSE(clip("_nurseNormalMC").visible());
+    EXPECT_TRUE(clip("_shNormalMC").visible());
+    EXPECT_TRUE(shown("_leftBtn"));
+  }
+  EXPECT_EQ(playsSinceEntry("SE_CHIME_HOSPITAL"), 2);
+  tapObject("_nurseCallHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(stage->getNurseCallNum(), 3);
+  EXPECT_TRUE(clip("_nurseIkariMC").visible());
+  EXPECT_TRUE(clip("_shNurseCallIkariMC").visible());
+  EXPECT_GE(scene->footerStat, 3);
+  waitEnding("BAD3");
+  expectEnding("BAD3", {2});
+}
+
+TEST_F(HospitalPlay, ThePlateFallsOnceAndItsPaperWaitsForTheEndOfTheFall) {
+  enter();
+  slide("_leftBtn", 1);
+  tapObject("_plateOtherHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(step(), S::STEP_PLATE_FALL);
+  EXPECT_FALSE(clip("_plateOtherHitAreaMC").visible()) << "no second peel";
+  EXPECT_FALSE(clip("_platePaperHitAreaMC").visible());
+  EXPECT_FALSE(clip("_plateOtherFakeMC.kamioti").visible());
+  ASSERT_GT(game.framesUntil([&] { return clip("_plateOtherFakeMC").currentFrame() >= 15; }, 40), 0);
+  EXPECT_TRUE(clip("_plateOtherFakeMC.kamioti").visible());
+  EXPECT_FALSE(clip("_platePaperHitAreaMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 60), 0);
+  EXPECT_TRUE(clip("_platePaperHitAreaMC").visible());
+  game.frames(5);
+  EXPECT_EQ(clip("_plateOtherFakeMC").currentFrame(), 49) << "the paper stays on the floor";
+}
+
+TEST_F(HospitalPlay, RetryStartsAfresh) {
+  enter();
+  takeManga();
+  tapObject("_nurseCallHitAreaMC");
+  game.frames(1);
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
+  enter(true);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_EQ(stage->getNurseCallNum(), 0);
+  EXPECT_EQ(stage->getTileNowNo(), 2);
+  EXPECT_TRUE(scene->slot(1)->itemTag.empty()) << "the manga is back on the table";
+  EXPECT_TRUE(clip("_mangaMC").visible());
+  tapObject("_mangaHitAreaMC");
+  game.frames(1);
+  EXPECT_TRUE(scene->itemGetPopup()) << "the first tap is taken";
+}
+
+// The drop test on its own, with dragged copies made as the play scene makes them.
+TEST_F(HospitalPlay, DropsRefused) {
+  enter();
+  auto item = ItemMC::create();
+  auto at = [&](const std::string& tag, const std::string& path) {
+    rt::Point p = centreOf(path);
+    item->_start(tag);
+    item->setPosition(p.x, p.y);
+    return item;
+  };
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_2", "_shHitAreaMC"))) << "the paper is not for the hero";
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_1", "_friendHitAreaMC"))) << "nor the manga for the friends";
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_2", "_friendHitAreaMC"))) << "the curtain is still shut";
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_3", "_shHitAreaMC"))) << "no such item";
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  // Outside the idle step nothing is taken.
+  tapObject("_nurseCallHitAreaMC");
+  game.frames(1);
+  ASSERT_EQ(step(), S::STEP_NURSE_CALL);
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_1", "_shHitAreaMC")));
+  EXPECT_EQ(step(), S::STEP_NURSE_CALL);
+}
+
+// The art against what the steps wait for.
+TEST(HospitalArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
+  rt::Library lib;
+  auto errors = lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
+  for (auto& e : errors)
+    if (e.find("stage_hospital.json") != std::string::npos) ADD_FAILURE() << e;
+  std::vector<rt::AssetNeed> mine;
+  for (auto& n : rt::AssetNeeds::all())
+    if (n.owner == S::SYMBOL) mine.push_back(n);
+  ASSERT_GE(mine.size(), 1u);
+  for (auto& e : rt::AssetNeeds::check(lib, mine)) ADD_FAILURE() << e;
+  auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
+  for (auto* waited : {"_plateOtherFakeMC", "_nurseNormalMC", "_shNurseCallIkariMC", "_shClearMC", "_tvKohanAnimMC",
+                       "_tvZenhanAnimMC", "_curtainOtherMC", "_mohuOtharMC", "_yokyaPlateMC"})
+    EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
+  EXPECT_EQ(lib.timeline(at("_plateOtherFakeMC"))->frames, 49);
+  std::set<std::string> sounds;
+  for (auto& [label, _] : S::SOUND_TABLE) sounds.insert(label);
+  for (auto& e : stageart::soundLabelsOnStandingFrames(lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
+  for (auto* end : {"ClearMC_HOSPITAL_1", "BadMC_HOSPITAL_1", "BadMC_HOSPITAL_2", "BadMC_HOSPITAL_3"})
+    EXPECT_TRUE(stageart::standsOnLastFrame(lib, end)) << end;
+  for (int n = 1; n <= 2; ++n) EXPECT_TRUE(lib.hasBitmap("ITEM_BMP_HOSPITAL_" + std::to_string(n)));
+}
+
+}  // namespace
