@@ -1,0 +1,395 @@
+// Stage 18 played through the real play scene and the real pointer path: the maraca's head
+// from the light and its handle from the table, made into a maraca and given to the hero
+// (CLEAR1) or to the outgoing kid (BAD4); the song sent from the tablet (BAD1), the food
+// ordered from the menu (BAD2) and the escape by the door with its black pause (BAD3); the
+// close-ups' lost taps, refused drops and the retry.
+#include <gtest/gtest.h>
+
+#include "game/lib/Pro.h"
+#include "game/mc/ItemMC.h"
+#include "game/pop/ItemGetPop.h"
+#include "game/pop/ResultPop.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/TitleScene.h"
+#include "game/stage/STAGE_KARAOKE.h"
+#include "support/play_fixture.h"
+
+namespace {
+
+using playfix::Game;
+using K = STAGE_KARAOKE;
+
+constexpr int kStageNo = 18;
+// Stage 18's stickers follow the 56 of the stages before it.
+constexpr int kFirstSticker = 57;
+constexpr int kFadeIn = 10000;
+constexpr int kFadeOut = 10001;
+constexpr int kFadeDelay = 10002;
+
+class KaraokePlay : public ::testing::Test {
+ protected:
+  void enter(bool retry = false) {
+    if (!game.main) {
+      game.start();
+      ASSERT_TRUE(game.waitScene<TitleScene>());
+      Pro& pro = *game.main->pro;
+      pro.setStageSelectNo(1);
+      pro.tutorialEnd();
+      pro._loop();
+    }
+    game.main->pro->setStageSelectNo(kStageNo);
+    game.main->pro->setRetryFlg(retry ? 1 : 0);
+    game.sc().toScene<GameScene>();
+    scene = game.waitScene<GameScene>();
+    ASSERT_TRUE(scene) << "the play scene did not start";
+    stage = std::dynamic_pointer_cast<STAGE_KARAOKE>(scene->stage());
+    ASSERT_TRUE(stage) << "the play scene does not run stage 18";
+    ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
+    ASSERT_EQ(step(), K::STEP_TAIKI) << "no opening: the stage starts idle";
+    markSound();
+  }
+
+  rt::Clip& clip(const std::string& path) {
+    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
+    EXPECT_TRUE(c) << path;
+    static rt::Clip none;
+    return c ? *c : none;
+  }
+  int step() const { return stage->getAnimStat(); }
+  // Starts of a sound since the mark (a resumed sound is a play with an offset).
+  int since(const std::string& sound) {
+    int n = 0;
+    auto& calls = game.sound().calls();
+    for (std::size_t i = soundMark; i < calls.size(); ++i)
+      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
+    return n;
+  }
+  void markSound() { soundMark = game.sound().calls().size(); }
+  int traced(const std::string& text) const { return game.traceCount(text); }
+
+  void tapAt(double x, double y) {
+    game.driver->press(x, y);
+    game.frames(1);
+    game.driver->release(x, y);
+    game.runtime->advanceMs(2);
+  }
+  rt::Point centreOf(const std::string& path) {
+    rt::Rect b = clip(path).boundsIn(nullptr);
+    return {b.x + b.width / 2, b.y + b.height / 2};
+  }
+  void tapObject(const std::string& path) {
+    rt::Point p = centreOf(path);
+    tapAt(p.x, p.y);
+  }
+  // A tap on the close-up's close area, clear of its dialog.
+  void tapCloseArea(const std::string& closeUp) {
+    rt::Rect d = clip(closeUp + "._dialogMC").boundsIn(nullptr);
+    tapAt(d.x + d.width / 2, d.y + d.height + 60);
+  }
+  void waitStep(int s, int max = 600) {
+    ASSERT_GT(game.framesUntil([&] { return step() == s; }, max), 0) << "step " << s << " not reached";
+  }
+  void closeItemPopup() {
+    auto pop = scene->itemGetPopup();
+    ASSERT_TRUE(pop);
+    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 1; }, 10), 0) << "no item popup";
+    game.frames(12);
+    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
+    tapAt(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
+    game.frames(2);
+  }
+  void take(const std::string& area) {
+    ASSERT_TRUE(clip(area).visible()) << area;
+    tapObject(area);
+    game.frames(1);
+    closeItemPopup();
+  }
+  int slotOf(int itemNo) {
+    for (int i = 1; i <= 5; ++i) {
+      auto& s = scene->slot(i);
+      if (s && s->getStat() != 0 && s->itemTag == "ITEM_BMP_KARAOKE_" + std::to_string(itemNo)) return i;
+    }
+    return 0;
+  }
+  // Drags item n from its slot so that the dragged copy (50 units above the finger) lands at p.
+  void dropAt(int itemNo, rt::Point p) {
+    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0) << "item bar not up";
+    const int n = slotOf(itemNo);
+    ASSERT_GT(n, 0) << "item " << itemNo << " not in the bar";
+    rt::Rect b = scene->slot(n)->boundsIn(nullptr);
+    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
+    double fx = p.x, fy = p.y + 50;
+    game.driver->press(sx, sy);
+    game.frames(1);
+    for (int i = 1; i <= 6; ++i) {
+      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
+      game.frames(1);
+    }
+    game.driver->release(fx, fy);
+    game.runtime->advanceMs(2);
+    game.frames(1);
+  }
+  // Both parts found (in either order); the maraca replaces them in the bar.
+  void makeMaraca(bool legFirst = false) {
+    take(legFirst ? "_marakasuLegHitAreaMC" : "_lightHitAreaMC");
+    EXPECT_EQ(stage->getFusionMarakasuFlg(), 0);
+    take(legFirst ? "_lightHitAreaMC" : "_marakasuLegHitAreaMC");
+    // The second part's popup closed: the maraca comes with its own popup.
+    EXPECT_EQ(stage->getFusionMarakasuFlg(), 1);
+    closeItemPopup();
+    ASSERT_EQ(slotOf(K::ITEM_NO_MARAKASU), 1);
+    EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_HEAD), 0);
+    EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_STICK), 0);
+    EXPECT_EQ(traced("play.item_gosei result=3"), 1) << "made once";
+  }
+  // Opens a close-up and waits for its open pose.
+  void open(const std::string& area, const std::string& closeUp) {
+    tapObject(area);
+    game.frames(1);
+    EXPECT_EQ(stage->getPopUpFlg(), 1);
+    EXPECT_TRUE(clip(closeUp).visible());
+    ASSERT_GT(game.framesUntil([&] { return !clip(closeUp).isPlaying(); }, 60), 0);
+    EXPECT_TRUE(clip(closeUp).visible());
+  }
+  void close(const std::string& closeUp) {
+    tapCloseArea(closeUp);
+    game.frames(1);
+    EXPECT_EQ(stage->getPopUpFlg(), 0);
+    ASSERT_GT(game.framesUntil([&] { return !clip(closeUp).visible() && !clip(closeUp).isPlaying(); }, 60), 0);
+  }
+  // A point on the hero that lies off the outgoing kid, and the other way round.
+  rt::Point heroOnly() {
+    rt::Rect h = clip("_shHitAreaMC").boundsIn(nullptr);
+    return {h.x + h.width - 20, h.y + h.height / 2};
+  }
+  rt::Point kidOnly() {
+    rt::Rect y = clip("_yokyaHitAreaMC").boundsIn(nullptr);
+    return {y.x + 20, y.y + y.height / 2};
+  }
+
+  // Plays on to the ending; checks the tag, the sticker owned and the result screen.
+  void expectEnding(const std::string& tag, int localSticker) {
+    ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=" + tag) > 0; }, 800), 0) << tag;
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(traced("play.ending"), 1) << "one ending per play";
+    EXPECT_EQ(traced("pro.ending stage=18 tag=" + tag), 1);
+    for (int k = 1; k <= 5; ++k)
+      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == localSticker ? 100 : 0) << "sticker " << k;
+    EXPECT_EQ(traced("sound.bgm.fade name=") - fadesBefore, 1 + extraFades) << "the music fades out at the ending";
+    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0);
+    EXPECT_EQ(scene->result()->endTag, tag);
+    EXPECT_EQ(scene->result()->stickers(), std::vector<int>{kFirstSticker + localSticker - 1});
+    const std::string animation = tag == "CLEAR1" ? "ClearMC_KARAOKE_1" : "BadMC_KARAOKE_" + tag.substr(3);
+    EXPECT_EQ(traced("animation=" + animation), 1) << "the ending's own animation";
+  }
+  void markFades(int extra = 0) {
+    fadesBefore = traced("sound.bgm.fade name=");
+    extraFades = extra;
+  }
+
+  Game game;
+  std::shared_ptr<GameScene> scene;
+  std::shared_ptr<STAGE_KARAOKE> stage;
+  std::size_t soundMark = 0;
+  int fadesBefore = 0;
+  int extraFades = 0;
+};
+
+// --- the maraca
+
+TEST_F(KaraokePlay, TheMaracaGivenToTheHeroEndsClear1) {
+  enter();
+  EXPECT_EQ(traced("play.music name=BGM_KARAOKE"), 1) << "the booth's music";
+  take("_lightHitAreaMC");
+  EXPECT_FALSE(clip("_lightHitAreaMC").visible());
+  EXPECT_EQ(clip("_lightMC").currentFrame(), 2);
+  // A part alone is taken by no one.
+  dropAt(K::ITEM_NO_MARAKASU_HEAD, heroOnly());
+  EXPECT_EQ(step(), K::STEP_TAIKI);
+  EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_KARAOKE_1"), 1);
+  take("_marakasuLegHitAreaMC");
+  EXPECT_FALSE(clip("_tableMC._marakasuLegMC").visible());
+  EXPECT_EQ(stage->getFusionMarakasuFlg(), 1);
+  closeItemPopup();
+  ASSERT_EQ(slotOf(K::ITEM_NO_MARAKASU), 1);
+  EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_HEAD), 0);
+  EXPECT_EQ(traced("play.item_gosei result=3"), 1);
+
+  // Where the hero's and the kid's areas overlap, the hero gets it.
+  rt::Rect h = clip("_shHitAreaMC").boundsIn(nullptr);
+  rt::Rect y = clip("_yokyaHitAreaMC").boundsIn(nullptr);
+  const double x0 = std::max(h.x, y.x), x1 = std::min(h.x + h.width, y.x + y.width);
+  ASSERT_LT(x0, x1) << "the art lets the two areas overlap";
+  markSound();
+  markFades();
+  dropAt(K::ITEM_NO_MARAKASU, {(x0 + x1) / 2, h.y + h.height / 2});
+  ASSERT_EQ(step(), K::STEP_CLEAR);
+  EXPECT_EQ(traced("play.item_used tag=ITEM_BMP_KARAOKE_3"), 1);
+  EXPECT_FALSE(clip("_shNormalMC").visible());
+  EXPECT_TRUE(clip("_shClearMC").isPlaying());
+  EXPECT_FALSE(clip("_yokyaNormalMC").visible());
+  EXPECT_FALSE(clip("_yokyaNormalMC").isPlaying());
+  EXPECT_TRUE(clip("_yokyaClearMC").isPlaying());
+  EXPECT_TRUE(clip("_kidoriClearMC").isPlaying());
+  EXPECT_FALSE(clip("_yokyaMoriagariMC").visible());
+  // Taps on the route are lost.
+  tapObject("_doorHitAreaMC");
+  game.frames(2);
+  EXPECT_EQ(step(), K::STEP_CLEAR);
+  EXPECT_TRUE(clip("_doorNormalMC").visible());
+  expectEnding("CLEAR1", 5);
+  EXPECT_GE(since("SE_MARAKASU"), 3);
+  EXPECT_EQ(stage->getBgmChangeFlg(), 0);
+}
+
+TEST_F(KaraokePlay, TheMaracaGivenToTheOutgoingKidEndsBad4AndIsRefusedWhileACloseUpIsOpen) {
+  enter();
+  makeMaraca(/*legFirst=*/true);
+  open("_tabletHitAreaMC", "_tabletKakudaiMC");
+  dropAt(K::ITEM_NO_MARAKASU, heroOnly());
+  dropAt(K::ITEM_NO_MARAKASU, kidOnly());
+  EXPECT_EQ(step(), K::STEP_TAIKI);
+  EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_KARAOKE_3"), 2) << "both back to the bar";
+  close("_tabletKakudaiMC");
+
+  markSound();
+  markFades();
+  dropAt(K::ITEM_NO_MARAKASU, kidOnly());
+  ASSERT_EQ(step(), K::STEP_YOKYA_MORIAGARI);
+  EXPECT_FALSE(clip("_shNormalMC").visible());
+  EXPECT_TRUE(clip("_shYokyaMoriagariMC").isPlaying());
+  EXPECT_TRUE(clip("_yokyaMoriagariMC").isPlaying());
+  EXPECT_FALSE(clip("_yokyaNormalMC").visible());
+  EXPECT_TRUE(clip("_kidoriNormalMC").visible()) << "the show-off keeps singing";
+  expectEnding("BAD4", 4);
+  EXPECT_GE(since("SE_MARAKASU"), 3);
+}
+
+// --- the close-ups
+
+TEST_F(KaraokePlay, ASongSentFromTheTabletEndsBad1WithTheMusicSwitched) {
+  enter();
+  markSound();
+  tapObject("_tabletHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(since("SE_BUTTON"), 1);
+  ASSERT_TRUE(clip("_tabletKakudaiMC").isPlaying()) << "opening";
+  // Send and close while it opens are lost.
+  tapObject("_tabletKakudaiMC._dialogMC._sendBtn");
+  game.frames(1);
+  EXPECT_EQ(step(), K::STEP_TAIKI);
+  EXPECT_EQ(since("SE_REMOCON"), 0);
+  ASSERT_GT(game.framesUntil([&] { return !clip("_tabletKakudaiMC").isPlaying(); }, 60), 0);
+  EXPECT_TRUE(clip("_tabletKakudaiMC").visible()) << "it ends open";
+  EXPECT_EQ(stage->getPopUpFlg(), 1);
+  EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, 2), 0);
+
+  markFades(1);
+  const int stopsBefore = traced("sound.bgm.play name=BGM_MUSIC_SEND");
+  tapObject("_tabletKakudaiMC._dialogMC._sendBtn");
+  game.frames(1);
+  ASSERT_EQ(step(), K::STEP_MUSIC_POP_CLOSE);
+  EXPECT_EQ(since("SE_REMOCON"), 1);
+  EXPECT_EQ(traced("play.request field=footerCheckFlg value=2"), 1);
+  waitStep(K::STEP_MUSIC_SEND, 60);
+  EXPECT_FALSE(clip("_tabletKakudaiMC").visible());
+  EXPECT_TRUE(clip("_shMusicSendMC").isPlaying());
+  EXPECT_TRUE(clip("_monitorMusicSendMC").visible());
+  EXPECT_FALSE(clip("_monitorNormalMC").visible());
+  EXPECT_TRUE(clip("_doorMusicSendMC").visible());
+  EXPECT_FALSE(clip("_doorNormalMC").visible());
+  EXPECT_FALSE(clip("_clerkJuiceMC").visible()) << "the clerk comes in on his own frame";
+
+  // The music stops at MUSIC_STOP and the sent song fades in at MUSIC_START.
+  ASSERT_GT(game.framesUntil([&] { return clip("_musicMachineNoWaveMC").visible(); }, 200), 0);
+  EXPECT_EQ(clip("_shMusicSendMC").currentLabel(), "MUSIC_STOP");
+  EXPECT_FALSE(clip("_musicMachineWithWaveMC").visible());
+  EXPECT_EQ(stage->getBgmChangeFlg(), 0);
+  ASSERT_GT(game.framesUntil([&] { return stage->getBgmChangeFlg() == 1; }, 200), 0);
+  EXPECT_EQ(clip("_shMusicSendMC").currentLabel(), "MUSIC_START");
+  EXPECT_EQ(traced("sound.bgm.play name=BGM_MUSIC_SEND fade=1000") - stopsBefore, 1);
+  EXPECT_TRUE(clip("_musicMachineWithWaveMC").visible());
+  EXPECT_FALSE(clip("_musicMachineNoWaveMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return clip("_clerkJuiceMC").visible(); }, 300), 0);
+  expectEnding("BAD1", 2);
+  EXPECT_GE(since("SE_DOOR_OPEN"), 1);
+  EXPECT_GE(since("SE_GLASS_OKU"), 1);
+}
+
+TEST_F(KaraokePlay, FoodOrderedFromTheMenuEndsBad2AfterTheMenuWasClosedAndOpenedAgain) {
+  enter();
+  open("_menuHitAreaMC", "_menuKakudaiMC");
+  close("_menuKakudaiMC");
+  EXPECT_TRUE(clip("_menuHitAreaMC").visible()) << "the menu opens again";
+  open("_menuHitAreaMC", "_menuKakudaiMC");
+  markSound();
+  markFades();
+  tapObject("_menuKakudaiMC._dialogMC._orderBtn");
+  game.frames(1);
+  ASSERT_EQ(step(), K::STEP_MENU_POP_CLOSE);
+  EXPECT_EQ(since("SE_BUTTON"), 1);
+  waitStep(K::STEP_MENU_ORDER, 60);
+  EXPECT_TRUE(clip("_shFoodOrderMC").isPlaying());
+  EXPECT_TRUE(clip("_doorFoodOrderMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return clip("_foodOrderMC").visible(); }, 200), 0);
+  expectEnding("BAD2", 3);
+  EXPECT_EQ(since("SE_DOOR_OPEN"), 1);
+  EXPECT_EQ(since("SE_DOOR_CLOSE"), 1);
+  EXPECT_EQ(stage->getBgmChangeFlg(), 0);
+}
+
+// --- the door
+
+TEST_F(KaraokePlay, LeavingByTheDoorEndsBad3AtTheDrinkBarAfterABlackPause) {
+  enter();
+  markSound();
+  tapObject("_doorHitAreaMC");
+  game.frames(1);
+  ASSERT_EQ(step(), K::STEP_DOOR_ESCAPE);
+  EXPECT_FALSE(clip("_shNormalMC").visible());
+  EXPECT_FALSE(clip("_doorNormalMC").visible());
+  EXPECT_TRUE(clip("_doorEscapeMC").isPlaying());
+  // A tap on the route is lost.
+  tapObject("_lightHitAreaMC");
+  game.frames(1);
+  EXPECT_EQ(clip("_lightMC").currentFrame(), 1);
+
+  markFades(2);
+  waitStep(kFadeIn, 100);
+  EXPECT_EQ(clip("_doorEscapeMC").currentLabel(), "FADE_START");
+  EXPECT_EQ(traced("sound.bgm.fade name=BGM_KARAOKE dir=out ms=1000"), 1);
+  const int fps = game.main->fps;
+  ASSERT_GT(game.framesUntil([&] { return step() == kFadeDelay; }, 200), 0);
+  EXPECT_TRUE(clip("_drinkBarEndMC").visible());
+  EXPECT_FALSE(clip("_drinkBarEndMC").isPlaying());
+  EXPECT_FALSE(clip("_yokyaNormalMC").isPlaying()) << "every clip stopped at the swap";
+  EXPECT_DOUBLE_EQ(clip("_fadeMC").alpha(), 1.0);
+  const int pause = game.framesUntil([&] { return step() == kFadeOut; }, 200);
+  EXPECT_EQ(pause, fps) << "a second of black";
+  EXPECT_EQ(traced("sound.bgm.play name=BGM_KARAOKE_SMALL fade=1000"), 1);
+  waitStep(K::STEP_DRINK_BAR, 100);
+  EXPECT_FALSE(clip("_fadeMC").visible());
+  EXPECT_TRUE(clip("_drinkBarEndMC._shMC").isPlaying());
+  expectEnding("BAD3", 1);
+  EXPECT_EQ(since("SE_DOOR_OPEN"), 1);
+  EXPECT_EQ(since("SE_DOOR_CLOSE"), 1);
+  EXPECT_EQ(stage->getBgmChangeFlg(), 0) << "the quieter booth music is no change";
+}
+
+TEST_F(KaraokePlay, ARetryStartsIdleWithEverythingInPlace) {
+  enter(/*retry=*/true);
+  EXPECT_EQ(stage->getPopUpFlg(), 0);
+  EXPECT_EQ(stage->getFusionMarakasuFlg(), 0);
+  for (auto* p : {"_lightHitAreaMC", "_marakasuLegHitAreaMC", "_tabletHitAreaMC", "_menuHitAreaMC", "_doorHitAreaMC",
+                  "_shNormalMC", "_doorNormalMC", "_musicMachineWithWaveMC"})
+    EXPECT_TRUE(clip(p).visible()) << p;
+  for (auto* p : {"_tabletKakudaiMC", "_menuKakudaiMC", "_drinkBarEndMC", "_fadeMC", "_shHitAreaMC",
+                  "_yokyaHitAreaMC", "_clerkJuiceMC", "_shClearMC"})
+    EXPECT_FALSE(clip(p).visible()) << p;
+  EXPECT_TRUE(clip("_yokyaNormalMC").isPlaying());
+  EXPECT_EQ(clip("_tabletKakudaiMC").currentLabel(), "OPEN_START");
+  EXPECT_FALSE(clip("_tabletKakudaiMC").isPlaying());
+}
+
+}  // namespace
