@@ -244,6 +244,31 @@ TEST_F(HospitalPlay, Clear1ThePaperSendsTheFriendsToTheRightRoom) {
   expectEnding("CLEAR1", {1, 5});
 }
 
+// A scene button pressed on the tick the friends ask for the slide drops the slide; the
+// visit goes on without it.
+TEST_F(HospitalPlay, Clear1WithoutTheSlideWhenAButtonTookThatTick) {
+  enter();
+  slide("_leftBtn", 1);
+  takePaper();
+  openCurtainAndBlanket();
+  dropSlotOn(1, "_friendHitAreaMC");
+  ASSERT_EQ(step(), S::STEP_PLATE_WATASARETA);
+  const int cue = stageart::labelFrame(game.runtime->library(),
+                                       stageart::symbolAt(game.runtime->library(), S::SYMBOL, "_yokyaPlateMC"),
+                                       "PANEL_MIGI_MOVE");
+  ASSERT_GT(cue, 1);
+  ASSERT_GT(game.framesUntil([&] { return clip("_yokyaPlateMC").currentFrame() == cue - 1; }, 60), 0);
+  scene->btnFlg = GameScene::BTN_SOUND;
+  game.frames(1);
+  ASSERT_EQ(step(), S::STEP_PLATE_MOVE);
+  game.frames(1);
+  EXPECT_EQ(step(), S::STEP_PLATE_CLEAR);
+  EXPECT_EQ(stage->getTileNowNo(), 1) << "no slide ran";
+  EXPECT_TRUE(clip("_shClearMC").visible());
+  waitEnding("CLEAR1");
+  expectEnding("CLEAR1", {1, 5});
+}
+
 TEST_F(HospitalPlay, Bad1TheMangaTillLightsOutAfterTheBlanket) {
   enter();
   takeManga();
