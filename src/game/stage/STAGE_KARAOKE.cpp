@@ -30,7 +30,8 @@ const rt::AssetNeeds kNeeds{{
                "_tabletKakudaiMC:CLOSE_START", "_menuKakudaiMC:OPEN_START", "_menuKakudaiMC:CLOSE_START"},
     .bitmaps = {"ITEM_BMP_KARAOKE_1", "ITEM_BMP_KARAOKE_2", "ITEM_BMP_KARAOKE_3"},
     .sounds = {"SE_REMOCON", "SE_MARAKASU", "SE_DOOR_OPEN", "SE_DOOR_CLOSE", "SE_GLASS_OKU", "SE_BUTTON",
-               STAGE_KARAOKE::SENT_SONG_BGM, STAGE_KARAOKE::QUIET_BGM},
+               // The quiet booth music plays the booth's own track at half volume.
+               STAGE_KARAOKE::SENT_SONG_BGM, "BGM_KARAOKE"},
     .owner = STAGE_KARAOKE::SYMBOL,
 }};
 
