@@ -280,6 +280,9 @@ TEST_F(KaraokePlay, ASongSentFromTheTabletEndsBad1WithTheMusicSwitched) {
   game.frames(1);
   EXPECT_EQ(step(), K::STEP_TAIKI);
   EXPECT_EQ(since("SE_REMOCON"), 0);
+  tapCloseArea("_tabletKakudaiMC");
+  game.frames(1);
+  EXPECT_EQ(stage->getPopUpFlg(), 1) << "a close while it opens is lost too";
   ASSERT_GT(game.framesUntil([&] { return !clip("_tabletKakudaiMC").isPlaying(); }, 60), 0);
   EXPECT_TRUE(clip("_tabletKakudaiMC").visible()) << "it ends open";
   EXPECT_EQ(stage->getPopUpFlg(), 1);
@@ -302,8 +305,13 @@ TEST_F(KaraokePlay, ASongSentFromTheTabletEndsBad1WithTheMusicSwitched) {
   EXPECT_FALSE(clip("_clerkJuiceMC").visible()) << "the clerk comes in on his own frame";
 
   // The music stops at MUSIC_STOP and the sent song fades in at MUSIC_START.
+  const std::size_t beforeStop = game.sound().calls().size();
   ASSERT_GT(game.framesUntil([&] { return clip("_musicMachineNoWaveMC").visible(); }, 200), 0);
   EXPECT_EQ(clip("_shMusicSendMC").currentLabel(), "MUSIC_STOP");
+  bool stopped = false;
+  for (std::size_t i = beforeStop; i < game.sound().calls().size(); ++i)
+    stopped = stopped || (game.sound().calls()[i].what == "stop" && game.sound().calls()[i].sound == "BGM_KARAOKE");
+  EXPECT_TRUE(stopped) << "the booth's music stops at once";
   EXPECT_FALSE(clip("_musicMachineWithWaveMC").visible());
   EXPECT_EQ(stage->getBgmChangeFlg(), 0);
   ASSERT_GT(game.framesUntil([&] { return stage->getBgmChangeFlg() == 1; }, 200), 0);
@@ -360,7 +368,9 @@ TEST_F(KaraokePlay, LeavingByTheDoorEndsBad3AtTheDrinkBarAfterABlackPause) {
   EXPECT_EQ(clip("_doorEscapeMC").currentLabel(), "FADE_START");
   EXPECT_EQ(traced("sound.bgm.fade name=BGM_KARAOKE dir=out ms=1000"), 1);
   const int fps = game.main->fps;
-  ASSERT_GT(game.framesUntil([&] { return step() == kFadeDelay; }, 200), 0);
+  ASSERT_GT(game.framesUntil([&] { return clip("_fadeMC").alpha() >= 1.0; }, 40), 0);
+  // Black is held a second in all (the tick that reached it counts) before the swap.
+  EXPECT_EQ(game.framesUntil([&] { return step() == kFadeDelay; }, 200), fps - 1);
   EXPECT_TRUE(clip("_drinkBarEndMC").visible());
   EXPECT_FALSE(clip("_drinkBarEndMC").isPlaying());
   EXPECT_FALSE(clip("_yokyaNormalMC").isPlaying()) << "every clip stopped at the swap";
