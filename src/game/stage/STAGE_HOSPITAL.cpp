@@ -94,10 +94,6 @@ void STAGE_HOSPITAL::_start() {
   if (!isBuilt()) return;
 
   // Shown, touch off, its tree stopped, registered for pauses: things that move only when told.
-  auto shownStopped = [this](const std::shared_ptr<rt::Clip>& clip) {
-    setLater(clip);
-    clip->setVisible(true);
-  };
 
   // The hero rests as placed, outside the pause registry.
   shNormalMC->setVisible(true);
@@ -116,12 +112,12 @@ void STAGE_HOSPITAL::_start() {
   setStill(otherNormalMC);
   setLater(nurseNormalMC);
   setLater(nurseIkariMC);
-  shownStopped(nurseCallMC);
-  shownStopped(curtainOtherMC);
-  shownStopped(mohuOtharMC);
-  shownStopped(tvZenhanAnimMC);
+  setStanding(nurseCallMC);
+  setStanding(curtainOtherMC);
+  setStanding(mohuOtharMC);
+  setStanding(tvZenhanAnimMC);
   setLater(tvKohanAnimMC);
-  shownStopped(plateOtherFakeMC);
+  setStanding(plateOtherFakeMC);
   plateOtherMC->setVisible(false);
   setStill(plateOtherMC);
   mangaMC->setVisible(true);

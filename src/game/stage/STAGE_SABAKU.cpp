@@ -83,13 +83,6 @@ void STAGE_SABAKU::bindClips() {
   camelHitAreaMC = bindClip("_camelHitAreaMC");
 }
 
-void STAGE_SABAKU::setStanding(const std::shared_ptr<rt::Clip>& clip) {
-  clip->setVisible(true);
-  Tutility::toEnabled(clip, false);
-  Tutility::_stopAllMovieClips(clip);
-  pushAnimMC(clip);
-}
-
 void STAGE_SABAKU::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
   if (!isBuilt()) return;

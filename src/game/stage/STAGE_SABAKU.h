@@ -57,9 +57,6 @@ class STAGE_SABAKU : public StageKit {
   void soundControler(const std::string& label) override;
 
  private:
-  // Shown, touch off, its tree stopped and registered: an object that only moves when the
-  // player acts on it.
-  void setStanding(const std::shared_ptr<rt::Clip>& clip);
 
   void onWater();
   void onSandMountain();

@@ -107,6 +107,12 @@ void StageKit::hideAndStop(const std::shared_ptr<rt::Clip>& clip) {
   Tutility::_stopAllMovieClips(clip);
 }
 
+void StageKit::setStanding(const std::shared_ptr<rt::Clip>& clip) {
+  if (!clip) return;
+  setLater(clip);
+  clip->setVisible(true);
+}
+
 void StageKit::setPose(const std::shared_ptr<rt::Clip>& clip, int frame) {
   if (!clip) return;
   clip->gotoAndStop(frame > 0 ? frame : clip->totalFrames());

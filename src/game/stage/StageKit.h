@@ -104,6 +104,9 @@ class StageKit : public STAGE_BASE {
   void setWaiting(const std::shared_ptr<rt::Clip>& clip);
   // A later state: hidden, touch off, its tree stopped, registered.
   void setLater(const std::shared_ptr<rt::Clip>& clip);
+  // An object that only moves when the player acts on it: shown, touch off, its tree
+  // stopped, registered.
+  void setStanding(const std::shared_ptr<rt::Clip>& clip);
   // A set pose: moved to `frame` (0 = its last frame) and stopped.
   static void setPose(const std::shared_ptr<rt::Clip>& clip, int frame = 0);
   // Still art: touch off.
