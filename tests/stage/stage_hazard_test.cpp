@@ -411,6 +411,21 @@ TEST_F(HazardPlay, TapsAndDropsOutsideTheIdleStepAreLost) {
   EXPECT_EQ(stage->getPosterFaceFlg(), 0);
 }
 
+TEST_F(HazardPlay, TheIdleStepTakesTapsDuringASlide) {
+  enter();
+  game.tap("_rightBtn");
+  game.frames(1);
+  ASSERT_EQ(stage->getTileMoveFlg(), 1) << "the view is sliding";
+  // A quick tap: the window moves under a slower finger.
+  rt::Point p = centreOf("_windowRightHitAreaMC");
+  game.driver->press(p.x, p.y);
+  game.driver->release(p.x, p.y);
+  game.runtime->advanceMs(2);
+  game.frames(1);
+  EXPECT_EQ(playsSinceEntry("SE_MADO_AKANAI"), 1);
+  EXPECT_TRUE(clip("_windowRightMC").isPlaying());
+}
+
 TEST_F(HazardPlay, RetryStartsIdleWithEverythingBack) {
   enter();
   takePoster();
