@@ -121,7 +121,8 @@ TEST_F(LiveArt, WalkersSitAtTheOriginWithTheirFigureOnEveryFrame) {
 }
 
 TEST_F(LiveArt, NoSoundLabelWhereItsClipCanStandStill) {
-  std::set<std::string> sounds = {"SE_CHAR_TAP", "SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_START_BTN", "SE_BUTTON"};
+  std::set<std::string> sounds = {"SE_CHAR_TAP",    "SE_CAMERA",    "SE_ITEM_GET",
+                                  "SE_STAGE_KAIHO", "SE_START_BTN", "SE_BUTTON"};
   for (auto& [label, _] : L::SOUND_TABLE) sounds.insert(label);
   for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, L::SYMBOL, sounds)) ADD_FAILURE() << e;
 }
