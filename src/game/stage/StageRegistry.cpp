@@ -7,12 +7,18 @@
 #include "game/stage/STAGE_ENSOKU.h"
 #include "game/stage/STAGE_HAIR.h"
 #include "game/stage/STAGE_HANABI.h"
+#include "game/stage/STAGE_HAZARD.h"
 #include "game/stage/STAGE_HOLIDAY.h"
+#include "game/stage/STAGE_HOSPITAL.h"
 #include "game/stage/STAGE_KAKURENBO.h"
+#include "game/stage/STAGE_KARAOKE.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
+#include "game/stage/STAGE_LIVE.h"
 #include "game/stage/STAGE_ONIGIRI.h"
 #include "game/stage/STAGE_SABAKU.h"
 #include "game/stage/STAGE_SKETCH.h"
+#include "game/stage/STAGE_TENTO.h"
+#include "game/stage/STAGE_TOMATO.h"
 #include "game/stage/STAGE_YUENTI.h"
 #include "game/stage/STAGE_YUENTI2.h"
 #include "game/stage/StageKit.h"
@@ -37,6 +43,12 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["HANABI"] = [] { return StageKit::make<STAGE_HANABI>(); };
   stages["SABAKU"] = [] { return StageKit::make<STAGE_SABAKU>(); };
   stages["ONIGIRI"] = [] { return StageKit::make<STAGE_ONIGIRI>(); };
+  stages["LIVE"] = [] { return StageKit::make<STAGE_LIVE>(); };
+  stages["TOMATO"] = [] { return StageKit::make<STAGE_TOMATO>(); };
+  stages["KARAOKE"] = [] { return StageKit::make<STAGE_KARAOKE>(); };
+  stages["HAZARD"] = [] { return StageKit::make<STAGE_HAZARD>(); };
+  stages["TENTO"] = [] { return StageKit::make<STAGE_TENTO>(); };
+  stages["HOSPITAL"] = [] { return StageKit::make<STAGE_HOSPITAL>(); };
 }
 }  // namespace
 
