@@ -90,21 +90,25 @@ void resetStatics() {
 }
 }  // namespace
 
-PlayGame::PlayGame() {
+PlayGame::PlayGame(PlayGameSetup setup) : setup_(std::move(setup)) {
   std::random_device rd;
-  dir_ = fs::temp_directory_path() / ("zanpo_play_" + std::to_string(rd()) + std::to_string(rd()));
+  dir_ = fs::temp_directory_path() / ("zanpo_" + setup_.dataSet + "_" + std::to_string(rd()) + std::to_string(rd()));
   fs::create_directories(dir_ / "install" / "textfile");
   fs::create_directories(dir_ / "storage");
   fs::copy(fs::path(ZANPO_ASSET_DIR) / "db", dir_ / "install" / "db", fs::copy_options::recursive);
-  for (auto& f : fs::directory_iterator(fs::path(ZANPO_TEST_DATA_DIR) / "play" / "textfile"))
+  for (auto& f : fs::directory_iterator(fs::path(ZANPO_TEST_DATA_DIR) / setup_.dataSet / "textfile"))
     fs::copy_file(f.path(), dir_ / "install" / "textfile" / f.path().filename());
   StageRegistry::registerStage<PlayTestStage>(PlayTestStage::TAG);
-  // A tag whose music rules read the stage's music flag, played by the same test stage.
-  StageRegistry::registerStage(PlayTestStage::MUSIC_TAG, []() -> std::shared_ptr<STAGE_BASE> {
-    auto& lib = Main::getInstance()->runtime().library();
-    lib.registerClass<PlayTestStage>("STAGE_PLAYTEST");
-    return lib.createAs<STAGE_BASE>("STAGE_PLAYTEST");
-  });
+  // A tag whose music rules read the stage's music flag, and the set-up's other tags, all
+  // played by the same test stage.
+  std::vector<std::string> tags = setup_.extraTags;
+  tags.push_back(PlayTestStage::MUSIC_TAG);
+  for (auto& tag : tags)
+    StageRegistry::registerStage(tag, []() -> std::shared_ptr<STAGE_BASE> {
+      auto& lib = Main::getInstance()->runtime().library();
+      lib.registerClass<PlayTestStage>("STAGE_PLAYTEST");
+      return lib.createAs<STAGE_BASE>("STAGE_PLAYTEST");
+    });
 }
 
 PlayGame::~PlayGame() {
@@ -116,6 +120,7 @@ PlayGame::~PlayGame() {
   PlayTestStage::last = nullptr;
   StageRegistry::unregisterStage(PlayTestStage::TAG);
   StageRegistry::unregisterStage(PlayTestStage::MUSIC_TAG);
+  for (auto& tag : setup_.extraTags) StageRegistry::unregisterStage(tag);
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }
@@ -127,6 +132,8 @@ void PlayGame::start(bool firstLaunch) {
   auto& lib = runtime->library();
   auto errors = lib.loadDirectory((fs::path(ZANPO_ASSET_DIR) / "library").string());
   for (auto& e : lib.loadDirectory((fs::path(ZANPO_TEST_DATA_DIR) / "library-play").string())) errors.push_back(e);
+  if (!setup_.extraLibrary.empty())
+    for (auto& e : lib.loadDirectory((fs::path(ZANPO_TEST_DATA_DIR) / setup_.extraLibrary).string())) errors.push_back(e);
   EXPECT_TRUE(errors.empty()) << errors.front();
   auto files = std::make_shared<rt::DirectoryFileSystem>((dir_ / "install").string(), (dir_ / "storage").string());
   files->setFreeSpaceOverride(std::int64_t(1) << 32);

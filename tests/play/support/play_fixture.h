@@ -39,6 +39,12 @@ class PlayTestStage : public STAGE_BASE {
   bool goToStartGame() override;
   void tutorialTouch() override { ++touches; }
   void callBackItemGet(int itemNo) override;
+  void cameraCallBackFunction(int panel) override {
+    cameraTiles.push_back(panel);
+    if (onCamera) onCamera(*this, panel);
+  }
+  void startCameraProces() override { ++cameraProces; }
+  void endCameraProces() override { ++cameraProces; }
 
   // What the next tick does (then it is forgotten), and what every tick does.
   std::function<void(PlayTestStage&)> once;
@@ -47,6 +53,10 @@ class PlayTestStage : public STAGE_BASE {
   std::function<void(PlayTestStage&)> onHit;
   bool accept = true;
   std::vector<int> startItems;
+  // What the stage does when the photo popup has closed.
+  std::function<void(PlayTestStage&, int)> onCamera;
+  std::vector<int> cameraTiles;
+  int cameraProces = 0;
 
   int ticks = 0;
   int taps = 0;
@@ -86,9 +96,17 @@ class PlayTestStage : public STAGE_BASE {
   using STAGE_BASE::WINDOW_HIDARI_OPEN;
 };
 
+// Which test game: the stage table and extra art under tests/data, and the tags the test
+// stage plays besides its own.
+struct PlayGameSetup {
+  std::string dataSet = "play";            // tests/data/<dataSet>/textfile
+  std::string extraLibrary;                // tests/data/<extraLibrary>, loaded after library-play
+  std::vector<std::string> extraTags = {};  // played by the test stage too
+};
+
 class PlayGame {
  public:
-  PlayGame();
+  explicit PlayGame(PlayGameSetup setup = {});
   ~PlayGame();
 
   // Starts the game (title first), ends the tutorial unless `firstLaunch`.
@@ -120,6 +138,7 @@ class PlayGame {
   std::shared_ptr<Main> main;
 
  private:
+  PlayGameSetup setup_;
   fs::path dir_;
   std::unique_ptr<app::HeadlessDriver> driver_;
 };
