@@ -134,8 +134,9 @@ TEST_F(TransferDialogTest, CancelWithTheServerDownShowsTheErrorMarkAndKeepsThePe
   storePending("KEY23456", "0427");
   takeServerDown();
   DataIkouPop::show();
+  // A refused connection can fail within the tap itself, so the overlay may already be gone
+  // here; the overlay during a request is checked with a held request below.
   tap("sousin2_in.canBtn");
-  EXPECT_TRUE(shown("tushinchu"));
   ASSERT_TRUE(pumpUntilIdle());
   EXPECT_FALSE(shown("tushinchu"));
   EXPECT_TRUE(shown("sousin2_in.ng_mc"));
@@ -163,7 +164,6 @@ TEST_F(TransferDialogTest, CancelThenSendAgainThenClose) {
 
   // Send again: a new transfer, pending again.
   tap("sousin_in.sendBtn");
-  EXPECT_TRUE(shown("tushinchu"));
   ASSERT_TRUE(pumpUntilIdle());
   std::string newKey = stored("savekey");
   ASSERT_TRUE(MyHTTP::isCode(newKey, 8));
@@ -217,6 +217,7 @@ TEST_F(TransferDialogTest, TapsWhileARequestRunsAreIgnored_AndATimeoutEndsTheOve
   DataIkouPop::show();
   tap("sousin2_in.canBtn");
   ASSERT_TRUE(waitHeld(1));
+  EXPECT_TRUE(shown("tushinchu")) << "the overlay covers the dialog while the request runs";
   // Even where the overlay's art would let a tap through, the dialog ignores the button.
   part("tushinchu")->setVisible(false);
   tap("sousin2_in.canBtn");
