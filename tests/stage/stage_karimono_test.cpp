@@ -1,0 +1,392 @@
+// Stage 28, the borrowing race, played through the real play scene and the real pointer path:
+// the opening, each of its five routes to its four endings, the pompom passed to and taken
+// back from the gal, the photos that leave the ghost girl out, the drops it refuses, a retry,
+// and the art.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "game/lib/Pro.h"
+#include "game/mc/ItemMC.h"
+#include "game/pop/ItemGetPop.h"
+#include "game/pop/ResultPop.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/TitleScene.h"
+#include "game/stage/STAGE_KARIMONO.h"
+#include "runtime/asset_needs.h"
+#include "runtime/library.h"
+#include "support/play_fixture.h"
+#include "support/stage_art.h"
+
+namespace {
+
+using playfix::Game;
+using S = STAGE_KARIMONO;
+
+constexpr int kStage = 28;
+constexpr int kStepEnd = 0;
+constexpr int kFadeIn = 10000;
+constexpr int kFadeOut = 10001;
+
+class KarimonoPlay : public ::testing::Test {
+ protected:
+  // Stage 28 entered from the select; returns once the cut-in is gone.
+  void enter(bool retry = false) {
+    if (!game.runtime) {
+      game.start();
+      ASSERT_TRUE(game.waitScene<TitleScene>());
+      Pro& pro = *game.main->pro;
+      pro.setStageSelectNo(1);
+      pro.tutorialEnd();
+      pro._loop();
+    }
+    game.main->pro->setStageSelectNo(kStage);
+    game.main->pro->setRetryFlg(retry ? 1 : 0);
+    soundMark = game.runtime->fakeSound()->calls().size();
+    game.sc().toScene<GameScene>();
+    scene = game.waitScene<GameScene>();
+    ASSERT_TRUE(scene) << "the play scene did not start";
+    stage = std::dynamic_pointer_cast<S>(scene->stage());
+    ASSERT_TRUE(stage) << "the play scene does not run stage 28";
+    ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
+    game.frames(1);
+  }
+  // A first play, its opening watched to the end.
+  void enterIdle() {
+    enter();
+    ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
+    game.frames(1);
+  }
+
+  rt::Clip& clip(const std::string& path) {
+    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
+    EXPECT_TRUE(c) << path;
+    static rt::Clip none;
+    return c ? *c : none;
+  }
+  bool shown(const std::string& sceneChild) {
+    auto o = game.driver->find(sceneChild);
+    return o && o->visible();
+  }
+  int step() const { return stage->getAnimStat(); }
+  int playsSinceEntry(const std::string& sound) {
+    int n = 0;
+    auto& calls = game.runtime->fakeSound()->calls();
+    for (std::size_t i = soundMark; i < calls.size(); ++i)
+      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
+    return n;
+  }
+  rt::Point centreOf(const std::string& path) {
+    rt::Rect b = clip(path).boundsIn(nullptr);
+    return {b.x + b.width / 2, b.y + b.height / 2};
+  }
+  void tapObject(const std::string& path) {
+    rt::Point p = centreOf(path);
+    game.driver->press(p.x, p.y);
+    game.frames(1);
+    game.driver->release(p.x, p.y);
+    game.runtime->advanceMs(2);
+    game.frames(1);
+  }
+  // Drags the item of bar slot `n` so that the dragged item (50 units above the finger)
+  // stands at (x, y), and lets it go.
+  void dropSlotAt(int n, double x, double y) {
+    auto& s = scene->slot(n);
+    ASSERT_TRUE(s);
+    rt::Rect b = s->boundsIn(nullptr);
+    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
+    double fx = x, fy = y + 50;
+    game.driver->press(sx, sy);
+    game.frames(1);
+    for (int i = 1; i <= 6; ++i) {
+      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
+      game.frames(1);
+    }
+    game.driver->release(fx, fy);
+    game.runtime->advanceMs(2);
+    game.frames(1);
+  }
+  void dropSlotOn(int n, const std::string& path) {
+    rt::Point p = centreOf(path);
+    dropSlotAt(n, p.x, p.y);
+  }
+  void closeItemPopup() {
+    game.frames(1);
+    auto pop = scene->itemGetPopup();
+    ASSERT_TRUE(pop);
+    ASSERT_EQ(pop->getIsStat(), 1);
+    game.frames(12);
+    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
+    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    game.frames(1);
+    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    game.runtime->advanceMs(2);
+    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
+    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+  }
+  void slide(const char* button, int toTile) {
+    ASSERT_TRUE(shown(button)) << button;
+    game.tap(button);
+    ASSERT_GT(game.framesUntil([&] { return stage->getTileMoveFlg() == 0 && stage->getTileNowNo() == toTile; }, 80),
+              0);
+    game.frames(2);
+  }
+  // On tile 3: the pompom taken from the arch.
+  void takePompomFromArch() {
+    tapObject("_bonbonArchHitAreaMC");
+    closeItemPopup();
+    EXPECT_FALSE(clip("_archMC._bonbonMC").visible());
+    EXPECT_FALSE(clip("_bonbonArchHitAreaMC").visible());
+    EXPECT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_KARIMONO_2");
+  }
+  // A route has begun: buttons gone, bar down, the hero out of his place.
+  void expectRouteStarted(int routeStep) {
+    game.frames(1);
+    EXPECT_EQ(step(), routeStep);
+    EXPECT_FALSE(clip("_shOpMC").visible());
+    EXPECT_FALSE(shown("_leftBtn"));
+    EXPECT_FALSE(shown("_rightBtn"));
+    EXPECT_GE(scene->footerStat, 3);
+  }
+  void waitEnding(const std::string& tag, int max = 900) {
+    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
+        << tag << " not reached from step " << step();
+  }
+  void expectEnding(const std::string& tag, std::set<int> stickers) {
+    EXPECT_EQ(step(), kStepEnd);
+    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(kStage) + " tag=" + tag), 1);
+    for (int k = 1; k <= 5; ++k)
+      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
+    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
+    EXPECT_EQ(scene->result()->endTag, tag);
+  }
+
+  Game game;
+  std::shared_ptr<GameScene> scene;
+  std::shared_ptr<S> stage;
+  std::size_t soundMark = 0;
+};
+
+TEST_F(KarimonoPlay, TheOpeningHoldsTheButtonsAndLosesItsTaps) {
+  enter();
+  EXPECT_EQ(stage->getTileNowNo(), 2);
+  EXPECT_EQ(step(), S::STEP_OP);
+  EXPECT_TRUE(clip("_shOpMC").isPlaying());
+  EXPECT_TRUE(clip("_mobKibasenMC").isPlaying());
+  EXPECT_TRUE(clip("_galKubihuriMC").isPlaying());
+  EXPECT_FALSE(shown("_leftBtn"));
+  EXPECT_FALSE(shown("_rightBtn"));
+  for (auto* off : {"_galBonbonMC", "_syozyoShMC", "_shSyozyoMC", "_shKibasenMC", "_kibasenBadMC", "_syozyoBadMC",
+                    "_bunsinBadMC", "_bonbonClearMC", "_bonbonGalHitAreaMC", "_shHitAreaMC", "_fadeMC"})
+    EXPECT_FALSE(clip(off).visible()) << off;
+  // The ghost girl tapped during the opening: lost, not kept for later.
+  tapObject("_syozyoHitAreaMC");
+  EXPECT_EQ(step(), S::STEP_OP);
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
+  EXPECT_EQ(clip("_shOpMC").currentFrame(), clip("_shOpMC").totalFrames());
+  game.frames(3);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_TRUE(clip("_syozyoNormalMC").visible());
+  EXPECT_TRUE(shown("_leftBtn"));
+  EXPECT_TRUE(shown("_rightBtn"));
+}
+
+TEST_F(KarimonoPlay, Bad1TheCavalryBattle) {
+  enterIdle();
+  slide("_leftBtn", 1);
+  tapObject("_kibasenHitAreaMC");
+  expectRouteStarted(S::STEP_KIBASEN);
+  EXPECT_TRUE(clip("_shKibasenMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_KIBASEN_RESULT; }, 300), 0);
+  EXPECT_TRUE(clip("_kibasenBadMC").visible());
+  EXPECT_TRUE(clip("_kibasenBadMC").isPlaying()) << "it plays through the fade-out";
+  EXPECT_FALSE(clip("_fadeMC").visible());
+  // 2.5 seconds at 24 ticks a second after the black has cleared.
+  int ticks = game.framesUntil([&] { return game.traceCount("play.ending tag=BAD1") > 0; }, 200);
+  EXPECT_GE(ticks, 59);
+  EXPECT_LE(ticks, 62);
+  expectEnding("BAD1", {2});
+}
+
+TEST_F(KarimonoPlay, Bad1TheGalTappedWhileSheHoldsThePompom) {
+  enterIdle();
+  slide("_rightBtn", 3);
+  takePompomFromArch();
+  dropSlotOn(1, "_galHitAreaMC");
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_TRUE(scene->slot(1)->itemTag.empty()) << "she keeps it";
+  EXPECT_TRUE(clip("_galBonbonMC").visible());
+  EXPECT_FALSE(clip("_galKubihuriMC").visible());
+  EXPECT_TRUE(clip("_bonbonGalHitAreaMC").visible());
+  tapObject("_galHitAreaMC");
+  expectRouteStarted(S::STEP_GAL);
+  EXPECT_TRUE(clip("_shGalMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_GAL_RESULT; }, 400), 0);
+  EXPECT_TRUE(clip("_kibasenBadMC").visible()) << "the same end scene as the cavalry's";
+  waitEnding("BAD1", 100);
+  expectEnding("BAD1", {3});
+}
+
+TEST_F(KarimonoPlay, Bad2TheGhostGirlLeftOffEveryPhoto) {
+  enterIdle();
+  stage->startCameraProces();
+  EXPECT_FALSE(clip("_syozyoNormalMC").visible());
+  stage->endCameraProces();
+  EXPECT_TRUE(clip("_syozyoNormalMC").visible());
+  tapObject("_syozyoHitAreaMC");
+  expectRouteStarted(S::STEP_SYOZYO);
+  EXPECT_FALSE(clip("_syozyoNormalMC").visible());
+  EXPECT_TRUE(clip("_syozyoShMC").visible());
+  EXPECT_TRUE(clip("_shSyozyoMC").visible());
+  stage->startCameraProces();
+  EXPECT_FALSE(clip("_syozyoShMC").visible());
+  EXPECT_FALSE(clip("_syozyoNormalMC").visible()) << "a girl already gone stays gone";
+  stage->endCameraProces();
+  EXPECT_TRUE(clip("_syozyoShMC").visible());
+  EXPECT_FALSE(clip("_syozyoNormalMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == kFadeIn; }, 300), 0);
+  EXPECT_EQ(playsSinceEntry("SE_OBAKE"), 1);
+  ASSERT_GT(game.framesUntil([&] { return step() == kFadeOut && clip("_syozyoBadMC").visible(); }, 100), 0);
+  EXPECT_FALSE(clip("_syozyoBadMC._shMC").isPlaying()) << "the end scene waits for the black to clear";
+  stage->startCameraProces();
+  EXPECT_FALSE(clip("_syozyoBadMC._syozyoMC").visible());
+  stage->endCameraProces();
+  EXPECT_TRUE(clip("_syozyoBadMC._syozyoMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_SYOZYO_RESULT; }, 100), 0);
+  EXPECT_TRUE(clip("_syozyoBadMC._shMC").isPlaying());
+  waitEnding("BAD2");
+  EXPECT_GE(playsSinceEntry("SE_OBAKE"), 2) << "she laughs";
+  EXPECT_GE(playsSinceEntry("SE_BOO"), 1) << "the teacher";
+  expectEnding("BAD2", {1});
+}
+
+TEST_F(KarimonoPlay, Bad3TheScrollUsedOnTheHero) {
+  enterIdle();
+  slide("_leftBtn", 1);
+  tapObject("_makimonoHitAreaMC");
+  closeItemPopup();
+  EXPECT_FALSE(clip("_makimonoHitAreaMC").visible()) << "taken once";
+  EXPECT_EQ(clip("_mobRelayMC").currentFrame(), 2);
+  EXPECT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_KARIMONO_1");
+  slide("_rightBtn", 2);
+  dropSlotOn(1, "_shHitAreaMC");
+  expectRouteStarted(S::STEP_BUNSIN);
+  EXPECT_TRUE(clip("_shBunsinMC").visible());
+  EXPECT_TRUE(clip("_makimonoUseMC").visible());
+  game.frames(3);
+  EXPECT_TRUE(clip("_bunsinAppMC").visible()) << "the double shows itself";
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_BUNSIN_RESULT; }, 300), 0);
+  EXPECT_TRUE(clip("_bunsinBadMC").visible());
+  waitEnding("BAD3");
+  EXPECT_GE(playsSinceEntry("SE_DORON"), 2);
+  expectEnding("BAD3", {4});
+}
+
+TEST_F(KarimonoPlay, Clear1ThePompomPassesBackAndForthThenGoesToTheHero) {
+  enterIdle();
+  slide("_rightBtn", 3);
+  takePompomFromArch();
+  for (int round = 0; round < 2; ++round) {
+    dropSlotOn(1, "_galHitAreaMC");
+    ASSERT_TRUE(clip("_bonbonGalHitAreaMC").visible()) << round;
+    tapObject("_bonbonGalHitAreaMC");
+    EXPECT_EQ(step(), S::STEP_TAIKI) << "the pompom is above the gal's own area";
+    closeItemPopup();
+    EXPECT_FALSE(clip("_galBonbonMC").visible());
+    EXPECT_TRUE(clip("_galKubihuriMC").visible());
+    EXPECT_TRUE(clip("_galKubihuriMC").isPlaying());
+    EXPECT_FALSE(clip("_bonbonGalHitAreaMC").visible());
+    EXPECT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_KARIMONO_2");
+  }
+  slide("_leftBtn", 2);
+  dropSlotOn(1, "_shHitAreaMC");
+  expectRouteStarted(S::STEP_BONBON);
+  EXPECT_TRUE(clip("_shBonbonMC").visible());
+  EXPECT_FALSE(clip("_galKubihuriMC").visible());
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_BONBON_RESULT; }, 300), 0);
+  EXPECT_TRUE(clip("_bonbonClearMC").visible());
+  EXPECT_TRUE(clip("_bonbonClearMC._friendMC").isPlaying());
+  waitEnding("CLEAR1");
+  expectEnding("CLEAR1", {5});
+}
+
+TEST_F(KarimonoPlay, RetrySkipsTheOpening) {
+  enterIdle();
+  enter(true);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  for (auto* c : {"_shOpMC", "_mobOpMC", "_odaiBlueMC", "_odaiWhiteMC"}) {
+    EXPECT_EQ(clip(c).currentFrame(), clip(c).totalFrames()) << c;
+    EXPECT_FALSE(clip(c).isPlaying()) << c;
+  }
+  EXPECT_TRUE(clip("_mobCheerMC").isPlaying());
+  EXPECT_TRUE(shown("_leftBtn"));
+  tapObject("_syozyoHitAreaMC");
+  EXPECT_EQ(step(), S::STEP_SYOZYO) << "the first tap is taken";
+}
+
+// The drop test on its own, with dragged copies made as the play scene makes them.
+TEST_F(KarimonoPlay, DropsRefused) {
+  enter();
+  auto item = ItemMC::create();
+  auto at = [&](const std::string& tag, const std::string& path) {
+    rt::Point p = centreOf(path);
+    item->_start(tag);
+    item->setPosition(p.x, p.y);
+    return item;
+  };
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "not during the opening";
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_1", "_galHitAreaMC"))) << "the gal wants no scroll";
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_1", "_syozyoHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_3", "_shHitAreaMC"))) << "no such item";
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  tapObject("_syozyoHitAreaMC");
+  ASSERT_EQ(step(), S::STEP_SYOZYO);
+  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "nor during a scene";
+  EXPECT_EQ(step(), S::STEP_SYOZYO);
+}
+
+// Where the hero's and the gal's areas both hold the drop point, the hero takes the pompom.
+TEST_F(KarimonoPlay, ThePompomOnBothAreasGoesToTheHero) {
+  enterIdle();
+  auto item = ItemMC::create();
+  item->_start("ITEM_BMP_KARIMONO_2");
+  rt::Point p = centreOf("_shHitAreaMC");
+  item->setPosition(p.x, p.y);
+  // The gal's area laid over the hero's for this drop.
+  auto gal = stage->findPath("_galHitAreaMC");
+  auto sh = stage->findPath("_shHitAreaMC");
+  gal->setPosition(sh->x(), sh->y());
+  EXPECT_TRUE(stage->hitCheck(item));
+  EXPECT_EQ(step(), S::STEP_BONBON);
+  EXPECT_FALSE(clip("_galBonbonMC").visible());
+}
+
+// The art against what the steps wait for.
+TEST(KarimonoArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
+  rt::Library lib;
+  auto errors = lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
+  for (auto& e : errors)
+    if (e.find("stage_karimono.json") != std::string::npos) ADD_FAILURE() << e;
+  std::vector<rt::AssetNeed> mine;
+  for (auto& n : rt::AssetNeeds::all())
+    if (n.owner == S::SYMBOL) mine.push_back(n);
+  ASSERT_GE(mine.size(), 1u);
+  for (auto& e : rt::AssetNeeds::check(lib, mine)) ADD_FAILURE() << e;
+  auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
+  for (auto* waited : {"_shOpMC", "_shKibasenMC", "_shGalMC", "_shSyozyoMC", "_shBunsinMC", "_shBonbonMC",
+                       "_syozyoBadMC._shMC", "_bunsinBadMC._shMC", "_bonbonClearMC._friendMC"})
+    EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
+  EXPECT_EQ(stageart::labelFrame(lib, at("_shGalMC"), "FADE_START"), 236);
+  EXPECT_EQ(stageart::labelFrame(lib, at("_shSyozyoMC"), "FADE_START"), 232);
+  EXPECT_EQ(lib.timeline(at("_bunsinAppMC"))->frames, 174);
+  std::set<std::string> sounds;
+  for (auto& [label, _] : S::SOUND_TABLE) sounds.insert(label);
+  for (auto& e : stageart::soundLabelsOnStandingFrames(lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
+  for (auto* end : {"ClearMC_KARIMONO_1", "BadMC_KARIMONO_1", "BadMC_KARIMONO_2", "BadMC_KARIMONO_3"})
+    EXPECT_TRUE(stageart::standsOnLastFrame(lib, end)) << end;
+  for (int n = 1; n <= 2; ++n) EXPECT_TRUE(lib.hasBitmap("ITEM_BMP_KARIMONO_" + std::to_string(n)));
+}
+
+}  // namespace
