@@ -368,6 +368,31 @@ TEST_F(IslandPlay, Clear1FireFannedTillTheHelicopterComes) {
   expectEnding("CLEAR1", {3});
 }
 
+// The fire made while he still stands at the palm, then the leaf fanned on the board.
+TEST_F(IslandPlay, Clear1TheFireMadeFromThePalmAndTheLeafOnTheBoard) {
+  enter();
+  bringLeafDown();
+  takeStick();
+  ASSERT_TRUE(clip("_shShakeLeftZenmen1MC").visible());
+  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_1"), "_hiwokosiHitAreaMC");
+  ASSERT_EQ(step(), S::STEP_HIOKOSI);
+  EXPECT_FALSE(clip("_shShakeLeftZenmen1MC").visible());
+  EXPECT_FALSE(clip("_shShakeLeftHaimen1MC").visible());
+  EXPECT_TRUE(clip("_shHiokosiMC").visible());
+  // The fallen leaf tapped during the fire-making is lost.
+  tapObject("_fallLeafHitAreaMC");
+  game.frames(1);
+  EXPECT_FALSE(scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1);
+  EXPECT_EQ(slotOf("ITEM_BMP_UNMANNED_2"), 0);
+  waitIdle();
+  EXPECT_TRUE(clip("_shNormalMC").visible());
+  takeLeaf();
+  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_2"), "_hiwokosiHitAreaMC");
+  ASSERT_EQ(step(), S::STEP_FIRE_POWER_UP);
+  waitEnding("CLEAR1");
+  expectEnding("CLEAR1", {3});
+}
+
 TEST_F(IslandPlay, RetryStartsAfresh) {
   enter();
   takeStick();
