@@ -5,6 +5,7 @@
 #include "game/stage/STAGE_CEMETERY.h"
 #include "game/stage/STAGE_DODGE.h"
 #include "game/stage/STAGE_ENSOKU.h"
+#include "game/stage/STAGE_GEKIDAN.h"
 #include "game/stage/STAGE_HAIR.h"
 #include "game/stage/STAGE_HANABI.h"
 #include "game/stage/STAGE_HAZARD.h"
@@ -12,13 +13,16 @@
 #include "game/stage/STAGE_HOSPITAL.h"
 #include "game/stage/STAGE_KAKURENBO.h"
 #include "game/stage/STAGE_KARAOKE.h"
+#include "game/stage/STAGE_KARIMONO.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
 #include "game/stage/STAGE_LIVE.h"
 #include "game/stage/STAGE_ONIGIRI.h"
 #include "game/stage/STAGE_SABAKU.h"
 #include "game/stage/STAGE_SKETCH.h"
+#include "game/stage/STAGE_SUISO.h"
 #include "game/stage/STAGE_TENTO.h"
 #include "game/stage/STAGE_TOMATO.h"
+#include "game/stage/STAGE_UNMANNED.h"
 #include "game/stage/STAGE_YUENTI.h"
 #include "game/stage/STAGE_YUENTI2.h"
 #include "game/stage/StageKit.h"
@@ -49,6 +53,10 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["HAZARD"] = [] { return StageKit::make<STAGE_HAZARD>(); };
   stages["TENTO"] = [] { return StageKit::make<STAGE_TENTO>(); };
   stages["HOSPITAL"] = [] { return StageKit::make<STAGE_HOSPITAL>(); };
+  stages["GEKIDAN"] = [] { return StageKit::make<STAGE_GEKIDAN>(); };
+  stages["UNMANNED"] = [] { return StageKit::make<STAGE_UNMANNED>(); };
+  stages["SUISO"] = [] { return StageKit::make<STAGE_SUISO>(); };
+  stages["KARIMONO"] = [] { return StageKit::make<STAGE_KARIMONO>(); };
 }
 }  // namespace
 
