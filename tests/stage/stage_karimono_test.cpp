@@ -17,6 +17,7 @@
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
 #include "support/play_fixture.h"
+#include "support/stage_play.h"
 #include "support/stage_art.h"
 
 namespace {
@@ -29,29 +30,8 @@ constexpr int kStepEnd = 0;
 constexpr int kFadeIn = 10000;
 constexpr int kFadeOut = 10001;
 
-class KarimonoPlay : public ::testing::Test {
+class KarimonoPlay : public playfix::StagePlay<S, kStage> {
  protected:
-  // Stage 28 entered from the select; returns once the cut-in is gone.
-  void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(kStage);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 28";
-    ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
-    game.frames(1);
-  }
   // A first play, its opening watched to the end.
   void enterIdle() {
     enter();
@@ -59,36 +39,8 @@ class KarimonoPlay : public ::testing::Test {
     game.frames(1);
   }
 
-  rt::Clip& clip(const std::string& path) {
-    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  bool shown(const std::string& sceneChild) {
-    auto o = game.driver->find(sceneChild);
-    return o && o->visible();
-  }
-  int step() const { return stage->getAnimStat(); }
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
+  // Taps here are followed by the frame in which the stage acts on them.
+  void tapObject(const std::string& path) { StagePlay::tapObject(path, 1); }
   // Drags the item of bar slot `n` so that the dragged item (50 units above the finger)
   // stands at (x, y), and lets it go.
   void dropSlotAt(int n, double x, double y) {
@@ -162,10 +114,6 @@ class KarimonoPlay : public ::testing::Test {
     EXPECT_EQ(scene->result()->endTag, tag);
   }
 
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
 };
 
 TEST_F(KarimonoPlay, TheOpeningHoldsTheButtonsAndLosesItsTaps) {

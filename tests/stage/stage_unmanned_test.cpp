@@ -16,6 +16,7 @@
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
 #include "support/play_fixture.h"
+#include "support/stage_play.h"
 #include "support/stage_art.h"
 
 namespace {
@@ -29,60 +30,8 @@ constexpr int kFadeIn = 10000;
 constexpr int kFadeDelay = 10002;
 constexpr int kFadeOut = 10001;
 
-class IslandPlay : public ::testing::Test {
+class IslandPlay : public playfix::StagePlay<S, kStage> {
  protected:
-  // Stage 24 entered from the select, the tutorial long over; returns once the cut-in is gone.
-  void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(kStage);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 24";
-    ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
-    game.frames(1);
-  }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  bool shown(const std::string& sceneChild) {
-    auto o = game.driver->find(sceneChild);
-    return o && o->visible();
-  }
-  int step() const { return stage->getAnimStat(); }
-  // Sounds started from their beginning since enter.
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-  }
   // Drags the item of bar slot `n` so that the dragged item (50 units above the finger)
   // stands at (x, y), and lets it go.
   void dropSlotAt(int n, double x, double y) {
@@ -169,10 +118,6 @@ class IslandPlay : public ::testing::Test {
     EXPECT_EQ(scene->result()->endTag, tag);
   }
 
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
 };
 
 TEST_F(IslandPlay, StartsIdleOnTheBeach) {
