@@ -168,6 +168,12 @@ TEST_F(BravePlay, Bad1TheSwordPulledInTheJersey) {
   EXPECT_EQ(playsSinceEntry("SE_SWORD_HIKKAKARI"), 2);
   EXPECT_EQ(playsSinceEntry("SE_OREMAGARU"), 1);
   expectEnding("BAD1", {1});
+  // Again on a retry: the sticker is owned already, the scene still plays to its ending.
+  enter(true);
+  tapObject("_shSwordHitAreaMC");
+  EXPECT_EQ(step(), S::STEP_SWORD_PULL_JERSEY);
+  EXPECT_GT(game.framesUntil([&] { return game.traceCount("pro.ending stage=27 tag=BAD1") == 2; }, 600), 0);
+  EXPECT_EQ(game.traceCount("pro.sticker_get"), 1) << "granted once";
 }
 
 TEST_F(BravePlay, Bad3TheChestBitesTheHeroInHisJersey) {

@@ -341,6 +341,23 @@ TEST_F(MusclePlay, ABadEndingWithTheGymMusicOnFadesTheResultsMusicOnRetry) {
   EXPECT_EQ(game.traceCount("play.music_fade ms=500") - before, 1);
 }
 
+// No opening to skip: a retry starts like a first play, only its music comes at once.
+TEST_F(MusclePlay, RetryStartsLikeAFirstPlay) {
+  enter();
+  tapObject("_proteinHitAreaMC");
+  closeItemPopup();
+  enter(true);
+  EXPECT_EQ(game.traceCount("play.music name=BGM_MAIN fade=0"), 2);
+  EXPECT_EQ(step(), S::STEP_TAIKI);
+  EXPECT_EQ(stage->getTileNowNo(), 1);
+  EXPECT_EQ(clip("_proteinMC").currentFrame(), 1) << "a new stage: the protein is back";
+  EXPECT_TRUE(clip("_proteinHitAreaMC").visible());
+  EXPECT_EQ(slotOf(S::ITEM_NO_PROTEIN), 0);
+  tapObject("_dumbbellHitAreaMC");
+  closeItemPopup();
+  EXPECT_EQ(slotOf(S::ITEM_NO_DUMBBELL), 1);
+}
+
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(MusclePlay, DropsRefused) {
   enter();
