@@ -38,6 +38,20 @@ std::string symbolAt(const Library& lib, const std::string& symbol, const std::s
   }
   return at;
 }
+
+// Whether the clip's own actions stop it on its last frame (a step waiting for that frame then
+// sees it on every later tick).
+bool stopsOnLastFrame(const Timeline& t) {
+  auto it = t.actions.find(t.frames);
+  if (it != t.actions.end())
+    for (auto& a : it->second)
+      if (a.kind == FrameAction::Kind::Stop || a.kind == FrameAction::Kind::StopHide) return true;
+  for (auto& [frame, list] : t.actions)
+    for (auto& a : list)
+      if (a.kind == FrameAction::Kind::GotoAndStop && (a.label.empty() ? a.frame : t.frameOfLabel(a.label)) == t.frames)
+        return true;
+  return false;
+}
 }  // namespace
 
 AssetNeeds::AssetNeeds(AssetNeed need) { registry().push_back(std::move(need)); }
@@ -77,6 +91,15 @@ std::vector<std::string> AssetNeeds::check(const Library& lib, const std::vector
         }
         auto st = lib.timeline(sym);
         if (!st || st->frameOfLabel(label) == 0) errors.push_back(who + sym + " needs label " + label);
+      }
+      for (auto& p : n.ends) {
+        bool found;
+        std::string sym = symbolAt(lib, n.symbol, p, found);
+        auto st = found && !sym.empty() ? lib.timeline(sym) : nullptr;
+        if (!st)
+          errors.push_back(who + n.symbol + " needs a clip at " + p);
+        else if (!stopsOnLastFrame(*st))
+          errors.push_back(who + sym + " (at " + p + ") needs to stop on its last frame");
       }
     }
     for (auto& b : n.bitmaps)

@@ -18,6 +18,7 @@ struct AssetNeed {
   std::vector<std::string> bitmaps; // library bitmaps
   std::vector<std::string> sounds;  // library sounds
   std::string owner;                // who needs it (for the report)
+  std::vector<std::string> ends;    // paths of clips a step waits on at their last frame: each stops there
 };
 
 // Registers needs at static initialisation: `static rt::AssetNeeds needs{{...}};`

@@ -33,11 +33,8 @@ class KitStage : public StageKit {
   static constexpr int FADE_IN = STEP_FADE_IN;
   static constexpr int FADE_OUT = STEP_FADE_OUT;
 
-  void bindClips() override {
-    personMC = bindClip("_personMC");
-    hitMC = bindClip("_personHitAreaMC");
-    fade = bindClip("_fadeMC");
-  }
+  static const StageClips<KitStage> CLIPS;
+
   std::string stageName() const override { return SYMBOL; }
   void _start() override {
     setWaiting(personMC);
@@ -92,6 +89,12 @@ class KitStage : public StageKit {
   int lastTap = 0;
   bool single = false;
 };
+
+const StageClips<KitStage> KitStage::CLIPS{{
+    {&KitStage::personMC, "_personMC"},
+    {&KitStage::hitMC, "_personHitAreaMC"},
+    {&KitStage::fade, "_fadeMC"},
+}};
 
 rt::Timeline box(const std::string& name, int frames, double w, double h) {
   rt::Timeline t;

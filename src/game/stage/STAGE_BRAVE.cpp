@@ -6,35 +6,52 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_BRAVE::SYMBOL,
-    .paths = {"_shOpMC", "_draloOpMC", "_quenOpMC", "_pirraOpMC", "_draloSwordMC", "_quenSwordMC", "_pirraSwordMC",
-              "_shSwordMC", "_stoneMC", "_holyLightMC", "_hasiraMC", "_kabeHibiMC", "_kabeHibiMaskMC",
-              "_kuzureStoneMC", "_treasureChestNormalMC", "_treasureChestJerseyBiteMC", "_shKuwareruJerseyMC",
-              "_treasureChestBraveWearBiteMC", "_treasureChestBraveWearBiteMC._kagiMC", "_shKuwareruBraveWearMC",
-              "_shBraveWearClothesMC", "_shSwordPullOutJerseyMC", "_shSwordPullOutBraveClothesMC",
-              "_magicCircleComeOutMC", "_magicCircleOpenMC", "_shStairsUpMC", "_clearMC", "_clearMC._shMC", "_fadeMC",
-              "_keyHitAreaMC", "_kabeHitAreaMC", "_stairsHitAreaMC", "_shSwordHitAreaMC", "_treasureChestHitAreaMC",
-              "_shHitAreaMC", "_magicCircleHitAreaMC"},
-    .labels = {"_kabeHibiMC:HIBI_1", "_kabeHibiMC:HIBI_2", "_kabeHibiMC:HIBI_3", "_kabeHibiMC:HIBI_4",
-               "_kabeHibiMaskMC:HIBI_1", "_kabeHibiMaskMC:HIBI_2", "_kabeHibiMaskMC:HIBI_3",
-               "_kabeHibiMaskMC:HIBI_4", "_shSwordPullOutJerseyMC:SWORD_KESU",
-               "_shSwordPullOutJerseyMC:RESULT_START", "_shSwordPullOutBraveClothesMC:RESULT_START",
-               "_treasureChestJerseyBiteMC:RESULT_START", "_shBraveWearClothesMC:SWORD_KESU",
-               "_magicCircleComeOutMC:ANIM_START", "_shStairsUpMC:FADE_START", "_clearMC._shMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_BRAVE_1", "ITEM_BMP_BRAVE_2"},
-    .sounds = {"SE_MAGIC_CIRCLE", "SE_SWORD_HIKKAKARI", "SE_OREMAGARU", "SE_HOLI_LIGHT", "SE_KAMITUKU",
-               "SE_HOLI_SWORD", "SE_GATE_COME_OUT", "SE_GATE_OPEN", "SE_STONE_FALL", "SE_TREASURE_GET",
-               "SE_KIME_POSE", "SE_HASAMARERU", "SE_TAORERU", "SE_BREAK_STONE", "BGM_FIRST_BATTLE"},
-    .owner = STAGE_BRAVE::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_BRAVE> STAGE_BRAVE::CLIPS{
+    {
+        {&STAGE_BRAVE::shOpMC, "_shOpMC"},
+        {&STAGE_BRAVE::draloOpMC, "_draloOpMC"},
+        {&STAGE_BRAVE::quenOpMC, "_quenOpMC"},
+        {&STAGE_BRAVE::pirraOpMC, "_pirraOpMC", {.end = true}},
+        {&STAGE_BRAVE::draloSwordMC, "_draloSwordMC"},
+        {&STAGE_BRAVE::quenSwordMC, "_quenSwordMC"},
+        {&STAGE_BRAVE::pirraSwordMC, "_pirraSwordMC"},
+        {&STAGE_BRAVE::shSwordMC, "_shSwordMC"},
+        {&STAGE_BRAVE::stoneMC, "_stoneMC"},
+        {&STAGE_BRAVE::holyLightMC, "_holyLightMC"},
+        {&STAGE_BRAVE::hasiraMC, "_hasiraMC"},
+        {&STAGE_BRAVE::kabeHibiMC, "_kabeHibiMC", {.labels = {"HIBI_1", "HIBI_2", "HIBI_3", "HIBI_4"}}},
+        {&STAGE_BRAVE::kabeHibiMaskMC, "_kabeHibiMaskMC", {.labels = {"HIBI_1", "HIBI_2", "HIBI_3", "HIBI_4"}}},
+        {&STAGE_BRAVE::kuzureStoneMC, "_kuzureStoneMC"},
+        {&STAGE_BRAVE::treasureChestNormalMC, "_treasureChestNormalMC"},
+        {&STAGE_BRAVE::treasureChestJerseyBiteMC, "_treasureChestJerseyBiteMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_BRAVE::shKuwareruJerseyMC, "_shKuwareruJerseyMC"},
+        {&STAGE_BRAVE::treasureChestBraveWearBiteMC, "_treasureChestBraveWearBiteMC", {.end = true}},
+        {&STAGE_BRAVE::kagiMC, "_treasureChestBraveWearBiteMC._kagiMC"},
+        {&STAGE_BRAVE::shKuwareruBraveWearMC, "_shKuwareruBraveWearMC"},
+        {&STAGE_BRAVE::shBraveWearClothesMC, "_shBraveWearClothesMC", {.labels = {"SWORD_KESU"}, .end = true}},
+        {&STAGE_BRAVE::shSwordPullOutJerseyMC, "_shSwordPullOutJerseyMC", {.labels = {"SWORD_KESU", "RESULT_START"}}},
+        {&STAGE_BRAVE::shSwordPullOutBraveClothesMC, "_shSwordPullOutBraveClothesMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_BRAVE::magicCircleComeOutMC, "_magicCircleComeOutMC", {.labels = {"ANIM_START"}, .end = true}},
+        {&STAGE_BRAVE::magicCircleOpenMC, "_magicCircleOpenMC", {.end = true}},
+        {&STAGE_BRAVE::shStairsUpMC, "_shStairsUpMC", {.labels = {"FADE_START"}}},
+        {&STAGE_BRAVE::clearMC, "_clearMC"},
+        {&STAGE_BRAVE::clearShMC, "_clearMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_BRAVE::fadeClipMC, "_fadeMC"},
+        {&STAGE_BRAVE::keyHitAreaMC, "_keyHitAreaMC"},
+        {&STAGE_BRAVE::kabeHitAreaMC, "_kabeHitAreaMC"},
+        {&STAGE_BRAVE::stairsHitAreaMC, "_stairsHitAreaMC"},
+        {&STAGE_BRAVE::shSwordHitAreaMC, "_shSwordHitAreaMC"},
+        {&STAGE_BRAVE::treasureChestHitAreaMC, "_treasureChestHitAreaMC"},
+        {&STAGE_BRAVE::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_BRAVE::magicCircleHitAreaMC, "_magicCircleHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_BRAVE_1", "ITEM_BMP_BRAVE_2"},
+     .sounds = {"SE_MAGIC_CIRCLE", "SE_SWORD_HIKKAKARI", "SE_OREMAGARU", "SE_HOLI_LIGHT", "SE_KAMITUKU",
+                "SE_HOLI_SWORD", "SE_GATE_COME_OUT", "SE_GATE_OPEN", "SE_STONE_FALL", "SE_TREASURE_GET", "SE_KIME_POSE",
+                "SE_HASAMARERU", "SE_TAORERU", "SE_BREAK_STONE", "BGM_FIRST_BATTLE"}}};
 
 const StageSoundTable STAGE_BRAVE::SOUND_TABLE = {
     {"SE_MAGIC_CIRCLE", {StageSound::play("SE_MAGIC_CIRCLE")}},
@@ -58,46 +75,6 @@ const StageSoundTable STAGE_BRAVE::SOUND_TABLE = {
 };
 
 STAGE_BRAVE::STAGE_BRAVE() { initItemArr(2); }
-
-void STAGE_BRAVE::bindClips() {
-  shOpMC = bindClip("_shOpMC");
-  draloOpMC = bindClip("_draloOpMC");
-  quenOpMC = bindClip("_quenOpMC");
-  pirraOpMC = bindClip("_pirraOpMC");
-  draloSwordMC = bindClip("_draloSwordMC");
-  quenSwordMC = bindClip("_quenSwordMC");
-  pirraSwordMC = bindClip("_pirraSwordMC");
-  shSwordMC = bindClip("_shSwordMC");
-  stoneMC = bindClip("_stoneMC");
-  holyLightMC = bindClip("_holyLightMC");
-  hasiraMC = bindClip("_hasiraMC");
-  kabeHibiMC = bindClip("_kabeHibiMC");
-  kabeHibiMaskMC = bindClip("_kabeHibiMaskMC");
-  kuzureStoneMC = bindClip("_kuzureStoneMC");
-  treasureChestNormalMC = bindClip("_treasureChestNormalMC");
-  treasureChestJerseyBiteMC = bindClip("_treasureChestJerseyBiteMC");
-  shKuwareruJerseyMC = bindClip("_shKuwareruJerseyMC");
-  treasureChestBraveWearBiteMC = bindClip("_treasureChestBraveWearBiteMC");
-  kagiMC = bindClip("_treasureChestBraveWearBiteMC._kagiMC");
-  shKuwareruBraveWearMC = bindClip("_shKuwareruBraveWearMC");
-  shBraveWearClothesMC = bindClip("_shBraveWearClothesMC");
-  shSwordPullOutJerseyMC = bindClip("_shSwordPullOutJerseyMC");
-  shSwordPullOutBraveClothesMC = bindClip("_shSwordPullOutBraveClothesMC");
-  magicCircleComeOutMC = bindClip("_magicCircleComeOutMC");
-  magicCircleOpenMC = bindClip("_magicCircleOpenMC");
-  shStairsUpMC = bindClip("_shStairsUpMC");
-  clearMC = bindClip("_clearMC");
-  clearShMC = bindClip("_clearMC._shMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  keyHitAreaMC = bindClip("_keyHitAreaMC");
-  kabeHitAreaMC = bindClip("_kabeHitAreaMC");
-  stairsHitAreaMC = bindClip("_stairsHitAreaMC");
-  shSwordHitAreaMC = bindClip("_shSwordHitAreaMC");
-  treasureChestHitAreaMC = bindClip("_treasureChestHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  magicCircleHitAreaMC = bindClip("_magicCircleHitAreaMC");
-}
 
 void STAGE_BRAVE::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -387,42 +364,6 @@ void STAGE_BRAVE::_remove() {
     for (auto& area : {keyHitAreaMC, kabeHitAreaMC, stairsHitAreaMC, shSwordHitAreaMC, treasureChestHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shOpMC,
-                    &draloOpMC,
-                    &quenOpMC,
-                    &pirraOpMC,
-                    &draloSwordMC,
-                    &quenSwordMC,
-                    &pirraSwordMC,
-                    &shSwordMC,
-                    &stoneMC,
-                    &holyLightMC,
-                    &hasiraMC,
-                    &kabeHibiMC,
-                    &kabeHibiMaskMC,
-                    &kuzureStoneMC,
-                    &treasureChestNormalMC,
-                    &treasureChestJerseyBiteMC,
-                    &shKuwareruJerseyMC,
-                    &treasureChestBraveWearBiteMC,
-                    &kagiMC,
-                    &shKuwareruBraveWearMC,
-                    &shBraveWearClothesMC,
-                    &shSwordPullOutJerseyMC,
-                    &shSwordPullOutBraveClothesMC,
-                    &magicCircleComeOutMC,
-                    &magicCircleOpenMC,
-                    &shStairsUpMC,
-                    &clearMC,
-                    &clearShMC,
-                    &fadeClipMC,
-                    &keyHitAreaMC,
-                    &kabeHitAreaMC,
-                    &stairsHitAreaMC,
-                    &shSwordHitAreaMC,
-                    &treasureChestHitAreaMC,
-                    &shHitAreaMC,
-                    &magicCircleHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

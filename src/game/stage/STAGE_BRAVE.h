@@ -39,6 +39,7 @@ class STAGE_BRAVE : public StageKit {
   static constexpr int TAP_TREASURE_CHEST = 21;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_BRAVE> CLIPS;
 
   STAGE_BRAVE();
 
@@ -53,7 +54,6 @@ class STAGE_BRAVE : public StageKit {
   int getOldAnimStat() const { return oldAnimStat; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

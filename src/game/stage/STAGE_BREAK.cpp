@@ -4,31 +4,44 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
-#include "runtime/asset_needs.h"
 
 namespace {
 
 const std::string kAnim = "_haikeiAnimMC._animMC.";
 
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_BREAK::SYMBOL,
-    .paths = {"_haikeiAnimMC", "_haikeiAnimMC._animMC", kAnim + "_shTaikiMC", kAnim + "_shKabutoMC",
-              kAnim + "_kabutoMotasareMC", kAnim + "_yokyaTaikiMC", kAnim + "_yokyaKidukiMC",
-              kAnim + "_yokyaKidukiMC.kandou", kAnim + "_kidoriTaikiMC", kAnim + "_kidoriKidukiMC",
-              kAnim + "_kidoriKidukiMC.urayama", kAnim + "_mobStandMC", kAnim + "_mobSitMC", kAnim + "_windowMC",
-              kAnim + "_windowMC._kabutoMC", kAnim + "_tableMC", kAnim + "_tableMC._kabutoMC",
-              kAnim + "_tableMC._kuwagaMC", kAnim + "_windowHitAreaMC", kAnim + "_kabutoHitAreaMC",
-              kAnim + "_tutoroal1MC", kAnim + "_tutoroal2MC", kAnim + "_tutorialFinger1MC",
-              kAnim + "_tutorialFinger2MC"},
-    .labels = {kAnim + "_shKabutoMC:MUSIC_START", kAnim + "_kidoriKidukiMC:SE_CHAR_TAP",
-               kAnim + "_kidoriKidukiMC:MUSI_STOP", kAnim + "_tutoroal1MC:ANIM_END", kAnim + "_tutoroal2MC:ANIM_END"},
-    .bitmaps = {"ITEM_BMP_BREAK_1"},
-    .sounds = {"SE_MADO_MOVE", "SE_ZAWAZAWA", "SE_EIKO", "SE_CHAR_TAP", "BGM_MAIN"},
-    .owner = STAGE_BREAK::SYMBOL,
-}};
-
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_BREAK> STAGE_BREAK::CLIPS{
+    {
+        {&STAGE_BREAK::haikeiAnimMC, "_haikeiAnimMC", {.end = true}},
+        {"_haikeiAnimMC._animMC"},
+        {&STAGE_BREAK::shTaikiMC, kAnim + "_shTaikiMC"},
+        {&STAGE_BREAK::shKabutoMC, kAnim + "_shKabutoMC", {.labels = {"MUSIC_START"}, .end = true}},
+        {&STAGE_BREAK::kabutoMotasareMC, kAnim + "_kabutoMotasareMC"},
+        {&STAGE_BREAK::yokyaTaikiMC, kAnim + "_yokyaTaikiMC"},
+        {&STAGE_BREAK::yokyaKidukiMC, kAnim + "_yokyaKidukiMC"},
+        {kAnim + "_yokyaKidukiMC.kandou"},
+        {&STAGE_BREAK::kidoriTaikiMC, kAnim + "_kidoriTaikiMC"},
+        {&STAGE_BREAK::kidoriKidukiMC, kAnim + "_kidoriKidukiMC",
+         {.labels = {"MUSI_STOP"}, .soundLabels = {"SE_CHAR_TAP"}}},
+        {kAnim + "_kidoriKidukiMC.urayama"},
+        {&STAGE_BREAK::mobStandMC, kAnim + "_mobStandMC"},
+        {&STAGE_BREAK::mobSitMC, kAnim + "_mobSitMC"},
+        {&STAGE_BREAK::windowMC, kAnim + "_windowMC", {.end = true}},
+        {&STAGE_BREAK::windowKabutoMC, kAnim + "_windowMC._kabutoMC"},
+        {&STAGE_BREAK::tableMC, kAnim + "_tableMC"},
+        {&STAGE_BREAK::tableKabutoMC, kAnim + "_tableMC._kabutoMC"},
+        {&STAGE_BREAK::tableKuwagaMC, kAnim + "_tableMC._kuwagaMC"},
+        {&STAGE_BREAK::windowHitAreaMC, kAnim + "_windowHitAreaMC"},
+        {&STAGE_BREAK::kabutoHitAreaMC, kAnim + "_kabutoHitAreaMC"},
+        {&STAGE_BREAK::tutoroal1MC, kAnim + "_tutoroal1MC", {.labels = {"ANIM_END"}}},
+        {&STAGE_BREAK::tutoroal2MC, kAnim + "_tutoroal2MC", {.labels = {"ANIM_END"}}},
+        {&STAGE_BREAK::tutorialFinger1MC, kAnim + "_tutorialFinger1MC"},
+        {&STAGE_BREAK::tutorialFinger2MC, kAnim + "_tutorialFinger2MC"},
+    },
+    {.bitmaps = {"ITEM_BMP_BREAK_1"}, .sounds = {"SE_MADO_MOVE", "SE_ZAWAZAWA", "SE_EIKO", "SE_CHAR_TAP", "BGM_MAIN"}}};
 
 const StageSoundTable STAGE_BREAK::SOUND_TABLE = {
     {"SE_MADO_MOVE", {StageSound::play("SE_MADO_MOVE")}},
@@ -37,30 +50,6 @@ const StageSoundTable STAGE_BREAK::SOUND_TABLE = {
 };
 
 STAGE_BREAK::STAGE_BREAK() { initItemArr(1); }
-
-void STAGE_BREAK::bindClips() {
-  haikeiAnimMC = bindClip("_haikeiAnimMC");
-  shTaikiMC = bindClip(kAnim + "_shTaikiMC");
-  shKabutoMC = bindClip(kAnim + "_shKabutoMC");
-  kabutoMotasareMC = bindClip(kAnim + "_kabutoMotasareMC");
-  yokyaTaikiMC = bindClip(kAnim + "_yokyaTaikiMC");
-  yokyaKidukiMC = bindClip(kAnim + "_yokyaKidukiMC");
-  kidoriTaikiMC = bindClip(kAnim + "_kidoriTaikiMC");
-  kidoriKidukiMC = bindClip(kAnim + "_kidoriKidukiMC");
-  mobStandMC = bindClip(kAnim + "_mobStandMC");
-  mobSitMC = bindClip(kAnim + "_mobSitMC");
-  windowMC = bindClip(kAnim + "_windowMC");
-  windowKabutoMC = bindClip(kAnim + "_windowMC._kabutoMC");
-  tableMC = bindClip(kAnim + "_tableMC");
-  tableKabutoMC = bindClip(kAnim + "_tableMC._kabutoMC");
-  tableKuwagaMC = bindClip(kAnim + "_tableMC._kuwagaMC");
-  windowHitAreaMC = bindClip(kAnim + "_windowHitAreaMC");
-  kabutoHitAreaMC = bindClip(kAnim + "_kabutoHitAreaMC");
-  tutoroal1MC = bindClip(kAnim + "_tutoroal1MC");
-  tutoroal2MC = bindClip(kAnim + "_tutoroal2MC");
-  tutorialFinger1MC = bindClip(kAnim + "_tutorialFinger1MC");
-  tutorialFinger2MC = bindClip(kAnim + "_tutorialFinger2MC");
-}
 
 void STAGE_BREAK::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -286,10 +275,6 @@ bool STAGE_BREAK::hitCheck(const std::shared_ptr<ItemMC>& item) {
 void STAGE_BREAK::_remove() {
   Tutility::_stopAllMovieClips(this);
   watchedObi.reset();
-  for (auto* ref : {&haikeiAnimMC, &shTaikiMC, &shKabutoMC, &kabutoMotasareMC, &yokyaTaikiMC, &yokyaKidukiMC,
-                    &kidoriTaikiMC, &kidoriKidukiMC, &mobStandMC, &mobSitMC, &windowMC, &windowKabutoMC, &tableMC,
-                    &tableKabutoMC, &tableKuwagaMC, &windowHitAreaMC, &kabutoHitAreaMC, &tutoroal1MC, &tutoroal2MC,
-                    &tutorialFinger1MC, &tutorialFinger2MC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

@@ -24,6 +24,7 @@ class STAGE_BREAK : public StageKit {
   static constexpr int TAP_KABUTO = 2;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_BREAK> CLIPS;
 
   STAGE_BREAK();
 
@@ -39,7 +40,6 @@ class STAGE_BREAK : public StageKit {
   int getWindowOpenFlg() const { return windowOpenFlg; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

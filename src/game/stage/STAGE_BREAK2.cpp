@@ -7,40 +7,68 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
 
 const std::string kAnim = "_haikeiAnimMC._animMC.";
 
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_BREAK2::SYMBOL,
-    .paths = {"_haikeiAnimMC", "_haikeiAnimMC._animMC", kAnim + "_shTaikiMC", kAnim + "_shSenakaSwitchMC",
-              kAnim + "_shKabutoMC", kAnim + "_kabutoMotasareMC", kAnim + "_shBeeMC", kAnim + "_shBeeMC._shMC",
-              kAnim + "_shBeeHatimituMC", kAnim + "_shBeeHatimituMC._shMC", kAnim + "_hakeShNuriMC",
-              kAnim + "_yokyaTaikiMC", kAnim + "_kidoriTaikiMC", kAnim + "_yokyaKidukiMC", kAnim + "_kidoriKidukiMC",
-              kAnim + "_yokyaBeeEscapeMC", kAnim + "_kidoriBeeEscapeMC", kAnim + "_yokyaReturnMC",
-              kAnim + "_kidoriReturnMC", kAnim + "_mobStandMC", kAnim + "_mobSitMC", kAnim + "_beeThroughMC",
-              kAnim + "_beeGuruguruMC", kAnim + "_beeReturnGuruguruMC", kAnim + "_windowMC", kAnim + "_windowSotoMC",
-              kAnim + "_windowSotoMC._hatinosuMC", kAnim + "_windowSotoMC._hatimituMC",
-              kAnim + "_windowSotoMC._hakeMC", kAnim + "_windowSotoMC._kabutoMC", kAnim + "_lockerMC",
-              kAnim + "_lockerMC._hakeMC", kAnim + "_tableMC", kAnim + "_tableMC._kabutoMC",
-              kAnim + "_tableMC._kuwagaMC", kAnim + "_clearMC", kAnim + "_fadeMC", kAnim + "_windowRightHitAreaMC",
-              kAnim + "_windowLeftHitAreaMC", kAnim + "_kabutoHitAreaMC", kAnim + "_hatinosuHitAreaMC",
-              kAnim + "_shSwitchHitAreaMC", kAnim + "_lockerHitAreaMC", kAnim + "_hakeHitAreaMC",
-              kAnim + "_hatimituHitAreaMC"},
-    .labels = {kAnim + "_windowMC:HIDARI_OPEN", kAnim + "_windowMC:HIDARI_CLOSE", kAnim + "_windowMC:MIGI_OPEN",
-               kAnim + "_windowMC:MIGI_CLOSE", kAnim + "_kidoriKidukiMC:SE_CHAR_TAP",
-               kAnim + "_kidoriKidukiMC:MUSI_STOP", kAnim + "_beeThroughMC:FRIEND_ANIM_START",
-               kAnim + "_beeGuruguruMC:FRIEND_ANIM_START"},
-    .bitmaps = {"ITEM_BMP_BREAK2_1", "ITEM_BMP_BREAK2_2", "ITEM_BMP_BREAK2_3", "ITEM_BMP_BREAK2_4"},
-    .sounds = {"SE_MADO_MOVE", "SE_ZAWAZAWA", "SE_EIKO", "SE_PAKA", "SE_LOCKER_OPEN", "SE_LOCKER_CLOSE",
-               "SE_GASAGOSO_KUSA", "SE_ZITABATA", "SE_KIERU_FADE", "SE_HATI", "SE_CHAR_TAP"},
-    .owner = STAGE_BREAK2::SYMBOL,
-}};
-
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_BREAK2> STAGE_BREAK2::CLIPS{
+    {
+        {&STAGE_BREAK2::haikeiAnimMC, "_haikeiAnimMC", {.end = true}},
+        {"_haikeiAnimMC._animMC"},
+        {&STAGE_BREAK2::shTaikiMC, kAnim + "_shTaikiMC"},
+        {&STAGE_BREAK2::shSenakaSwitchMC, kAnim + "_shSenakaSwitchMC", {.end = true}},
+        {&STAGE_BREAK2::shKabutoMC, kAnim + "_shKabutoMC", {.end = true}},
+        {&STAGE_BREAK2::kabutoMotasareMC, kAnim + "_kabutoMotasareMC"},
+        {&STAGE_BREAK2::shBeeMC, kAnim + "_shBeeMC", {.end = true}},
+        {kAnim + "_shBeeMC._shMC"},
+        {&STAGE_BREAK2::shBeeHatimituMC, kAnim + "_shBeeHatimituMC", {.end = true}},
+        {kAnim + "_shBeeHatimituMC._shMC"},
+        {&STAGE_BREAK2::hakeShNuriMC, kAnim + "_hakeShNuriMC", {.end = true}},
+        {&STAGE_BREAK2::yokyaTaikiMC, kAnim + "_yokyaTaikiMC"},
+        {&STAGE_BREAK2::kidoriTaikiMC, kAnim + "_kidoriTaikiMC"},
+        {&STAGE_BREAK2::yokyaKidukiMC, kAnim + "_yokyaKidukiMC"},
+        {&STAGE_BREAK2::kidoriKidukiMC, kAnim + "_kidoriKidukiMC",
+         {.labels = {"MUSI_STOP"}, .soundLabels = {"SE_CHAR_TAP"}}},
+        {&STAGE_BREAK2::yokyaBeeEscapeMC, kAnim + "_yokyaBeeEscapeMC"},
+        {&STAGE_BREAK2::kidoriBeeEscapeMC, kAnim + "_kidoriBeeEscapeMC"},
+        {&STAGE_BREAK2::yokyaReturnMC, kAnim + "_yokyaReturnMC"},
+        {&STAGE_BREAK2::kidoriReturnMC, kAnim + "_kidoriReturnMC", {.end = true}},
+        {&STAGE_BREAK2::mobStandMC, kAnim + "_mobStandMC"},
+        {&STAGE_BREAK2::mobSitMC, kAnim + "_mobSitMC"},
+        {&STAGE_BREAK2::beeThroughMC, kAnim + "_beeThroughMC", {.labels = {"FRIEND_ANIM_START"}, .end = true}},
+        {&STAGE_BREAK2::beeGuruguruMC, kAnim + "_beeGuruguruMC", {.labels = {"FRIEND_ANIM_START"}}},
+        {&STAGE_BREAK2::beeReturnGuruguruMC, kAnim + "_beeReturnGuruguruMC"},
+        {&STAGE_BREAK2::windowMC, kAnim + "_windowMC",
+         {.labels = {"HIDARI_OPEN", "HIDARI_CLOSE", "MIGI_OPEN", "MIGI_CLOSE"}}},
+        {&STAGE_BREAK2::windowSotoMC, kAnim + "_windowSotoMC"},
+        {&STAGE_BREAK2::sotoHatinosuMC, kAnim + "_windowSotoMC._hatinosuMC"},
+        {&STAGE_BREAK2::sotoHatimituMC, kAnim + "_windowSotoMC._hatimituMC"},
+        {&STAGE_BREAK2::sotoHakeMC, kAnim + "_windowSotoMC._hakeMC", {.end = true}},
+        {&STAGE_BREAK2::sotoKabutoMC, kAnim + "_windowSotoMC._kabutoMC", {.end = true}},
+        {&STAGE_BREAK2::lockerMC, kAnim + "_lockerMC"},
+        {&STAGE_BREAK2::lockerHakeMC, kAnim + "_lockerMC._hakeMC"},
+        {&STAGE_BREAK2::tableMC, kAnim + "_tableMC"},
+        {&STAGE_BREAK2::tableKabutoMC, kAnim + "_tableMC._kabutoMC"},
+        {&STAGE_BREAK2::tableKuwagaMC, kAnim + "_tableMC._kuwagaMC"},
+        {&STAGE_BREAK2::clearMC, kAnim + "_clearMC"},
+        {&STAGE_BREAK2::fadeClip, kAnim + "_fadeMC"},
+        {&STAGE_BREAK2::windowRightHitAreaMC, kAnim + "_windowRightHitAreaMC"},
+        {&STAGE_BREAK2::windowLeftHitAreaMC, kAnim + "_windowLeftHitAreaMC"},
+        {&STAGE_BREAK2::kabutoHitAreaMC, kAnim + "_kabutoHitAreaMC"},
+        {&STAGE_BREAK2::hatinosuHitAreaMC, kAnim + "_hatinosuHitAreaMC"},
+        {&STAGE_BREAK2::shSwitchHitAreaMC, kAnim + "_shSwitchHitAreaMC"},
+        {&STAGE_BREAK2::lockerHitAreaMC, kAnim + "_lockerHitAreaMC"},
+        {&STAGE_BREAK2::hakeHitAreaMC, kAnim + "_hakeHitAreaMC"},
+        {&STAGE_BREAK2::hatimituHitAreaMC, kAnim + "_hatimituHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_BREAK2_1", "ITEM_BMP_BREAK2_2", "ITEM_BMP_BREAK2_3", "ITEM_BMP_BREAK2_4"},
+     .sounds = {"SE_MADO_MOVE", "SE_ZAWAZAWA", "SE_EIKO", "SE_PAKA", "SE_LOCKER_OPEN", "SE_LOCKER_CLOSE",
+                "SE_GASAGOSO_KUSA", "SE_ZITABATA", "SE_KIERU_FADE", "SE_HATI", "SE_CHAR_TAP"}}};
 
 const StageSoundTable STAGE_BREAK2::SOUND_TABLE = {
     {"SE_MADO_MOVE", {StageSound::play("SE_MADO_MOVE")}},
@@ -56,51 +84,6 @@ const StageSoundTable STAGE_BREAK2::SOUND_TABLE = {
 };
 
 STAGE_BREAK2::STAGE_BREAK2() { initItemArr(4); }
-
-void STAGE_BREAK2::bindClips() {
-  haikeiAnimMC = bindClip("_haikeiAnimMC");
-  shTaikiMC = bindClip(kAnim + "_shTaikiMC");
-  shSenakaSwitchMC = bindClip(kAnim + "_shSenakaSwitchMC");
-  shKabutoMC = bindClip(kAnim + "_shKabutoMC");
-  kabutoMotasareMC = bindClip(kAnim + "_kabutoMotasareMC");
-  shBeeMC = bindClip(kAnim + "_shBeeMC");
-  shBeeHatimituMC = bindClip(kAnim + "_shBeeHatimituMC");
-  hakeShNuriMC = bindClip(kAnim + "_hakeShNuriMC");
-  yokyaTaikiMC = bindClip(kAnim + "_yokyaTaikiMC");
-  kidoriTaikiMC = bindClip(kAnim + "_kidoriTaikiMC");
-  yokyaKidukiMC = bindClip(kAnim + "_yokyaKidukiMC");
-  kidoriKidukiMC = bindClip(kAnim + "_kidoriKidukiMC");
-  yokyaBeeEscapeMC = bindClip(kAnim + "_yokyaBeeEscapeMC");
-  kidoriBeeEscapeMC = bindClip(kAnim + "_kidoriBeeEscapeMC");
-  yokyaReturnMC = bindClip(kAnim + "_yokyaReturnMC");
-  kidoriReturnMC = bindClip(kAnim + "_kidoriReturnMC");
-  mobStandMC = bindClip(kAnim + "_mobStandMC");
-  mobSitMC = bindClip(kAnim + "_mobSitMC");
-  beeThroughMC = bindClip(kAnim + "_beeThroughMC");
-  beeGuruguruMC = bindClip(kAnim + "_beeGuruguruMC");
-  beeReturnGuruguruMC = bindClip(kAnim + "_beeReturnGuruguruMC");
-  windowMC = bindClip(kAnim + "_windowMC");
-  windowSotoMC = bindClip(kAnim + "_windowSotoMC");
-  sotoHatinosuMC = bindClip(kAnim + "_windowSotoMC._hatinosuMC");
-  sotoHatimituMC = bindClip(kAnim + "_windowSotoMC._hatimituMC");
-  sotoHakeMC = bindClip(kAnim + "_windowSotoMC._hakeMC");
-  sotoKabutoMC = bindClip(kAnim + "_windowSotoMC._kabutoMC");
-  lockerMC = bindClip(kAnim + "_lockerMC");
-  lockerHakeMC = bindClip(kAnim + "_lockerMC._hakeMC");
-  tableMC = bindClip(kAnim + "_tableMC");
-  tableKabutoMC = bindClip(kAnim + "_tableMC._kabutoMC");
-  tableKuwagaMC = bindClip(kAnim + "_tableMC._kuwagaMC");
-  clearMC = bindClip(kAnim + "_clearMC");
-  fadeClip = bindClip(kAnim + "_fadeMC");
-  windowRightHitAreaMC = bindClip(kAnim + "_windowRightHitAreaMC");
-  windowLeftHitAreaMC = bindClip(kAnim + "_windowLeftHitAreaMC");
-  kabutoHitAreaMC = bindClip(kAnim + "_kabutoHitAreaMC");
-  hatinosuHitAreaMC = bindClip(kAnim + "_hatinosuHitAreaMC");
-  shSwitchHitAreaMC = bindClip(kAnim + "_shSwitchHitAreaMC");
-  lockerHitAreaMC = bindClip(kAnim + "_lockerHitAreaMC");
-  hakeHitAreaMC = bindClip(kAnim + "_hakeHitAreaMC");
-  hatimituHitAreaMC = bindClip(kAnim + "_hatimituHitAreaMC");
-}
 
 void STAGE_BREAK2::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -503,14 +486,6 @@ void STAGE_BREAK2::_remove() {
       if (area) main->myClickManager->removeEventListener(area);
   }
   Tutility::_stopAllMovieClips(this);
-  for (auto* ref :
-       {&haikeiAnimMC, &shTaikiMC, &shSenakaSwitchMC, &shKabutoMC, &kabutoMotasareMC, &shBeeMC, &shBeeHatimituMC,
-        &hakeShNuriMC, &yokyaTaikiMC, &kidoriTaikiMC, &yokyaKidukiMC, &kidoriKidukiMC, &yokyaBeeEscapeMC,
-        &kidoriBeeEscapeMC, &yokyaReturnMC, &kidoriReturnMC, &mobStandMC, &mobSitMC, &beeThroughMC, &beeGuruguruMC,
-        &beeReturnGuruguruMC, &windowMC, &windowSotoMC, &sotoHatinosuMC, &sotoHatimituMC, &sotoHakeMC, &sotoKabutoMC,
-        &lockerMC, &lockerHakeMC, &tableMC, &tableKabutoMC, &tableKuwagaMC, &clearMC, &fadeClip,
-        &windowRightHitAreaMC, &windowLeftHitAreaMC, &kabutoHitAreaMC, &hatinosuHitAreaMC, &shSwitchHitAreaMC,
-        &lockerHitAreaMC, &hakeHitAreaMC, &hatimituHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

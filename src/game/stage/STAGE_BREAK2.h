@@ -44,6 +44,7 @@ class STAGE_BREAK2 : public WindowStageKit {
   static constexpr int TAP_HAKE = 8;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_BREAK2> CLIPS;
 
   STAGE_BREAK2();
 
@@ -61,7 +62,6 @@ class STAGE_BREAK2 : public WindowStageKit {
   int getWindowMigiFlg() const { return windowMigiFlg; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

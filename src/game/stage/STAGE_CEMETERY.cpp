@@ -8,25 +8,8 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_CEMETERY::SYMBOL,
-    .paths = {"_shOpMC", "_shNormalEndMC", "_shRousokuEndMC", "_shDollHaveMC", "_shDollEndMC", "_shClearMC",
-              "_shClearMC._mc", "_yokyaOpMC", "_kidoriOpMC", "_syozyoTaikiMC", "_syozyoNormalEndMC",
-              "_syozyoNormalEndMC._mc", "_syozyoDollEndMC", "_syozyoDollEndMC._mc", "_syozyoClearMC",
-              "_syozyoClearMC._mc", "_hinotamaMC", "_rousokuMC", "_kiri1MC", "_kiri2MC", "_yukamoyoMC", "_clearMC",
-              "_clearMC._shMC", "_fadeMC", "_rousokuHitAreaMC", "_yukaHitAreaMC", "_dollHitAreaMC",
-              "_syozyoHitAreaMC", "_shHitAreaMC"},
-    .labels = {"_yukamoyoMC:ITEM_GET", "_syozyoDollEndMC:FADE_IN", "_shClearMC:FADE_IN",
-               "_clearMC._shMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_CEMETERY_1", "ITEM_BMP_CEMETERY_2"},
-    .sounds = {"SE_OBAKE", "SE_AZE_WALK", "SE_AZE_RUN", "SE_YAKEDO", "SE_TUTI_WALK", "SE_BREAK_STONE", "BGM_MAIN"},
-    .owner = STAGE_CEMETERY::SYMBOL,
-}};
 
 // The wisp is shown from its frame 2 on; the stage starts it there.
 constexpr int HINOTAMA_SHOW_FRAME = 2;
@@ -36,6 +19,43 @@ constexpr int YUKA_INTACT_FRAME = 1;
 constexpr int CLEAR_MUSIC_FADE_MS = 1000;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_CEMETERY> STAGE_CEMETERY::CLIPS{
+    {
+        {&STAGE_CEMETERY::shOpMC, "_shOpMC", {.end = true}},
+        {&STAGE_CEMETERY::shNormalEndMC, "_shNormalEndMC", {.end = true}},
+        {&STAGE_CEMETERY::shRousokuEndMC, "_shRousokuEndMC", {.end = true}},
+        {&STAGE_CEMETERY::shDollHaveMC, "_shDollHaveMC"},
+        {&STAGE_CEMETERY::shDollEndMC, "_shDollEndMC"},
+        {&STAGE_CEMETERY::shClearMC, "_shClearMC", {.labels = {"FADE_IN"}}},
+        {"_shClearMC._mc"},
+        {&STAGE_CEMETERY::yokyaOpMC, "_yokyaOpMC"},
+        {&STAGE_CEMETERY::kidoriOpMC, "_kidoriOpMC"},
+        {&STAGE_CEMETERY::syozyoTaikiMC, "_syozyoTaikiMC"},
+        {&STAGE_CEMETERY::syozyoNormalEndMC, "_syozyoNormalEndMC"},
+        {"_syozyoNormalEndMC._mc"},
+        {&STAGE_CEMETERY::syozyoDollEndMC, "_syozyoDollEndMC", {.labels = {"FADE_IN"}}},
+        {"_syozyoDollEndMC._mc"},
+        {&STAGE_CEMETERY::syozyoClearMC, "_syozyoClearMC"},
+        {"_syozyoClearMC._mc"},
+        {&STAGE_CEMETERY::hinotamaMC, "_hinotamaMC"},
+        {&STAGE_CEMETERY::rousokuMC, "_rousokuMC"},
+        {&STAGE_CEMETERY::kiri1MC, "_kiri1MC"},
+        {&STAGE_CEMETERY::kiri2MC, "_kiri2MC"},
+        {&STAGE_CEMETERY::yukamoyoMC, "_yukamoyoMC", {.labels = {"ITEM_GET"}}},
+        {&STAGE_CEMETERY::clearMC, "_clearMC"},
+        {&STAGE_CEMETERY::clearShMC, "_clearMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_CEMETERY::fadeClipMC, "_fadeMC"},
+        {&STAGE_CEMETERY::rousokuHitAreaMC, "_rousokuHitAreaMC"},
+        {&STAGE_CEMETERY::yukaHitAreaMC, "_yukaHitAreaMC"},
+        {&STAGE_CEMETERY::dollHitAreaMC, "_dollHitAreaMC"},
+        {&STAGE_CEMETERY::syozyoHitAreaMC, "_syozyoHitAreaMC"},
+        {&STAGE_CEMETERY::shHitAreaMC, "_shHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_CEMETERY_1", "ITEM_BMP_CEMETERY_2"},
+     .sounds = {"SE_OBAKE", "SE_AZE_WALK", "SE_AZE_RUN", "SE_YAKEDO", "SE_TUTI_WALK", "SE_BREAK_STONE", "BGM_MAIN"}}};
 
 const StageSoundTable STAGE_CEMETERY::SOUND_TABLE = {
     {"SE_OBAKE", {StageSound::play("SE_OBAKE")}},
@@ -50,35 +70,6 @@ const StageSoundTable STAGE_CEMETERY::SOUND_TABLE = {
 };
 
 STAGE_CEMETERY::STAGE_CEMETERY() { initItemArr(2); }
-
-void STAGE_CEMETERY::bindClips() {
-  shOpMC = bindClip("_shOpMC");
-  shNormalEndMC = bindClip("_shNormalEndMC");
-  shRousokuEndMC = bindClip("_shRousokuEndMC");
-  shDollHaveMC = bindClip("_shDollHaveMC");
-  shDollEndMC = bindClip("_shDollEndMC");
-  shClearMC = bindClip("_shClearMC");
-  yokyaOpMC = bindClip("_yokyaOpMC");
-  kidoriOpMC = bindClip("_kidoriOpMC");
-  syozyoTaikiMC = bindClip("_syozyoTaikiMC");
-  syozyoNormalEndMC = bindClip("_syozyoNormalEndMC");
-  syozyoDollEndMC = bindClip("_syozyoDollEndMC");
-  syozyoClearMC = bindClip("_syozyoClearMC");
-  hinotamaMC = bindClip("_hinotamaMC");
-  rousokuMC = bindClip("_rousokuMC");
-  kiri1MC = bindClip("_kiri1MC");
-  kiri2MC = bindClip("_kiri2MC");
-  yukamoyoMC = bindClip("_yukamoyoMC");
-  clearMC = bindClip("_clearMC");
-  clearShMC = bindClip("_clearMC._shMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  rousokuHitAreaMC = bindClip("_rousokuHitAreaMC");
-  yukaHitAreaMC = bindClip("_yukaHitAreaMC");
-  dollHitAreaMC = bindClip("_dollHitAreaMC");
-  syozyoHitAreaMC = bindClip("_syozyoHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-}
 
 void STAGE_CEMETERY::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -383,11 +374,7 @@ void STAGE_CEMETERY::_remove() {
     for (auto& area : {rousokuHitAreaMC, yukaHitAreaMC, dollHitAreaMC, syozyoHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shOpMC, &shNormalEndMC, &shRousokuEndMC, &shDollHaveMC, &shDollEndMC, &shClearMC, &yokyaOpMC,
-                    &kidoriOpMC, &syozyoTaikiMC, &syozyoNormalEndMC, &syozyoDollEndMC, &syozyoClearMC, &hinotamaMC,
-                    &rousokuMC, &kiri1MC, &kiri2MC, &yukamoyoMC, &clearMC, &clearShMC, &fadeClipMC,
-                    &rousokuHitAreaMC, &yukaHitAreaMC, &dollHitAreaMC, &syozyoHitAreaMC, &shHitAreaMC, &shTaikiMC,
-                    &photoHiddenGirl})
-    ref->reset();
+  releaseClips();
+  for (auto* ref : {&shTaikiMC, &photoHiddenGirl}) ref->reset();
   STAGE_BASE::_remove();
 }

@@ -32,6 +32,7 @@ class STAGE_CEMETERY : public StageKit {
   static constexpr int TAP_SYOZYO = 10;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_CEMETERY> CLIPS;
 
   STAGE_CEMETERY();
 
@@ -49,7 +50,6 @@ class STAGE_CEMETERY : public StageKit {
   const std::shared_ptr<rt::Clip>& currentHero() const { return shTaikiMC; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

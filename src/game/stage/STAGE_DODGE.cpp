@@ -6,34 +6,54 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_DODGE::SYMBOL,
-    .paths = {"_shOpMC", "_shBadCenterMC", "_shBadUpMC", "_shBadDownMC", "_shAvatarComeMC", "_shClearMC",
-              "_shTypeMComeMC", "_shTypeMClearMC", "_shTypeBComeMC", "_shTypeBClearMC", "_kidoriOpMC",
-              "_kidoriClearMC", "_yokyaOpMC", "_yokyaClearMC", "_galNormalMC", "_galClearMC", "_debuOpMC",
-              "_debuBadCenterMC", "_debuBadUpMC", "_debuBadDownMC", "_debuAvatarComeMC", "_debuClearMC",
-              "_seitoANormalMC", "_seitoAAvatarComeMC", "_seitoAClearMC", "_seitoBNormalMC", "_seitoBAvatarComeMC",
-              "_seitoBClearMC", "_mobOkuMC", "_mobTemaeMC", "_hataMakimonoMC", "_hataNoMakimonoMC", "_hataOtherMC",
-              "_makimonoUseMC", "_hataHitAreaMC", "_debuHitAreaMC", "_seitoAHitAreaMC", "_seitoBHitAreaMC",
-              "_shHitAreaMC"},
-    // The sounds the throws, the clones and the win are heard by.
-    .labels = {"_kidoriOpMC:SE_NAGERU", "_debuOpMC:SE_TOMERU", "_shBadCenterMC:SE_TUYO_ATTACK",
-               "_shBadUpMC:SE_ATTACK", "_shBadDownMC:SE_YOWA_ATTACK", "_makimonoUseMC:SE_DORON",
-               "_makimonoUseMC:SE_DORON2", "_shClearMC:SE_ATTACK", "_shTypeMClearMC:SE_ATTACK2",
-               "_shClearMC:SE_EIKO"},
-    .bitmaps = {"ITEM_BMP_DODGE_1"},
-    // "SE_ATTACK2" and "SE_DORON2" are registry entries over these same sounds.
-    .sounds = {"SE_ATTACK", "SE_DORON", "SE_EIKO", "SE_HORINAGE", "SE_KOSOKU_MOVE", "SE_NAGERU", "SE_SHOCK",
-               "SE_SUBURI", "SE_TAORERU", "SE_TUYO_ATTACK", "SE_YOWA_ATTACK", "SE_TOMERU", "SE_START_BTN"},
-    .owner = STAGE_DODGE::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_DODGE> STAGE_DODGE::CLIPS{
+    {
+        {&STAGE_DODGE::shOpMC, "_shOpMC", {.end = true}},
+        {&STAGE_DODGE::shBadCenterMC, "_shBadCenterMC", {.soundLabels = {"SE_TUYO_ATTACK"}}},
+        {&STAGE_DODGE::shBadUpMC, "_shBadUpMC", {.soundLabels = {"SE_ATTACK"}}},
+        {&STAGE_DODGE::shBadDownMC, "_shBadDownMC", {.soundLabels = {"SE_YOWA_ATTACK"}}},
+        {&STAGE_DODGE::shAvatarComeMC, "_shAvatarComeMC", {.end = true}},
+        {&STAGE_DODGE::shClearMC, "_shClearMC", {.soundLabels = {"SE_ATTACK", "SE_EIKO"}, .end = true}},
+        {&STAGE_DODGE::shTypeMComeMC, "_shTypeMComeMC"},
+        {&STAGE_DODGE::shTypeMClearMC, "_shTypeMClearMC", {.soundLabels = {"SE_ATTACK2"}}},
+        {&STAGE_DODGE::shTypeBComeMC, "_shTypeBComeMC"},
+        {&STAGE_DODGE::shTypeBClearMC, "_shTypeBClearMC"},
+        {&STAGE_DODGE::kidoriOpMC, "_kidoriOpMC", {.soundLabels = {"SE_NAGERU"}}},
+        {&STAGE_DODGE::kidoriClearMC, "_kidoriClearMC"},
+        {&STAGE_DODGE::yokyaOpMC, "_yokyaOpMC"},
+        {&STAGE_DODGE::yokyaClearMC, "_yokyaClearMC"},
+        {&STAGE_DODGE::galNormalMC, "_galNormalMC"},
+        {&STAGE_DODGE::galClearMC, "_galClearMC"},
+        {&STAGE_DODGE::debuOpMC, "_debuOpMC", {.soundLabels = {"SE_TOMERU"}}},
+        {&STAGE_DODGE::debuBadCenterMC, "_debuBadCenterMC"},
+        {&STAGE_DODGE::debuBadUpMC, "_debuBadUpMC"},
+        {&STAGE_DODGE::debuBadDownMC, "_debuBadDownMC"},
+        {&STAGE_DODGE::debuAvatarComeMC, "_debuAvatarComeMC"},
+        {&STAGE_DODGE::debuClearMC, "_debuClearMC"},
+        {&STAGE_DODGE::seitoANormalMC, "_seitoANormalMC"},
+        {&STAGE_DODGE::seitoAAvatarComeMC, "_seitoAAvatarComeMC"},
+        {&STAGE_DODGE::seitoAClearMC, "_seitoAClearMC"},
+        {&STAGE_DODGE::seitoBNormalMC, "_seitoBNormalMC"},
+        {&STAGE_DODGE::seitoBAvatarComeMC, "_seitoBAvatarComeMC"},
+        {&STAGE_DODGE::seitoBClearMC, "_seitoBClearMC"},
+        {&STAGE_DODGE::mobOkuMC, "_mobOkuMC"},
+        {&STAGE_DODGE::mobTemaeMC, "_mobTemaeMC"},
+        {&STAGE_DODGE::hataMakimonoMC, "_hataMakimonoMC"},
+        {&STAGE_DODGE::hataNoMakimonoMC, "_hataNoMakimonoMC"},
+        {&STAGE_DODGE::hataOtherMC, "_hataOtherMC"},
+        {&STAGE_DODGE::makimonoUseMC, "_makimonoUseMC", {.soundLabels = {"SE_DORON", "SE_DORON2"}}},
+        {&STAGE_DODGE::hataHitAreaMC, "_hataHitAreaMC"},
+        {&STAGE_DODGE::debuHitAreaMC, "_debuHitAreaMC"},
+        {&STAGE_DODGE::seitoAHitAreaMC, "_seitoAHitAreaMC"},
+        {&STAGE_DODGE::seitoBHitAreaMC, "_seitoBHitAreaMC"},
+        {&STAGE_DODGE::shHitAreaMC, "_shHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_DODGE_1"},
+     .sounds = {"SE_ATTACK", "SE_DORON", "SE_EIKO", "SE_HORINAGE", "SE_KOSOKU_MOVE", "SE_NAGERU", "SE_SHOCK",
+                "SE_SUBURI", "SE_TAORERU", "SE_TUYO_ATTACK", "SE_YOWA_ATTACK", "SE_TOMERU", "SE_START_BTN"}}};
 
 // Every label plays the sound of its own name. The "2" entries carry the same sounds as
 // their namesakes so two copies can overlap (playing one entry again restarts it).
@@ -55,48 +75,6 @@ const StageSoundTable STAGE_DODGE::SOUND_TABLE = {
 };
 
 STAGE_DODGE::STAGE_DODGE() { initItemArr(1); }
-
-void STAGE_DODGE::bindClips() {
-  shOpMC = bindClip("_shOpMC");
-  shBadCenterMC = bindClip("_shBadCenterMC");
-  shBadUpMC = bindClip("_shBadUpMC");
-  shBadDownMC = bindClip("_shBadDownMC");
-  shAvatarComeMC = bindClip("_shAvatarComeMC");
-  shClearMC = bindClip("_shClearMC");
-  shTypeMComeMC = bindClip("_shTypeMComeMC");
-  shTypeMClearMC = bindClip("_shTypeMClearMC");
-  shTypeBComeMC = bindClip("_shTypeBComeMC");
-  shTypeBClearMC = bindClip("_shTypeBClearMC");
-  kidoriOpMC = bindClip("_kidoriOpMC");
-  kidoriClearMC = bindClip("_kidoriClearMC");
-  yokyaOpMC = bindClip("_yokyaOpMC");
-  yokyaClearMC = bindClip("_yokyaClearMC");
-  galNormalMC = bindClip("_galNormalMC");
-  galClearMC = bindClip("_galClearMC");
-  debuOpMC = bindClip("_debuOpMC");
-  debuBadCenterMC = bindClip("_debuBadCenterMC");
-  debuBadUpMC = bindClip("_debuBadUpMC");
-  debuBadDownMC = bindClip("_debuBadDownMC");
-  debuAvatarComeMC = bindClip("_debuAvatarComeMC");
-  debuClearMC = bindClip("_debuClearMC");
-  seitoANormalMC = bindClip("_seitoANormalMC");
-  seitoAAvatarComeMC = bindClip("_seitoAAvatarComeMC");
-  seitoAClearMC = bindClip("_seitoAClearMC");
-  seitoBNormalMC = bindClip("_seitoBNormalMC");
-  seitoBAvatarComeMC = bindClip("_seitoBAvatarComeMC");
-  seitoBClearMC = bindClip("_seitoBClearMC");
-  mobOkuMC = bindClip("_mobOkuMC");
-  mobTemaeMC = bindClip("_mobTemaeMC");
-  hataMakimonoMC = bindClip("_hataMakimonoMC");
-  hataNoMakimonoMC = bindClip("_hataNoMakimonoMC");
-  hataOtherMC = bindClip("_hataOtherMC");
-  makimonoUseMC = bindClip("_makimonoUseMC");
-  hataHitAreaMC = bindClip("_hataHitAreaMC");
-  debuHitAreaMC = bindClip("_debuHitAreaMC");
-  seitoAHitAreaMC = bindClip("_seitoAHitAreaMC");
-  seitoBHitAreaMC = bindClip("_seitoBHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-}
 
 void STAGE_DODGE::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -318,13 +296,7 @@ bool STAGE_DODGE::hitCheck(const std::shared_ptr<ItemMC>& item) {
 
 void STAGE_DODGE::_remove() {
   Tutility::_stopAllMovieClips(this);
-  for (auto* ref : {&shOpMC, &shBadCenterMC, &shBadUpMC, &shBadDownMC, &shAvatarComeMC, &shClearMC, &shTypeMComeMC,
-                    &shTypeMClearMC, &shTypeBComeMC, &shTypeBClearMC, &kidoriOpMC, &kidoriClearMC, &yokyaOpMC,
-                    &yokyaClearMC, &galNormalMC, &galClearMC, &debuOpMC, &debuBadCenterMC, &debuBadUpMC,
-                    &debuBadDownMC, &debuAvatarComeMC, &debuClearMC, &seitoANormalMC, &seitoAAvatarComeMC,
-                    &seitoAClearMC, &seitoBNormalMC, &seitoBAvatarComeMC, &seitoBClearMC, &mobOkuMC, &mobTemaeMC,
-                    &hataMakimonoMC, &hataNoMakimonoMC, &hataOtherMC, &makimonoUseMC, &hataHitAreaMC,
-                    &debuHitAreaMC, &seitoAHitAreaMC, &seitoBHitAreaMC, &shHitAreaMC, &shBadMC, &debuBadMC})
-    ref->reset();
+  releaseClips();
+  for (auto* ref : {&shBadMC, &debuBadMC}) ref->reset();
   STAGE_BASE::_remove();
 }

@@ -28,6 +28,7 @@ class STAGE_DODGE : public StageKit {
   static constexpr int TAP_SEITO_B = 102;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_DODGE> CLIPS;
 
   STAGE_DODGE();
 
@@ -41,7 +42,6 @@ class STAGE_DODGE : public StageKit {
   const std::shared_ptr<rt::Clip>& chosenDebuBad() const { return debuBadMC; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

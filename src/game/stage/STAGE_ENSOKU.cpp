@@ -4,28 +4,48 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_ENSOKU::SYMBOL,
-    .paths = {"_shSitMigiMC", "_shSitMigiMC._shMC", "_shSitHidariMC", "_shSitHidariMC._shMC", "_kabanMigiMC",
-              "_kabanMigiMC._kabanMC", "_kabanHidariMC", "_kabanHidariMC._kabanMC", "_shToireGoZenhanMC",
-              "_shToireGoKohanMC", "_shBentoOkuMC", "_shYokyaKidukiMC", "_shTaberaretaMC", "_yokyaTaikiMC",
-              "_yokyaDirectBentoMC", "_yokyaDirectBentoMC._yokyaMC", "_yokyaOnakaIppaiMC", "_yokyaClearMC",
-              "_mobuHidariMC", "_mobuOkuMC", "_mobuCenterMC", "_bentoYokyaMC", "_kirikabuHidariMC", "_toireEndMC",
-              "_toireEndMC._doorMC", "_toireEndMC._shMC", "_clearEndMC", "_toireHitAreaMC", "_kabanHitAreaMC",
-              "_shMigiHitAreaMC", "_shHidariHitAreaMC", "_yokyaHitAreaMC", "_fadeMC"},
-    .labels = {"_shToireGoKohanMC:FADE_IN", "_yokyaDirectBentoMC:FADE_IN", "_shBentoOkuMC:FADE_IN"},
-    .bitmaps = {"ITEM_BMP_ENSOKU_1"},
-    .sounds = {"SE_EAT", "SE_TOMERU", "SE_ONAKA", "SE_ZIPPER_UP", "SE_ZIPPER_DOWN", "SE_TUTI_WALK", "SE_CHAR_TAP",
-               "BGM_MAIN"},
-    .owner = STAGE_ENSOKU::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_ENSOKU> STAGE_ENSOKU::CLIPS{
+    {
+        {&STAGE_ENSOKU::shSitMigiMC, "_shSitMigiMC"},
+        {&STAGE_ENSOKU::shSitMigiShMC, "_shSitMigiMC._shMC"},
+        {&STAGE_ENSOKU::shSitHidariMC, "_shSitHidariMC"},
+        {&STAGE_ENSOKU::shSitHidariShMC, "_shSitHidariMC._shMC"},
+        {&STAGE_ENSOKU::kabanMigiMC, "_kabanMigiMC"},
+        {&STAGE_ENSOKU::kabanMigiKabanMC, "_kabanMigiMC._kabanMC"},
+        {&STAGE_ENSOKU::kabanHidariMC, "_kabanHidariMC"},
+        {&STAGE_ENSOKU::kabanHidariKabanMC, "_kabanHidariMC._kabanMC"},
+        {&STAGE_ENSOKU::shToireGoZenhanMC, "_shToireGoZenhanMC", {.end = true}},
+        {&STAGE_ENSOKU::shToireGoKohanMC, "_shToireGoKohanMC", {.labels = {"FADE_IN"}}},
+        {&STAGE_ENSOKU::shBentoOkuMC, "_shBentoOkuMC", {.labels = {"FADE_IN"}}},
+        {&STAGE_ENSOKU::shYokyaKidukiMC, "_shYokyaKidukiMC", {.end = true}},
+        {&STAGE_ENSOKU::shTaberaretaMC, "_shTaberaretaMC"},
+        {&STAGE_ENSOKU::yokyaTaikiMC, "_yokyaTaikiMC"},
+        {&STAGE_ENSOKU::yokyaDirectBentoMC, "_yokyaDirectBentoMC", {.labels = {"FADE_IN"}}},
+        {"_yokyaDirectBentoMC._yokyaMC"},
+        {&STAGE_ENSOKU::yokyaOnakaIppaiMC, "_yokyaOnakaIppaiMC"},
+        {&STAGE_ENSOKU::yokyaClearMC, "_yokyaClearMC"},
+        {&STAGE_ENSOKU::mobuHidariMC, "_mobuHidariMC"},
+        {&STAGE_ENSOKU::mobuOkuMC, "_mobuOkuMC"},
+        {&STAGE_ENSOKU::mobuCenterMC, "_mobuCenterMC"},
+        {&STAGE_ENSOKU::bentoYokyaMC, "_bentoYokyaMC"},
+        {&STAGE_ENSOKU::kirikabuHidariMC, "_kirikabuHidariMC"},
+        {&STAGE_ENSOKU::toireEndMC, "_toireEndMC"},
+        {&STAGE_ENSOKU::toireEndDoorMC, "_toireEndMC._doorMC", {.end = true}},
+        {&STAGE_ENSOKU::toireEndShMC, "_toireEndMC._shMC"},
+        {&STAGE_ENSOKU::clearEndMC, "_clearEndMC"},
+        {&STAGE_ENSOKU::toireHitAreaMC, "_toireHitAreaMC"},
+        {&STAGE_ENSOKU::kabanHitAreaMC, "_kabanHitAreaMC"},
+        {&STAGE_ENSOKU::shMigiHitAreaMC, "_shMigiHitAreaMC"},
+        {&STAGE_ENSOKU::shHidariHitAreaMC, "_shHidariHitAreaMC"},
+        {&STAGE_ENSOKU::yokyaHitAreaMC, "_yokyaHitAreaMC"},
+        {&STAGE_ENSOKU::fadeClipMC, "_fadeMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_ENSOKU_1"},
+     .sounds = {"SE_EAT", "SE_TOMERU", "SE_ONAKA", "SE_ZIPPER_UP", "SE_ZIPPER_DOWN", "SE_TUTI_WALK", "SE_CHAR_TAP",
+                "BGM_MAIN"}}};
 
 const StageSoundTable STAGE_ENSOKU::SOUND_TABLE = {
     {"SE_EAT", {StageSound::play("SE_EAT")}},
@@ -38,41 +58,6 @@ const StageSoundTable STAGE_ENSOKU::SOUND_TABLE = {
 };
 
 STAGE_ENSOKU::STAGE_ENSOKU() { initItemArr(1); }
-
-void STAGE_ENSOKU::bindClips() {
-  shSitMigiMC = bindClip("_shSitMigiMC");
-  shSitMigiShMC = bindClip("_shSitMigiMC._shMC");
-  shSitHidariMC = bindClip("_shSitHidariMC");
-  shSitHidariShMC = bindClip("_shSitHidariMC._shMC");
-  kabanMigiMC = bindClip("_kabanMigiMC");
-  kabanMigiKabanMC = bindClip("_kabanMigiMC._kabanMC");
-  kabanHidariMC = bindClip("_kabanHidariMC");
-  kabanHidariKabanMC = bindClip("_kabanHidariMC._kabanMC");
-  shToireGoZenhanMC = bindClip("_shToireGoZenhanMC");
-  shToireGoKohanMC = bindClip("_shToireGoKohanMC");
-  shBentoOkuMC = bindClip("_shBentoOkuMC");
-  shYokyaKidukiMC = bindClip("_shYokyaKidukiMC");
-  shTaberaretaMC = bindClip("_shTaberaretaMC");
-  yokyaTaikiMC = bindClip("_yokyaTaikiMC");
-  yokyaDirectBentoMC = bindClip("_yokyaDirectBentoMC");
-  yokyaOnakaIppaiMC = bindClip("_yokyaOnakaIppaiMC");
-  yokyaClearMC = bindClip("_yokyaClearMC");
-  mobuHidariMC = bindClip("_mobuHidariMC");
-  mobuOkuMC = bindClip("_mobuOkuMC");
-  mobuCenterMC = bindClip("_mobuCenterMC");
-  bentoYokyaMC = bindClip("_bentoYokyaMC");
-  kirikabuHidariMC = bindClip("_kirikabuHidariMC");
-  toireEndMC = bindClip("_toireEndMC");
-  toireEndDoorMC = bindClip("_toireEndMC._doorMC");
-  toireEndShMC = bindClip("_toireEndMC._shMC");
-  clearEndMC = bindClip("_clearEndMC");
-  toireHitAreaMC = bindClip("_toireHitAreaMC");
-  kabanHitAreaMC = bindClip("_kabanHitAreaMC");
-  shMigiHitAreaMC = bindClip("_shMigiHitAreaMC");
-  shHidariHitAreaMC = bindClip("_shHidariHitAreaMC");
-  yokyaHitAreaMC = bindClip("_yokyaHitAreaMC");
-  fadeClipMC = bindClip("_fadeMC");
-}
 
 void STAGE_ENSOKU::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -381,13 +366,7 @@ bool STAGE_ENSOKU::hitCheck(const std::shared_ptr<ItemMC>& item) {
 
 void STAGE_ENSOKU::_remove() {
   Tutility::_stopAllMovieClips(this);
-  for (auto* ref :
-       {&shSitMigiMC, &shSitMigiShMC, &shSitHidariMC, &shSitHidariShMC, &kabanMigiMC, &kabanMigiKabanMC,
-        &kabanHidariMC, &kabanHidariKabanMC, &shToireGoZenhanMC, &shToireGoKohanMC, &shBentoOkuMC, &shYokyaKidukiMC,
-        &shTaberaretaMC, &yokyaTaikiMC, &yokyaDirectBentoMC, &yokyaOnakaIppaiMC, &yokyaClearMC, &mobuHidariMC,
-        &mobuOkuMC, &mobuCenterMC, &bentoYokyaMC, &kirikabuHidariMC, &toireEndMC, &toireEndDoorMC, &toireEndShMC,
-        &clearEndMC, &toireHitAreaMC, &kabanHitAreaMC, &shMigiHitAreaMC, &shHidariHitAreaMC, &yokyaHitAreaMC,
-        &fadeClipMC, &shSitMC})
-    ref->reset();
+  releaseClips();
+  shSitMC.reset();
   STAGE_BASE::_remove();
 }

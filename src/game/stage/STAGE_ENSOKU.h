@@ -38,6 +38,7 @@ class STAGE_ENSOKU : public StageKit {
   static constexpr int KABAN_EMPTY = 3;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_ENSOKU> CLIPS;
 
   STAGE_ENSOKU();
 
@@ -52,7 +53,6 @@ class STAGE_ENSOKU : public StageKit {
   const std::shared_ptr<rt::Clip>& currentSeat() const { return shSitMC; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

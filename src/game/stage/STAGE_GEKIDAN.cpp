@@ -5,28 +5,44 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_GEKIDAN::SYMBOL,
-    .paths = {"_shTreeRoleMC", "_shHeroRoleMC", "_shNightRoleMC", "_shBearRoleMC", "_friendsBadMC",
-              "_friendsClearMC", "_friendsClearMC._friendsMC", "_curtainMC", "_illuminationSpotMC", "_dummyTreeMC",
-              "_illuminationOffMC", "_otherHeroPosterMC", "_otherHeroSleepMC", "_otherNightMC", "_audienceMC",
-              "_audienceMC._posterMC", "_breakerMC", "_keyLightMC", "_doorNotOpenMC", "_doorOpenMC",
-              "_nightHitAreaMC", "_heroStandHitAreaMC", "_heroSitHitAreaMC", "_posterHitAreaMC",
-              "_keyLightHitAreaMC", "_kigurumiHitAreaMC", "_breakerHitAreaMC", "_doorHitAreaMC"},
-    .labels = {"_curtainMC:ENJA_CHANGE", "_curtainMC:LIGHT_KESU", "_friendsClearMC:SH_KESU"},
-    .bitmaps = {"ITEM_BMP_GEKIDAN_1", "ITEM_BMP_GEKIDAN_2", "ITEM_BMP_GEKIDAN_3", "ITEM_BMP_GEKIDAN_4",
-                "ITEM_BMP_GEKIDAN_5"},
-    .sounds = {"SE_BREAKER_ON", "SE_BREAKER_OFF", "SE_KIME_POSE", "SE_HERO_KAIEN", "SE_DISCO_KAIEN",
-               "SE_DOOR_AKANAI", "SE_DOOR_OPEN", "SE_DOOR_CLOSE", "SE_KAGI_OPEN", "SE_PAKA", "BGM_MAIN"},
-    .owner = STAGE_GEKIDAN::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_GEKIDAN> STAGE_GEKIDAN::CLIPS{
+    {
+        {&STAGE_GEKIDAN::shTreeRoleMC, "_shTreeRoleMC"},
+        {&STAGE_GEKIDAN::shHeroRoleMC, "_shHeroRoleMC"},
+        {&STAGE_GEKIDAN::shNightRoleMC, "_shNightRoleMC"},
+        {&STAGE_GEKIDAN::shBearRoleMC, "_shBearRoleMC"},
+        {&STAGE_GEKIDAN::friendsBadMC, "_friendsBadMC"},
+        {&STAGE_GEKIDAN::friendsClearMC, "_friendsClearMC", {.labels = {"SH_KESU"}, .end = true}},
+        {"_friendsClearMC._friendsMC"},
+        {&STAGE_GEKIDAN::curtainMC, "_curtainMC", {.labels = {"ENJA_CHANGE", "LIGHT_KESU"}, .end = true}},
+        {&STAGE_GEKIDAN::illuminationSpotMC, "_illuminationSpotMC"},
+        {&STAGE_GEKIDAN::dummyTreeMC, "_dummyTreeMC"},
+        {&STAGE_GEKIDAN::illuminationOffMC, "_illuminationOffMC"},
+        {&STAGE_GEKIDAN::otherHeroPosterMC, "_otherHeroPosterMC", {.end = true}},
+        {&STAGE_GEKIDAN::otherHeroSleepMC, "_otherHeroSleepMC"},
+        {&STAGE_GEKIDAN::otherNightMC, "_otherNightMC"},
+        {&STAGE_GEKIDAN::audienceMC, "_audienceMC"},
+        {&STAGE_GEKIDAN::posterMC, "_audienceMC._posterMC"},
+        {&STAGE_GEKIDAN::breakerMC, "_breakerMC"},
+        {&STAGE_GEKIDAN::keyLightMC, "_keyLightMC"},
+        {&STAGE_GEKIDAN::doorNotOpenMC, "_doorNotOpenMC"},
+        {&STAGE_GEKIDAN::doorOpenMC, "_doorOpenMC"},
+        {&STAGE_GEKIDAN::nightHitAreaMC, "_nightHitAreaMC"},
+        {&STAGE_GEKIDAN::heroStandHitAreaMC, "_heroStandHitAreaMC"},
+        {&STAGE_GEKIDAN::heroSitHitAreaMC, "_heroSitHitAreaMC"},
+        {&STAGE_GEKIDAN::posterHitAreaMC, "_posterHitAreaMC"},
+        {&STAGE_GEKIDAN::keyLightHitAreaMC, "_keyLightHitAreaMC"},
+        {&STAGE_GEKIDAN::kigurumiHitAreaMC, "_kigurumiHitAreaMC"},
+        {&STAGE_GEKIDAN::breakerHitAreaMC, "_breakerHitAreaMC"},
+        {&STAGE_GEKIDAN::doorHitAreaMC, "_doorHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_GEKIDAN_1", "ITEM_BMP_GEKIDAN_2", "ITEM_BMP_GEKIDAN_3", "ITEM_BMP_GEKIDAN_4",
+                 "ITEM_BMP_GEKIDAN_5"},
+     .sounds = {"SE_BREAKER_ON", "SE_BREAKER_OFF", "SE_KIME_POSE", "SE_HERO_KAIEN", "SE_DISCO_KAIEN", "SE_DOOR_AKANAI",
+                "SE_DOOR_OPEN", "SE_DOOR_CLOSE", "SE_KAGI_OPEN", "SE_PAKA", "BGM_MAIN"}}};
 
 const StageSoundTable STAGE_GEKIDAN::SOUND_TABLE = {
     {"SE_BREAKER_ON", {StageSound::play("SE_BREAKER_ON")}},
@@ -44,37 +60,6 @@ const StageSoundTable STAGE_GEKIDAN::SOUND_TABLE = {
 };
 
 STAGE_GEKIDAN::STAGE_GEKIDAN() { initItemArr(5); }
-
-void STAGE_GEKIDAN::bindClips() {
-  shTreeRoleMC = bindClip("_shTreeRoleMC");
-  shHeroRoleMC = bindClip("_shHeroRoleMC");
-  shNightRoleMC = bindClip("_shNightRoleMC");
-  shBearRoleMC = bindClip("_shBearRoleMC");
-  friendsBadMC = bindClip("_friendsBadMC");
-  friendsClearMC = bindClip("_friendsClearMC");
-  curtainMC = bindClip("_curtainMC");
-  illuminationSpotMC = bindClip("_illuminationSpotMC");
-  dummyTreeMC = bindClip("_dummyTreeMC");
-  illuminationOffMC = bindClip("_illuminationOffMC");
-  otherHeroPosterMC = bindClip("_otherHeroPosterMC");
-  otherHeroSleepMC = bindClip("_otherHeroSleepMC");
-  otherNightMC = bindClip("_otherNightMC");
-  audienceMC = bindClip("_audienceMC");
-  posterMC = bindClip("_audienceMC._posterMC");
-  breakerMC = bindClip("_breakerMC");
-  keyLightMC = bindClip("_keyLightMC");
-  doorNotOpenMC = bindClip("_doorNotOpenMC");
-  doorOpenMC = bindClip("_doorOpenMC");
-
-  nightHitAreaMC = bindClip("_nightHitAreaMC");
-  heroStandHitAreaMC = bindClip("_heroStandHitAreaMC");
-  heroSitHitAreaMC = bindClip("_heroSitHitAreaMC");
-  posterHitAreaMC = bindClip("_posterHitAreaMC");
-  keyLightHitAreaMC = bindClip("_keyLightHitAreaMC");
-  kigurumiHitAreaMC = bindClip("_kigurumiHitAreaMC");
-  breakerHitAreaMC = bindClip("_breakerHitAreaMC");
-  doorHitAreaMC = bindClip("_doorHitAreaMC");
-}
 
 void STAGE_GEKIDAN::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -389,11 +374,6 @@ void STAGE_GEKIDAN::_remove() {
                        kigurumiHitAreaMC, breakerHitAreaMC, doorHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shTreeRoleMC, &shHeroRoleMC, &shNightRoleMC, &shBearRoleMC, &friendsBadMC, &friendsClearMC,
-                    &curtainMC, &illuminationSpotMC, &dummyTreeMC, &illuminationOffMC, &otherHeroPosterMC,
-                    &otherHeroSleepMC, &otherNightMC, &audienceMC, &posterMC, &breakerMC, &keyLightMC,
-                    &doorNotOpenMC, &doorOpenMC, &nightHitAreaMC, &heroStandHitAreaMC, &heroSitHitAreaMC,
-                    &posterHitAreaMC, &keyLightHitAreaMC, &kigurumiHitAreaMC, &breakerHitAreaMC, &doorHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

@@ -46,6 +46,7 @@ class STAGE_GEKIDAN : public StageKit {
   static constexpr double FRIENDS_BAD_Y = -113;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_GEKIDAN> CLIPS;
 
   STAGE_GEKIDAN();
 
@@ -61,7 +62,6 @@ class STAGE_GEKIDAN : public StageKit {
   int getOldAnimStat() const { return oldAnimStat; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -5,28 +5,8 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_HAIR::SYMBOL,
-    .paths = {"_shTaikiMC", "_shLongHairMC", "_oityanNormalMC", "_oityanLongHairMC", "_oityanMohikanMC",
-              "_oityanAhuroZenhanMC", "_oityanAhuroKohanMC", "_oityanPhotoMC", "_oityanPhotoMC._oityanMC",
-              "_chairMC", "_rackMC", "_barberMC", "_casterMC", "_fallingCatalogMC", "_ikumoBubbleMC",
-              "_longHairEndMC", "_longHairEndMC._shMC", "_mohikanEndMC", "_mohikanEndMC._shMC", "_ahuroEndMC",
-              "_ahuroEndMC._shMC", "_clearEndMC", "_clearEndMC._shMC", "_fadeMC", "_shHitAreaMC",
-              "_casterHitAreaMC", "_photoHitAreaMC", "_ahuroHairCatalogHitAreaMC", "_mohikanHairCatalogHitAreaMC",
-              "_oityanHitAreaMC"},
-    .labels = {"_oityanLongHairMC:FADE_START", "_oityanMohikanMC:FADE_START", "_oityanPhotoMC:FADE_START",
-               "_longHairEndMC._shMC:RESULT_START", "_mohikanEndMC._shMC:RESULT_START",
-               "_ahuroEndMC._shMC:RESULT_START", "_clearEndMC._shMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_HAIR_1", "ITEM_BMP_HAIR_2", "ITEM_BMP_HAIR_3", "ITEM_BMP_HAIR_4"},
-    .sounds = {"SE_ZAWAZAWA", "SE_BARIKAN", "SE_PARM_KUDO", "SE_CASTER_MOVE", "SE_SANPATU", "SE_IKUMOU_SPLAY",
-               "SE_HUKU_MEKURU"},
-    .owner = STAGE_HAIR::SYMBOL,
-}};
 
 // The rack's two poses.
 constexpr int RACK_WITH_AHURO = 1;
@@ -37,6 +17,45 @@ constexpr int SH_PHOTO_SHOWING = 2;
 constexpr int SH_PHOTO_TAKEN = 3;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_HAIR> STAGE_HAIR::CLIPS{
+    {
+        {&STAGE_HAIR::shTaikiMC, "_shTaikiMC"},
+        {&STAGE_HAIR::shLongHairMC, "_shLongHairMC"},
+        {&STAGE_HAIR::oityanNormalMC, "_oityanNormalMC"},
+        {&STAGE_HAIR::oityanLongHairMC, "_oityanLongHairMC", {.labels = {"FADE_START"}}},
+        {&STAGE_HAIR::oityanMohikanMC, "_oityanMohikanMC", {.labels = {"FADE_START"}}},
+        {&STAGE_HAIR::oityanAhuroZenhanMC, "_oityanAhuroZenhanMC", {.end = true}},
+        {&STAGE_HAIR::oityanAhuroKohanMC, "_oityanAhuroKohanMC", {.end = true}},
+        {&STAGE_HAIR::oityanPhotoMC, "_oityanPhotoMC", {.labels = {"FADE_START"}}},
+        {"_oityanPhotoMC._oityanMC"},
+        {&STAGE_HAIR::chairMC, "_chairMC"},
+        {&STAGE_HAIR::rackMC, "_rackMC"},
+        {&STAGE_HAIR::barberMC, "_barberMC"},
+        {&STAGE_HAIR::casterMC, "_casterMC"},
+        {&STAGE_HAIR::fallingCatalogMC, "_fallingCatalogMC"},
+        {&STAGE_HAIR::ikumoBubbleMC, "_ikumoBubbleMC"},
+        {&STAGE_HAIR::longHairEndMC, "_longHairEndMC"},
+        {&STAGE_HAIR::mohikanEndMC, "_mohikanEndMC"},
+        {&STAGE_HAIR::ahuroEndMC, "_ahuroEndMC"},
+        {&STAGE_HAIR::clearEndMC, "_clearEndMC"},
+        {&STAGE_HAIR::longHairEndShMC, "_longHairEndMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HAIR::mohikanEndShMC, "_mohikanEndMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HAIR::ahuroEndShMC, "_ahuroEndMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HAIR::clearEndShMC, "_clearEndMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HAIR::fadeClipMC, "_fadeMC"},
+        {&STAGE_HAIR::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_HAIR::casterHitAreaMC, "_casterHitAreaMC"},
+        {&STAGE_HAIR::photoHitAreaMC, "_photoHitAreaMC"},
+        {&STAGE_HAIR::ahuroHairCatalogHitAreaMC, "_ahuroHairCatalogHitAreaMC"},
+        {&STAGE_HAIR::mohikanHairCatalogHitAreaMC, "_mohikanHairCatalogHitAreaMC"},
+        {&STAGE_HAIR::oityanHitAreaMC, "_oityanHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_HAIR_1", "ITEM_BMP_HAIR_2", "ITEM_BMP_HAIR_3", "ITEM_BMP_HAIR_4"},
+     .sounds = {"SE_ZAWAZAWA", "SE_BARIKAN", "SE_PARM_KUDO", "SE_CASTER_MOVE", "SE_SANPATU", "SE_IKUMOU_SPLAY",
+                "SE_HUKU_MEKURU"}}};
 
 const StageSoundTable STAGE_HAIR::SOUND_TABLE = {
     {"SE_ZAWAZAWA", {StageSound::play("SE_ZAWAZAWA")}},
@@ -52,40 +71,6 @@ const StageSoundTable STAGE_HAIR::SOUND_TABLE = {
 };
 
 STAGE_HAIR::STAGE_HAIR() { initItemArr(4); }
-
-void STAGE_HAIR::bindClips() {
-  shTaikiMC = bindClip("_shTaikiMC");
-  shLongHairMC = bindClip("_shLongHairMC");
-  oityanNormalMC = bindClip("_oityanNormalMC");
-  oityanLongHairMC = bindClip("_oityanLongHairMC");
-  oityanMohikanMC = bindClip("_oityanMohikanMC");
-  oityanAhuroZenhanMC = bindClip("_oityanAhuroZenhanMC");
-  oityanAhuroKohanMC = bindClip("_oityanAhuroKohanMC");
-  oityanPhotoMC = bindClip("_oityanPhotoMC");
-  // Its inner hairdresser is placed only from frame 26 on: looked up then, not here.
-  chairMC = bindClip("_chairMC");
-  rackMC = bindClip("_rackMC");
-  barberMC = bindClip("_barberMC");
-  casterMC = bindClip("_casterMC");
-  fallingCatalogMC = bindClip("_fallingCatalogMC");
-  ikumoBubbleMC = bindClip("_ikumoBubbleMC");
-  longHairEndMC = bindClip("_longHairEndMC");
-  mohikanEndMC = bindClip("_mohikanEndMC");
-  ahuroEndMC = bindClip("_ahuroEndMC");
-  clearEndMC = bindClip("_clearEndMC");
-  longHairEndShMC = bindClip("_longHairEndMC._shMC");
-  mohikanEndShMC = bindClip("_mohikanEndMC._shMC");
-  ahuroEndShMC = bindClip("_ahuroEndMC._shMC");
-  clearEndShMC = bindClip("_clearEndMC._shMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  casterHitAreaMC = bindClip("_casterHitAreaMC");
-  photoHitAreaMC = bindClip("_photoHitAreaMC");
-  ahuroHairCatalogHitAreaMC = bindClip("_ahuroHairCatalogHitAreaMC");
-  mohikanHairCatalogHitAreaMC = bindClip("_mohikanHairCatalogHitAreaMC");
-  oityanHitAreaMC = bindClip("_oityanHitAreaMC");
-}
 
 void STAGE_HAIR::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -334,12 +319,6 @@ void STAGE_HAIR::_remove() {
                        mohikanHairCatalogHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shTaikiMC, &shLongHairMC, &oityanNormalMC, &oityanLongHairMC, &oityanMohikanMC,
-                    &oityanAhuroZenhanMC, &oityanAhuroKohanMC, &oityanPhotoMC, &chairMC, &rackMC, &barberMC,
-                    &casterMC, &fallingCatalogMC, &ikumoBubbleMC, &longHairEndMC, &longHairEndShMC, &mohikanEndMC,
-                    &mohikanEndShMC, &ahuroEndMC, &ahuroEndShMC, &clearEndMC, &clearEndShMC, &shHitAreaMC,
-                    &casterHitAreaMC, &photoHitAreaMC, &ahuroHairCatalogHitAreaMC, &mohikanHairCatalogHitAreaMC,
-                    &oityanHitAreaMC, &fadeClipMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

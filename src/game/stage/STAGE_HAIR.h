@@ -42,6 +42,7 @@ class STAGE_HAIR : public StageKit {
   static constexpr int PHOTO_OITYAN_FRAME = 26;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_HAIR> CLIPS;
 
   STAGE_HAIR();
 
@@ -51,7 +52,6 @@ class STAGE_HAIR : public StageKit {
   void _remove() override;
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -5,31 +5,51 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
 
 const std::string kBubble = "_yokyaKaimonoHukidasiMC";
 const std::string kBubbleInner = kBubble + "._hukidasiMC";
 
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_HANABI::SYMBOL,
-    .paths = {"_shTaikiMC", "_shBatGoHomeMC", "_shAitudokoMC", "_shClearMC", "_shClearMC._shMC", "_kidoriTaikiMC",
-              "_kidoriYokyaKidukuMC", "_kidoriAitudokoMC", "_kidoriClearMC", kBubble, kBubbleInner,
-              kBubbleInner + "._moneyMC", "_yokyaKaimonoEndMC", "_yokyaAitudokoMC", "_yokyaClearMC", "_mobMC",
-              "_gaitoNoLightMC", "_gaitoLightMC", "_conveniMC", "_conveniMC._yokyaNoMoneyMC", "_conveniKanbanMC",
-              "_darkFilterNoLightMC", "_darkFilterLightMC", "_hanabiMC", "_clearMC", "_fadeMC",
-              "_conveniKanbanHitAreaMC", "_conveniHitAreaMC", "_denntoHitAreaMC"},
-    .labels = {"_shBatGoHomeMC:GOHOME_RESULT", "_shClearMC:FADE_START", kBubble + ":CLOSE_ANIM_START",
-               kBubbleInner + ":END_ANIM_START"},
-    .bitmaps = {"ITEM_BMP_HANABI_1", "ITEM_BMP_HANABI_2", STAGE_HANABI::GOHOME_BTN_BMP},
-    .sounds = {"SE_HANABI", "SE_TEMOTI_HANABI", "SE_KEIKOTO", "SE_AUTO_DOOR", "SE_OSIHARAI", "SE_CONVENI_NYUTEN",
-               "SE_CHAR_TAP"},
-    .owner = STAGE_HANABI::SYMBOL,
-}};
-
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_HANABI> STAGE_HANABI::CLIPS{
+    {
+        {&STAGE_HANABI::shTaikiMC, "_shTaikiMC"},
+        {&STAGE_HANABI::shBatGoHomeMC, "_shBatGoHomeMC", {.labels = {"GOHOME_RESULT"}}},
+        {&STAGE_HANABI::shAitudokoMC, "_shAitudokoMC"},
+        {&STAGE_HANABI::shClearMC, "_shClearMC", {.labels = {"FADE_START"}}},
+        {"_shClearMC._shMC"},
+        {&STAGE_HANABI::kidoriTaikiMC, "_kidoriTaikiMC"},
+        {&STAGE_HANABI::kidoriYokyaKidukuMC, "_kidoriYokyaKidukuMC"},
+        {&STAGE_HANABI::kidoriAitudokoMC, "_kidoriAitudokoMC"},
+        {&STAGE_HANABI::kidoriClearMC, "_kidoriClearMC"},
+        {&STAGE_HANABI::yokyaKaimonoHukidasiMC, kBubble, {.labels = {"CLOSE_ANIM_START"}, .end = true}},
+        {&STAGE_HANABI::hukidasiMC, kBubbleInner, {.labels = {"END_ANIM_START"}}},
+        {&STAGE_HANABI::moneyMC, kBubbleInner + "._moneyMC"},
+        {&STAGE_HANABI::yokyaKaimonoEndMC, "_yokyaKaimonoEndMC", {.end = true}},
+        {&STAGE_HANABI::yokyaAitudokoMC, "_yokyaAitudokoMC"},
+        {&STAGE_HANABI::yokyaClearMC, "_yokyaClearMC"},
+        {&STAGE_HANABI::mobMC, "_mobMC"},
+        {&STAGE_HANABI::gaitoNoLightMC, "_gaitoNoLightMC"},
+        {&STAGE_HANABI::gaitoLightMC, "_gaitoLightMC"},
+        {&STAGE_HANABI::conveniMC, "_conveniMC"},
+        {&STAGE_HANABI::yokyaNoMoneyMC, "_conveniMC._yokyaNoMoneyMC"},
+        {&STAGE_HANABI::conveniKanbanMC, "_conveniKanbanMC"},
+        {&STAGE_HANABI::darkFilterNoLightMC, "_darkFilterNoLightMC"},
+        {&STAGE_HANABI::darkFilterLightMC, "_darkFilterLightMC"},
+        {&STAGE_HANABI::hanabiMC, "_hanabiMC"},
+        {&STAGE_HANABI::clearMC, "_clearMC"},
+        {&STAGE_HANABI::fadeClipMC, "_fadeMC"},
+        {&STAGE_HANABI::conveniKanbanHitAreaMC, "_conveniKanbanHitAreaMC"},
+        {&STAGE_HANABI::conveniHitAreaMC, "_conveniHitAreaMC"},
+        {&STAGE_HANABI::denntoHitAreaMC, "_denntoHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_HANABI_1", "ITEM_BMP_HANABI_2", STAGE_HANABI::GOHOME_BTN_BMP},
+     .sounds = {"SE_HANABI", "SE_TEMOTI_HANABI", "SE_KEIKOTO", "SE_AUTO_DOOR", "SE_OSIHARAI", "SE_CONVENI_NYUTEN",
+                "SE_CHAR_TAP"}}};
 
 const StageSoundTable STAGE_HANABI::SOUND_TABLE = {
     {"SE_TEMOTI_HANABI", {StageSound::play("SE_TEMOTI_HANABI")}},
@@ -42,38 +62,6 @@ const StageSoundTable STAGE_HANABI::SOUND_TABLE = {
 };
 
 STAGE_HANABI::STAGE_HANABI() { initItemArr(2); }
-
-void STAGE_HANABI::bindClips() {
-  shTaikiMC = bindClip("_shTaikiMC");
-  shBatGoHomeMC = bindClip("_shBatGoHomeMC");
-  shAitudokoMC = bindClip("_shAitudokoMC");
-  shClearMC = bindClip("_shClearMC");
-  kidoriTaikiMC = bindClip("_kidoriTaikiMC");
-  kidoriYokyaKidukuMC = bindClip("_kidoriYokyaKidukuMC");
-  kidoriAitudokoMC = bindClip("_kidoriAitudokoMC");
-  kidoriClearMC = bindClip("_kidoriClearMC");
-  yokyaKaimonoHukidasiMC = bindClip(kBubble);
-  hukidasiMC = bindClip(kBubbleInner);
-  moneyMC = bindClip(kBubbleInner + "._moneyMC");
-  yokyaKaimonoEndMC = bindClip("_yokyaKaimonoEndMC");
-  yokyaAitudokoMC = bindClip("_yokyaAitudokoMC");
-  yokyaClearMC = bindClip("_yokyaClearMC");
-  mobMC = bindClip("_mobMC");
-  gaitoNoLightMC = bindClip("_gaitoNoLightMC");
-  gaitoLightMC = bindClip("_gaitoLightMC");
-  conveniMC = bindClip("_conveniMC");
-  yokyaNoMoneyMC = bindClip("_conveniMC._yokyaNoMoneyMC");
-  conveniKanbanMC = bindClip("_conveniKanbanMC");
-  darkFilterNoLightMC = bindClip("_darkFilterNoLightMC");
-  darkFilterLightMC = bindClip("_darkFilterLightMC");
-  hanabiMC = bindClip("_hanabiMC");
-  clearMC = bindClip("_clearMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  conveniKanbanHitAreaMC = bindClip("_conveniKanbanHitAreaMC");
-  conveniHitAreaMC = bindClip("_conveniHitAreaMC");
-  denntoHitAreaMC = bindClip("_denntoHitAreaMC");
-}
 
 void STAGE_HANABI::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -315,11 +303,6 @@ void STAGE_HANABI::_remove() {
     main->myClickManager->removeEventListener(conveniKanbanHitAreaMC);
     main->myClickManager->removeEventListener(conveniHitAreaMC);
   }
-  for (auto* ref : {&shTaikiMC, &shBatGoHomeMC, &shAitudokoMC, &shClearMC, &kidoriTaikiMC, &kidoriYokyaKidukuMC,
-                    &kidoriAitudokoMC, &kidoriClearMC, &yokyaKaimonoHukidasiMC, &hukidasiMC, &moneyMC,
-                    &yokyaKaimonoEndMC, &yokyaAitudokoMC, &yokyaClearMC, &mobMC, &gaitoNoLightMC, &gaitoLightMC,
-                    &conveniMC, &yokyaNoMoneyMC, &conveniKanbanMC, &darkFilterNoLightMC, &darkFilterLightMC,
-                    &hanabiMC, &clearMC, &fadeClipMC, &conveniKanbanHitAreaMC, &conveniHitAreaMC, &denntoHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

@@ -34,6 +34,7 @@ class STAGE_HANABI : public StageKit {
   static constexpr int KANBAN_NO_LIGHT_FRAME = 2;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_HANABI> CLIPS;
 
   STAGE_HANABI();
 
@@ -51,7 +52,6 @@ class STAGE_HANABI : public StageKit {
   int getOldAnimStat() const { return oldAnimStat; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -6,64 +6,75 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// The hero's mask layers, by the clip that carries each.
-const char* const kPosterLayerPaths[] = {
-    "_shNormalMC._posterMC",
-    "_shWalkDetekuruMC._tatiagariMC._posterMC",
-    "_shWalkDetekuruMC._arukihazimeMC._posterMC",
-    "_shBadEscapeTomoZombiMC._walkMC._posterMC",
-    "_shBadEscapeTomoZombiMC._suwarikomiMC._posterMC",
-    "_shBadEscapeTomoZombiMC._buruburuMC._posterMC",
-    "_shBadMizutamariTomoZombiMC._walkMC._posterMC",
-    "_shBadMizutamariTomoZombiMC._suwarikomiMC._posterMC",
-    "_shBadMizutamariTomoZombiMC._buruburuMC._posterMC",
-    "_shBadEscapeDebuZombiMC._walkMC._posterMC",
-    "_debuPosterDakeOsouMC._shMC._posterMC",
-    "_shWalkMizutamariMC._walkMC._posterMC",
-    "_shWalkMizutamariMC._basyabasyaMC._posterMC",
-    "_shWalkMizutamariMC._bozenMC._posterMC",
-    "_shWalkClearMC._standMC._posterMC",
-    "_shWalkClearMC._walkMC._posterMC",
-};
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_HAZARD::SYMBOL,
-    .paths = {"_shNormalMC", "_shWalkDetekuruMC", "_shBadEscapeTomoZombiMC", "_shBadMizutamariTomoZombiMC",
-              "_shBadEscapeDebuZombiMC", "_shBadEscapeDebuZombiDoroMC", "_shWalkMizutamariMC", "_shWalkClearMC",
-              "_yokyaNormalMC", "_yokyaOsoikakariMC", "_kidoriNormalMC", "_kidoriOsoikakariMC",
-              "_yokyaKidoriDanceMC", "_debuNormalMC", "_debuPosterDakeOsouMC", "_debuDoroDakeOsouMC",
-              "_debuGimonMC", "_posterMC", "_tukueMC", "_kyotakuMC", "_windowLeftMC", "_windowRightMC",
-              "_doorCloseMC", "_doorOpenMC", "_razikaseOffMC", "_razikaseOnMC", "_mizuSitatariMC",
-              "_mizuTamariMC", "_clearEndMC", "_clearEndMC._shMC", "_fadeMC", "_windowLeftHitAreaMC",
-              "_windowRightHitAreaMC", "_posterHitAreaMC", "_shHitAreaMC", "_shMizutamariHitAreaMC",
-              "_razikaseHitAreaMC", "_escapeZoneHitAreaMC", "_mizutamariHitAreaMC",
-              "_shNormalMC._posterMC", "_shWalkDetekuruMC._tatiagariMC._posterMC",
-              "_shWalkDetekuruMC._arukihazimeMC._posterMC", "_shBadEscapeTomoZombiMC._walkMC._posterMC",
-              "_shBadEscapeTomoZombiMC._suwarikomiMC._posterMC", "_shBadEscapeTomoZombiMC._buruburuMC._posterMC",
-              "_shBadMizutamariTomoZombiMC._walkMC._posterMC",
-              "_shBadMizutamariTomoZombiMC._suwarikomiMC._posterMC",
-              "_shBadMizutamariTomoZombiMC._buruburuMC._posterMC", "_shBadEscapeDebuZombiMC._walkMC._posterMC",
-              "_debuPosterDakeOsouMC._shMC._posterMC", "_shWalkMizutamariMC._walkMC._posterMC",
-              "_shWalkMizutamariMC._basyabasyaMC._posterMC", "_shWalkMizutamariMC._bozenMC._posterMC",
-              "_shWalkClearMC._standMC._posterMC", "_shWalkClearMC._walkMC._posterMC"},
-    .labels = {"_shBadEscapeTomoZombiMC:TOMO_ZOMBI_START", "_shBadEscapeTomoZombiMC:RESULT_START",
-               "_shBadMizutamariTomoZombiMC:TOMO_ZOMBI_START", "_shBadMizutamariTomoZombiMC:RESULT_START",
-               "_shBadEscapeDebuZombiMC:TILE_MIGI_MOVE", "_shBadEscapeDebuZombiMC:DEBU_ZOMBI_START",
-               "_shBadEscapeDebuZombiMC:RESULT_START", "_shBadEscapeDebuZombiDoroMC:TILE_MIGI_MOVE",
-               "_shBadEscapeDebuZombiDoroMC:DEBU_ZOMBI_START", "_shBadEscapeDebuZombiDoroMC:RESULT_START",
-               "_shWalkClearMC:TILE_MIGI_MOVE", "_shWalkClearMC:DEBU_GIMON", "_shWalkClearMC:FADE_START"},
-    .bitmaps = {"ITEM_BMP_HAZARD_1"},
-    .sounds = {"SE_ZOMBI_OSOIKAKARI", "SE_MIZU_ZITABATA", "SE_SUITEKI", "SE_TATIAGARI", "SE_KINZOKU_DOOR_OPEN",
-               "SE_MADO_AKANAI", "BGM_MAIN"},
-    .owner = STAGE_HAZARD::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_HAZARD> STAGE_HAZARD::CLIPS{
+    {
+        {&STAGE_HAZARD::shNormalMC, "_shNormalMC"},
+        {&STAGE_HAZARD::shWalkDetekuruMC, "_shWalkDetekuruMC", {.end = true}},
+        {&STAGE_HAZARD::shBadEscapeTomoZombiMC, "_shBadEscapeTomoZombiMC",
+         {.labels = {"TOMO_ZOMBI_START", "RESULT_START"}}},
+        {&STAGE_HAZARD::shBadMizutamariTomoZombiMC, "_shBadMizutamariTomoZombiMC",
+         {.labels = {"TOMO_ZOMBI_START", "RESULT_START"}}},
+        {&STAGE_HAZARD::shBadEscapeDebuZombiMC, "_shBadEscapeDebuZombiMC",
+         {.labels = {"TILE_MIGI_MOVE", "DEBU_ZOMBI_START", "RESULT_START"}}},
+        {&STAGE_HAZARD::shBadEscapeDebuZombiDoroMC, "_shBadEscapeDebuZombiDoroMC",
+         {.labels = {"TILE_MIGI_MOVE", "DEBU_ZOMBI_START", "RESULT_START"}}},
+        {&STAGE_HAZARD::shWalkMizutamariMC, "_shWalkMizutamariMC", {.end = true}},
+        {&STAGE_HAZARD::shWalkClearMC, "_shWalkClearMC", {.labels = {"TILE_MIGI_MOVE", "DEBU_GIMON", "FADE_START"}}},
+        {&STAGE_HAZARD::yokyaNormalMC, "_yokyaNormalMC"},
+        {&STAGE_HAZARD::yokyaOsoikakariMC, "_yokyaOsoikakariMC"},
+        {&STAGE_HAZARD::kidoriNormalMC, "_kidoriNormalMC"},
+        {&STAGE_HAZARD::kidoriOsoikakariMC, "_kidoriOsoikakariMC"},
+        {&STAGE_HAZARD::yokyaKidoriDanceMC, "_yokyaKidoriDanceMC", {.end = true}},
+        {&STAGE_HAZARD::debuNormalMC, "_debuNormalMC"},
+        {&STAGE_HAZARD::debuPosterDakeOsouMC, "_debuPosterDakeOsouMC"},
+        {&STAGE_HAZARD::debuDoroDakeOsouMC, "_debuDoroDakeOsouMC"},
+        {&STAGE_HAZARD::debuGimonMC, "_debuGimonMC"},
+        {&STAGE_HAZARD::posterMC, "_posterMC"},
+        {&STAGE_HAZARD::tukueMC, "_tukueMC"},
+        {&STAGE_HAZARD::kyotakuMC, "_kyotakuMC"},
+        {&STAGE_HAZARD::windowLeftMC, "_windowLeftMC"},
+        {&STAGE_HAZARD::windowRightMC, "_windowRightMC"},
+        {&STAGE_HAZARD::doorCloseMC, "_doorCloseMC"},
+        {&STAGE_HAZARD::doorOpenMC, "_doorOpenMC"},
+        {&STAGE_HAZARD::razikaseOffMC, "_razikaseOffMC"},
+        {&STAGE_HAZARD::razikaseOnMC, "_razikaseOnMC"},
+        {&STAGE_HAZARD::mizuSitatariMC, "_mizuSitatariMC"},
+        {&STAGE_HAZARD::mizuTamariMC, "_mizuTamariMC"},
+        {&STAGE_HAZARD::clearEndMC, "_clearEndMC"},
+        {&STAGE_HAZARD::clearEndShMC, "_clearEndMC._shMC", {.end = true}},
+        {&STAGE_HAZARD::fadeClipMC, "_fadeMC"},
+        {&STAGE_HAZARD::windowLeftHitAreaMC, "_windowLeftHitAreaMC"},
+        {&STAGE_HAZARD::windowRightHitAreaMC, "_windowRightHitAreaMC"},
+        {&STAGE_HAZARD::posterHitAreaMC, "_posterHitAreaMC"},
+        {&STAGE_HAZARD::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_HAZARD::shMizutamariHitAreaMC, "_shMizutamariHitAreaMC"},
+        {&STAGE_HAZARD::razikaseHitAreaMC, "_razikaseHitAreaMC"},
+        {&STAGE_HAZARD::escapeZoneHitAreaMC, "_escapeZoneHitAreaMC"},
+        {&STAGE_HAZARD::mizutamariHitAreaMC, "_mizutamariHitAreaMC"},
+        // The hero's mask layers, by the clip that carries each.
+        {&STAGE_HAZARD::posterLayers, "_shNormalMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shWalkDetekuruMC._tatiagariMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shWalkDetekuruMC._arukihazimeMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shBadEscapeTomoZombiMC._walkMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shBadEscapeTomoZombiMC._suwarikomiMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shBadEscapeTomoZombiMC._buruburuMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shBadMizutamariTomoZombiMC._walkMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shBadMizutamariTomoZombiMC._suwarikomiMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shBadMizutamariTomoZombiMC._buruburuMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shBadEscapeDebuZombiMC._walkMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_debuPosterDakeOsouMC._shMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shWalkMizutamariMC._walkMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shWalkMizutamariMC._basyabasyaMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shWalkMizutamariMC._bozenMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shWalkClearMC._standMC._posterMC"},
+        {&STAGE_HAZARD::posterLayers, "_shWalkClearMC._walkMC._posterMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_HAZARD_1"},
+     .sounds = {"SE_ZOMBI_OSOIKAKARI", "SE_MIZU_ZITABATA", "SE_SUITEKI", "SE_TATIAGARI", "SE_KINZOKU_DOOR_OPEN",
+                "SE_MADO_AKANAI", "BGM_MAIN"}}};
 
 const StageSoundTable STAGE_HAZARD::SOUND_TABLE = {
     {"SE_ZOMBI_OSOIKAKARI", {StageSound::play("SE_ZOMBI_OSOIKAKARI")}},
@@ -76,52 +87,6 @@ const StageSoundTable STAGE_HAZARD::SOUND_TABLE = {
 };
 
 STAGE_HAZARD::STAGE_HAZARD() { initItemArr(1); }
-
-void STAGE_HAZARD::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shWalkDetekuruMC = bindClip("_shWalkDetekuruMC");
-  shBadEscapeTomoZombiMC = bindClip("_shBadEscapeTomoZombiMC");
-  shBadMizutamariTomoZombiMC = bindClip("_shBadMizutamariTomoZombiMC");
-  shBadEscapeDebuZombiMC = bindClip("_shBadEscapeDebuZombiMC");
-  shBadEscapeDebuZombiDoroMC = bindClip("_shBadEscapeDebuZombiDoroMC");
-  shWalkMizutamariMC = bindClip("_shWalkMizutamariMC");
-  shWalkClearMC = bindClip("_shWalkClearMC");
-  yokyaNormalMC = bindClip("_yokyaNormalMC");
-  yokyaOsoikakariMC = bindClip("_yokyaOsoikakariMC");
-  kidoriNormalMC = bindClip("_kidoriNormalMC");
-  kidoriOsoikakariMC = bindClip("_kidoriOsoikakariMC");
-  yokyaKidoriDanceMC = bindClip("_yokyaKidoriDanceMC");
-  debuNormalMC = bindClip("_debuNormalMC");
-  debuPosterDakeOsouMC = bindClip("_debuPosterDakeOsouMC");
-  debuDoroDakeOsouMC = bindClip("_debuDoroDakeOsouMC");
-  debuGimonMC = bindClip("_debuGimonMC");
-  posterMC = bindClip("_posterMC");
-  tukueMC = bindClip("_tukueMC");
-  kyotakuMC = bindClip("_kyotakuMC");
-  windowLeftMC = bindClip("_windowLeftMC");
-  windowRightMC = bindClip("_windowRightMC");
-  doorCloseMC = bindClip("_doorCloseMC");
-  doorOpenMC = bindClip("_doorOpenMC");
-  razikaseOffMC = bindClip("_razikaseOffMC");
-  razikaseOnMC = bindClip("_razikaseOnMC");
-  mizuSitatariMC = bindClip("_mizuSitatariMC");
-  mizuTamariMC = bindClip("_mizuTamariMC");
-  clearEndMC = bindClip("_clearEndMC");
-  clearEndShMC = bindClip("_clearEndMC._shMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  windowLeftHitAreaMC = bindClip("_windowLeftHitAreaMC");
-  windowRightHitAreaMC = bindClip("_windowRightHitAreaMC");
-  posterHitAreaMC = bindClip("_posterHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  shMizutamariHitAreaMC = bindClip("_shMizutamariHitAreaMC");
-  razikaseHitAreaMC = bindClip("_razikaseHitAreaMC");
-  escapeZoneHitAreaMC = bindClip("_escapeZoneHitAreaMC");
-  mizutamariHitAreaMC = bindClip("_mizutamariHitAreaMC");
-
-  posterLayers.clear();
-  for (const char* path : kPosterLayerPaths) posterLayers.push_back(bindClip(path));
-}
 
 void STAGE_HAZARD::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -456,16 +421,7 @@ void STAGE_HAZARD::_remove() {
                        shMizutamariHitAreaMC, razikaseHitAreaMC, escapeZoneHitAreaMC, mizutamariHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref :
-       {&shNormalMC, &shWalkDetekuruMC, &shBadEscapeTomoZombiMC, &shBadMizutamariTomoZombiMC, &shBadEscapeDebuZombiMC,
-        &shBadEscapeDebuZombiDoroMC, &shWalkMizutamariMC, &shWalkClearMC, &yokyaNormalMC, &yokyaOsoikakariMC,
-        &kidoriNormalMC, &kidoriOsoikakariMC, &yokyaKidoriDanceMC, &debuNormalMC, &debuPosterDakeOsouMC,
-        &debuDoroDakeOsouMC, &debuGimonMC, &posterMC, &tukueMC, &kyotakuMC, &windowLeftMC, &windowRightMC,
-        &doorCloseMC, &doorOpenMC, &razikaseOffMC, &razikaseOnMC, &mizuSitatariMC, &mizuTamariMC, &clearEndMC,
-        &clearEndShMC, &fadeClipMC, &windowLeftHitAreaMC, &windowRightHitAreaMC, &posterHitAreaMC, &shHitAreaMC,
-        &shMizutamariHitAreaMC, &razikaseHitAreaMC, &escapeZoneHitAreaMC, &mizutamariHitAreaMC, &shBadTomoZombiMC,
-        &shBadDebuZombiMC})
-    ref->reset();
-  posterLayers.clear();
+  releaseClips();
+  for (auto* ref : {&shBadTomoZombiMC, &shBadDebuZombiMC}) ref->reset();
   STAGE_BASE::_remove();
 }

@@ -42,6 +42,7 @@ class STAGE_HAZARD : public StageKit {
   static constexpr int GOTO_MIZUTAMARI = 2;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_HAZARD> CLIPS;
 
   STAGE_HAZARD();
 
@@ -61,7 +62,6 @@ class STAGE_HAZARD : public StageKit {
   const std::vector<std::shared_ptr<rt::Clip>>& maskLayers() const { return posterLayers; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

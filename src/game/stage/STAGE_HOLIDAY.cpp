@@ -4,34 +4,62 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_HOLIDAY::SYMBOL,
-    .paths = {"_shTaikiMC", "_shMakuraEndFadeMC", "_shMakuraEndMC", "_shBodogeEndFadeMC", "_shBodogeEndMC",
-              "_shTrumpEndFadeMC", "_shTrumpEndMC", "_shSumahoFadeMC", "_bedMC", "_tableMC", "_gomibakoMC",
-              "_calendarMC", "_zabutonLeftMC", "_benkyoDeskMC", "_makuraMC", "_sumahoKireMC", "_sumahoChargeMC",
-              "_hutonTaikiMC", "_windowHiruMC", "_tokeiHiruMC", "_windowYoruMC", "_tokeiYoruMC", "_yoruFilterMC",
-              "_zabutonRightMC", "_bodogeTaikiMC", "_bodogeFadeMC", "_bodogeFadeAtoMC", "_cableConectMC",
-              "_benkyoDeskMC._hikidasiLeftMC", "_benkyoDeskMC._hikidasiRightMC", "_benkyoDeskMC._cableMC",
-              "_trumpTaikiMC", "_trumpFadeMC", "_trumpFadeAtoMC", "_clearEndMC", "_clearEndMC._shClearMC", "_fadeMC",
-              "_hikidasiLeftHitAreaMC", "_hikidasiRightHitAreaMC", "_makuraHitAreaMC", "_zabutonHitAreaMC",
-              "_sumahoChargeHitAreaMC", "_trumpHitAreaMC", "_shHitAreaMC", "_konsentoHitAreaMC",
-              "_konsentoSentanHitAreaMC"},
-    .labels = {"_shMakuraEndFadeMC:NERU_START", "_shMakuraEndFadeMC:FADE_START", "_shBodogeEndFadeMC:FADE_START",
-               "_shTrumpEndFadeMC:FADE_START", "_shTrumpEndMC:RESULT_START", "_shSumahoFadeMC:FADE_START",
-               "_clearEndMC._shClearMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_HOLIDAY_1", "ITEM_BMP_HOLIDAY_2", "ITEM_BMP_HOLIDAY_3", "ITEM_BMP_HOLIDAY_4",
-                "ITEM_BMP_HOLIDAY_5", "ITEM_BMP_HOLIDAY_6"},
-    .sounds = {"SE_HUSUMA_OPEN", "SE_HUSUMA_CLOSE", "SE_HUTOIN_IN", "SE_TRUMP_KUZURE", "SE_ROULETTE",
-               "SE_HUTON_DOKERU", "SE_SUMAHO_VIBE", "SE_HUKURO"},
-    .owner = STAGE_HOLIDAY::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_HOLIDAY> STAGE_HOLIDAY::CLIPS{
+    {
+        {&STAGE_HOLIDAY::shTaikiMC, "_shTaikiMC"},
+        {&STAGE_HOLIDAY::shMakuraEndFadeMC, "_shMakuraEndFadeMC", {.labels = {"NERU_START", "FADE_START"}}},
+        {&STAGE_HOLIDAY::shMakuraEndMC, "_shMakuraEndMC", {.end = true}},
+        {&STAGE_HOLIDAY::shBodogeEndFadeMC, "_shBodogeEndFadeMC", {.labels = {"FADE_START"}}},
+        {&STAGE_HOLIDAY::shBodogeEndMC, "_shBodogeEndMC"},
+        {&STAGE_HOLIDAY::shTrumpEndFadeMC, "_shTrumpEndFadeMC", {.labels = {"FADE_START"}}},
+        {&STAGE_HOLIDAY::shTrumpEndMC, "_shTrumpEndMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HOLIDAY::shSumahoFadeMC, "_shSumahoFadeMC", {.labels = {"FADE_START"}}},
+        {&STAGE_HOLIDAY::bedMC, "_bedMC"},
+        {&STAGE_HOLIDAY::tableMC, "_tableMC"},
+        {&STAGE_HOLIDAY::gomibakoMC, "_gomibakoMC"},
+        {&STAGE_HOLIDAY::calendarMC, "_calendarMC"},
+        {&STAGE_HOLIDAY::zabutonLeftMC, "_zabutonLeftMC"},
+        {&STAGE_HOLIDAY::benkyoDeskMC, "_benkyoDeskMC"},
+        {&STAGE_HOLIDAY::makuraMC, "_makuraMC"},
+        {&STAGE_HOLIDAY::sumahoKireMC, "_sumahoKireMC"},
+        {&STAGE_HOLIDAY::sumahoChargeMC, "_sumahoChargeMC", {.end = true}},
+        {&STAGE_HOLIDAY::hutonTaikiMC, "_hutonTaikiMC"},
+        {&STAGE_HOLIDAY::windowHiruMC, "_windowHiruMC"},
+        {&STAGE_HOLIDAY::tokeiHiruMC, "_tokeiHiruMC"},
+        {&STAGE_HOLIDAY::windowYoruMC, "_windowYoruMC"},
+        {&STAGE_HOLIDAY::tokeiYoruMC, "_tokeiYoruMC"},
+        {&STAGE_HOLIDAY::yoruFilterMC, "_yoruFilterMC"},
+        {&STAGE_HOLIDAY::zabutonRightMC, "_zabutonRightMC", {.end = true}},
+        {&STAGE_HOLIDAY::bodogeTaikiMC, "_bodogeTaikiMC"},
+        {&STAGE_HOLIDAY::bodogeFadeMC, "_bodogeFadeMC"},
+        {&STAGE_HOLIDAY::bodogeFadeAtoMC, "_bodogeFadeAtoMC"},
+        {&STAGE_HOLIDAY::cableConectMC, "_cableConectMC"},
+        {&STAGE_HOLIDAY::hikidasiLeftMC, "_benkyoDeskMC._hikidasiLeftMC"},
+        {&STAGE_HOLIDAY::hikidasiRightMC, "_benkyoDeskMC._hikidasiRightMC"},
+        {&STAGE_HOLIDAY::cableMC, "_benkyoDeskMC._cableMC"},
+        {&STAGE_HOLIDAY::trumpTaikiMC, "_trumpTaikiMC"},
+        {&STAGE_HOLIDAY::trumpFadeMC, "_trumpFadeMC"},
+        {&STAGE_HOLIDAY::trumpFadeAtoMC, "_trumpFadeAtoMC"},
+        {&STAGE_HOLIDAY::clearEndMC, "_clearEndMC"},
+        {&STAGE_HOLIDAY::shClearMC, "_clearEndMC._shClearMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HOLIDAY::fadeClipMC, "_fadeMC"},
+        {&STAGE_HOLIDAY::hikidasiLeftHitAreaMC, "_hikidasiLeftHitAreaMC"},
+        {&STAGE_HOLIDAY::hikidasiRightHitAreaMC, "_hikidasiRightHitAreaMC"},
+        {&STAGE_HOLIDAY::makuraHitAreaMC, "_makuraHitAreaMC"},
+        {&STAGE_HOLIDAY::zabutonHitAreaMC, "_zabutonHitAreaMC"},
+        {&STAGE_HOLIDAY::sumahoChargeHitAreaMC, "_sumahoChargeHitAreaMC"},
+        {&STAGE_HOLIDAY::trumpHitAreaMC, "_trumpHitAreaMC"},
+        {&STAGE_HOLIDAY::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_HOLIDAY::konsentoHitAreaMC, "_konsentoHitAreaMC"},
+        {&STAGE_HOLIDAY::konsentoSentanHitAreaMC, "_konsentoSentanHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_HOLIDAY_1", "ITEM_BMP_HOLIDAY_2", "ITEM_BMP_HOLIDAY_3", "ITEM_BMP_HOLIDAY_4",
+                 "ITEM_BMP_HOLIDAY_5", "ITEM_BMP_HOLIDAY_6"},
+     .sounds = {"SE_HUSUMA_OPEN", "SE_HUSUMA_CLOSE", "SE_HUTOIN_IN", "SE_TRUMP_KUZURE", "SE_ROULETTE",
+                "SE_HUTON_DOKERU", "SE_SUMAHO_VIBE", "SE_HUKURO"}}};
 
 const StageSoundTable STAGE_HOLIDAY::SOUND_TABLE = {
     {"SE_HUSUMA_OPEN", {StageSound::play("SE_HUSUMA_OPEN")}},
@@ -47,56 +75,6 @@ const StageSoundTable STAGE_HOLIDAY::SOUND_TABLE = {
 };
 
 STAGE_HOLIDAY::STAGE_HOLIDAY() { initItemArr(6); }
-
-void STAGE_HOLIDAY::bindClips() {
-  shTaikiMC = bindClip("_shTaikiMC");
-  shMakuraEndFadeMC = bindClip("_shMakuraEndFadeMC");
-  shMakuraEndMC = bindClip("_shMakuraEndMC");
-  shBodogeEndFadeMC = bindClip("_shBodogeEndFadeMC");
-  shBodogeEndMC = bindClip("_shBodogeEndMC");
-  shTrumpEndFadeMC = bindClip("_shTrumpEndFadeMC");
-  shTrumpEndMC = bindClip("_shTrumpEndMC");
-  shSumahoFadeMC = bindClip("_shSumahoFadeMC");
-  bedMC = bindClip("_bedMC");
-  tableMC = bindClip("_tableMC");
-  gomibakoMC = bindClip("_gomibakoMC");
-  calendarMC = bindClip("_calendarMC");
-  zabutonLeftMC = bindClip("_zabutonLeftMC");
-  benkyoDeskMC = bindClip("_benkyoDeskMC");
-  makuraMC = bindClip("_makuraMC");
-  sumahoKireMC = bindClip("_sumahoKireMC");
-  sumahoChargeMC = bindClip("_sumahoChargeMC");
-  hutonTaikiMC = bindClip("_hutonTaikiMC");
-  windowHiruMC = bindClip("_windowHiruMC");
-  tokeiHiruMC = bindClip("_tokeiHiruMC");
-  windowYoruMC = bindClip("_windowYoruMC");
-  tokeiYoruMC = bindClip("_tokeiYoruMC");
-  yoruFilterMC = bindClip("_yoruFilterMC");
-  zabutonRightMC = bindClip("_zabutonRightMC");
-  bodogeTaikiMC = bindClip("_bodogeTaikiMC");
-  bodogeFadeMC = bindClip("_bodogeFadeMC");
-  bodogeFadeAtoMC = bindClip("_bodogeFadeAtoMC");
-  cableConectMC = bindClip("_cableConectMC");
-  hikidasiLeftMC = bindClip("_benkyoDeskMC._hikidasiLeftMC");
-  hikidasiRightMC = bindClip("_benkyoDeskMC._hikidasiRightMC");
-  cableMC = bindClip("_benkyoDeskMC._cableMC");
-  trumpTaikiMC = bindClip("_trumpTaikiMC");
-  trumpFadeMC = bindClip("_trumpFadeMC");
-  trumpFadeAtoMC = bindClip("_trumpFadeAtoMC");
-  clearEndMC = bindClip("_clearEndMC");
-  shClearMC = bindClip("_clearEndMC._shClearMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  hikidasiLeftHitAreaMC = bindClip("_hikidasiLeftHitAreaMC");
-  hikidasiRightHitAreaMC = bindClip("_hikidasiRightHitAreaMC");
-  makuraHitAreaMC = bindClip("_makuraHitAreaMC");
-  zabutonHitAreaMC = bindClip("_zabutonHitAreaMC");
-  sumahoChargeHitAreaMC = bindClip("_sumahoChargeHitAreaMC");
-  trumpHitAreaMC = bindClip("_trumpHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  konsentoHitAreaMC = bindClip("_konsentoHitAreaMC");
-  konsentoSentanHitAreaMC = bindClip("_konsentoSentanHitAreaMC");
-}
 
 void STAGE_HOLIDAY::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -458,14 +436,6 @@ void STAGE_HOLIDAY::fadeWork() {
 
 void STAGE_HOLIDAY::_remove() {
   Tutility::_stopAllMovieClips(this);
-  for (auto* ref :
-       {&shTaikiMC, &shMakuraEndFadeMC, &shMakuraEndMC, &shBodogeEndFadeMC, &shBodogeEndMC, &shTrumpEndFadeMC,
-        &shTrumpEndMC, &shSumahoFadeMC, &bedMC, &tableMC, &gomibakoMC, &calendarMC, &zabutonLeftMC, &benkyoDeskMC,
-        &makuraMC, &sumahoKireMC, &sumahoChargeMC, &hutonTaikiMC, &windowHiruMC, &tokeiHiruMC, &windowYoruMC,
-        &tokeiYoruMC, &yoruFilterMC, &zabutonRightMC, &bodogeTaikiMC, &bodogeFadeMC, &bodogeFadeAtoMC, &cableConectMC,
-        &hikidasiLeftMC, &hikidasiRightMC, &cableMC, &trumpTaikiMC, &trumpFadeMC, &trumpFadeAtoMC, &clearEndMC,
-        &shClearMC, &fadeClipMC, &hikidasiLeftHitAreaMC, &hikidasiRightHitAreaMC, &makuraHitAreaMC, &zabutonHitAreaMC,
-        &sumahoChargeHitAreaMC, &trumpHitAreaMC, &shHitAreaMC, &konsentoHitAreaMC, &konsentoSentanHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

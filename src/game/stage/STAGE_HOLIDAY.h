@@ -43,6 +43,7 @@ class STAGE_HOLIDAY : public StageKit {
   static constexpr int HIKIDASI_OPEN_CABLE = 2;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_HOLIDAY> CLIPS;
 
   STAGE_HOLIDAY();
 
@@ -57,7 +58,6 @@ class STAGE_HOLIDAY : public StageKit {
   int getCableSetFlg() const { return cableSetFlg; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -5,34 +5,64 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_HOSPITAL::SYMBOL,
-    .paths = {"_shNormalMC", "_shMangaReadMC", "_shTvLookMC", "_shNurseCallNormalMC", "_shNurseCallIkariMC",
-              "_shClearMC", "_yokyaNormalMC", "_kidoriNormalMC", "_yokyaPlateMC", "_kidoriPlateMC",
-              "_yokyaKidoriClearMC", "_otherNormalMC", "_nurseNormalMC", "_nurseIkariMC", "_nurseCallMC",
-              "_curtainOtherMC", "_mohuOtharMC", "_tvZenhanAnimMC", "_tvKohanAnimMC", "_plateOtherFakeMC",
-              "_plateOtherFakeMC.kamioti", "_plateOtherMC", "_mangaMC", "_windowShMC", "_yoruFilterMC", "_bedShMC",
-              "_bedOtherMC", "_tableShMC", "_tableOtherMC", "_curtainShMC", "_plateShMC", "_haikeiSikiriMC",
-              "_fadeMC", "_mangaHitAreaMC", "_plateOtherHitAreaMC", "_platePaperHitAreaMC", "_tvHitAreaMC",
-              "_curtainOtherHitAreaMC", "_mohuHitAreaMC", "_nurseCallHitAreaMC", "_shHitAreaMC",
-              "_friendHitAreaMC"},
-    .labels = {"_tvZenhanAnimMC:FADE_START", "_tvKohanAnimMC:RESULT_START", "_shNurseCallIkariMC:RESULT_START",
-               "_yokyaPlateMC:PANEL_MIGI_MOVE", "_shClearMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_HOSPITAL_1", "ITEM_BMP_HOSPITAL_2"},
-    .sounds = {"SE_TV", "SE_CHIME_HOSPITAL", "SE_CURTAIN_OPEN", "SE_HUTON_DOKERU", "SE_PERA"},
-    .owner = STAGE_HOSPITAL::SYMBOL,
-}};
 
 // The window of the hero's room by day and by night.
 constexpr int WINDOW_DAY = 1;
 constexpr int WINDOW_NIGHT = 2;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_HOSPITAL> STAGE_HOSPITAL::CLIPS{
+    {
+        {&STAGE_HOSPITAL::shNormalMC, "_shNormalMC"},
+        {&STAGE_HOSPITAL::shMangaReadMC, "_shMangaReadMC"},
+        {&STAGE_HOSPITAL::shTvLookMC, "_shTvLookMC"},
+        {&STAGE_HOSPITAL::shNurseCallNormalMC, "_shNurseCallNormalMC"},
+        {&STAGE_HOSPITAL::shNurseCallIkariMC, "_shNurseCallIkariMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HOSPITAL::shClearMC, "_shClearMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HOSPITAL::yokyaNormalMC, "_yokyaNormalMC"},
+        {&STAGE_HOSPITAL::kidoriNormalMC, "_kidoriNormalMC"},
+        {&STAGE_HOSPITAL::yokyaPlateMC, "_yokyaPlateMC", {.labels = {"PANEL_MIGI_MOVE"}}},
+        {&STAGE_HOSPITAL::kidoriPlateMC, "_kidoriPlateMC"},
+        {&STAGE_HOSPITAL::yokyaKidoriClearMC, "_yokyaKidoriClearMC"},
+        {&STAGE_HOSPITAL::otherNormalMC, "_otherNormalMC"},
+        {&STAGE_HOSPITAL::nurseNormalMC, "_nurseNormalMC"},
+        {&STAGE_HOSPITAL::nurseIkariMC, "_nurseIkariMC"},
+        {&STAGE_HOSPITAL::nurseCallMC, "_nurseCallMC"},
+        {&STAGE_HOSPITAL::curtainOtherMC, "_curtainOtherMC"},
+        {&STAGE_HOSPITAL::mohuOtharMC, "_mohuOtharMC"},
+        {&STAGE_HOSPITAL::tvZenhanAnimMC, "_tvZenhanAnimMC", {.labels = {"FADE_START"}}},
+        {&STAGE_HOSPITAL::tvKohanAnimMC, "_tvKohanAnimMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HOSPITAL::plateOtherFakeMC, "_plateOtherFakeMC", {.end = true}},
+        {"_plateOtherFakeMC.kamioti"},
+        {&STAGE_HOSPITAL::plateOtherMC, "_plateOtherMC"},
+        {&STAGE_HOSPITAL::mangaMC, "_mangaMC"},
+        {&STAGE_HOSPITAL::windowShMC, "_windowShMC"},
+        {&STAGE_HOSPITAL::yoruFilterMC, "_yoruFilterMC"},
+        {&STAGE_HOSPITAL::bedShMC, "_bedShMC"},
+        {&STAGE_HOSPITAL::bedOtherMC, "_bedOtherMC"},
+        {&STAGE_HOSPITAL::tableShMC, "_tableShMC"},
+        {&STAGE_HOSPITAL::tableOtherMC, "_tableOtherMC"},
+        {&STAGE_HOSPITAL::curtainShMC, "_curtainShMC"},
+        {&STAGE_HOSPITAL::plateShMC, "_plateShMC"},
+        {&STAGE_HOSPITAL::haikeiSikiriMC, "_haikeiSikiriMC"},
+        {&STAGE_HOSPITAL::fadeClipMC, "_fadeMC"},
+        {&STAGE_HOSPITAL::mangaHitAreaMC, "_mangaHitAreaMC"},
+        {&STAGE_HOSPITAL::plateOtherHitAreaMC, "_plateOtherHitAreaMC"},
+        {&STAGE_HOSPITAL::platePaperHitAreaMC, "_platePaperHitAreaMC"},
+        {&STAGE_HOSPITAL::tvHitAreaMC, "_tvHitAreaMC"},
+        {&STAGE_HOSPITAL::curtainOtherHitAreaMC, "_curtainOtherHitAreaMC"},
+        {&STAGE_HOSPITAL::mohuHitAreaMC, "_mohuHitAreaMC"},
+        {&STAGE_HOSPITAL::nurseCallHitAreaMC, "_nurseCallHitAreaMC"},
+        {&STAGE_HOSPITAL::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_HOSPITAL::friendHitAreaMC, "_friendHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_HOSPITAL_1", "ITEM_BMP_HOSPITAL_2"},
+     .sounds = {"SE_TV", "SE_CHIME_HOSPITAL", "SE_CURTAIN_OPEN", "SE_HUTON_DOKERU", "SE_PERA"}}};
 
 const StageSoundTable STAGE_HOSPITAL::SOUND_TABLE = {
     {"SE_TV", {StageSound::play("SE_TV")}},
@@ -43,51 +73,6 @@ const StageSoundTable STAGE_HOSPITAL::SOUND_TABLE = {
 };
 
 STAGE_HOSPITAL::STAGE_HOSPITAL() { initItemArr(2); }
-
-void STAGE_HOSPITAL::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shMangaReadMC = bindClip("_shMangaReadMC");
-  shTvLookMC = bindClip("_shTvLookMC");
-  shNurseCallNormalMC = bindClip("_shNurseCallNormalMC");
-  shNurseCallIkariMC = bindClip("_shNurseCallIkariMC");
-  shClearMC = bindClip("_shClearMC");
-  yokyaNormalMC = bindClip("_yokyaNormalMC");
-  kidoriNormalMC = bindClip("_kidoriNormalMC");
-  yokyaPlateMC = bindClip("_yokyaPlateMC");
-  kidoriPlateMC = bindClip("_kidoriPlateMC");
-  yokyaKidoriClearMC = bindClip("_yokyaKidoriClearMC");
-  otherNormalMC = bindClip("_otherNormalMC");
-  nurseNormalMC = bindClip("_nurseNormalMC");
-  nurseIkariMC = bindClip("_nurseIkariMC");
-  nurseCallMC = bindClip("_nurseCallMC");
-  curtainOtherMC = bindClip("_curtainOtherMC");
-  mohuOtharMC = bindClip("_mohuOtharMC");
-  tvZenhanAnimMC = bindClip("_tvZenhanAnimMC");
-  tvKohanAnimMC = bindClip("_tvKohanAnimMC");
-  plateOtherFakeMC = bindClip("_plateOtherFakeMC");
-  plateOtherMC = bindClip("_plateOtherMC");
-  mangaMC = bindClip("_mangaMC");
-  windowShMC = bindClip("_windowShMC");
-  yoruFilterMC = bindClip("_yoruFilterMC");
-  bedShMC = bindClip("_bedShMC");
-  bedOtherMC = bindClip("_bedOtherMC");
-  tableShMC = bindClip("_tableShMC");
-  tableOtherMC = bindClip("_tableOtherMC");
-  curtainShMC = bindClip("_curtainShMC");
-  plateShMC = bindClip("_plateShMC");
-  haikeiSikiriMC = bindClip("_haikeiSikiriMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  mangaHitAreaMC = bindClip("_mangaHitAreaMC");
-  plateOtherHitAreaMC = bindClip("_plateOtherHitAreaMC");
-  platePaperHitAreaMC = bindClip("_platePaperHitAreaMC");
-  tvHitAreaMC = bindClip("_tvHitAreaMC");
-  curtainOtherHitAreaMC = bindClip("_curtainOtherHitAreaMC");
-  mohuHitAreaMC = bindClip("_mohuHitAreaMC");
-  nurseCallHitAreaMC = bindClip("_nurseCallHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  friendHitAreaMC = bindClip("_friendHitAreaMC");
-}
 
 void STAGE_HOSPITAL::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -408,14 +393,7 @@ void STAGE_HOSPITAL::_remove() {
                        mohuHitAreaMC, nurseCallHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shNormalMC, &shMangaReadMC, &shTvLookMC, &shNurseCallNormalMC, &shNurseCallIkariMC, &shClearMC,
-                    &yokyaNormalMC, &kidoriNormalMC, &yokyaPlateMC, &kidoriPlateMC, &yokyaKidoriClearMC,
-                    &otherNormalMC, &nurseNormalMC, &nurseIkariMC, &nurseCallMC, &curtainOtherMC, &mohuOtharMC,
-                    &tvZenhanAnimMC, &tvKohanAnimMC, &plateOtherFakeMC, &plateOtherMC, &mangaMC, &windowShMC,
-                    &yoruFilterMC, &bedShMC, &bedOtherMC, &tableShMC, &tableOtherMC, &curtainShMC, &plateShMC,
-                    &haikeiSikiriMC, &fadeClipMC, &mangaHitAreaMC, &plateOtherHitAreaMC, &platePaperHitAreaMC,
-                    &tvHitAreaMC, &curtainOtherHitAreaMC, &mohuHitAreaMC, &nurseCallHitAreaMC, &shHitAreaMC,
-                    &friendHitAreaMC, &shActiveMC, &nurseActiveMC})
-    ref->reset();
+  releaseClips();
+  for (auto* ref : {&shActiveMC, &nurseActiveMC}) ref->reset();
   STAGE_BASE::_remove();
 }

@@ -42,6 +42,7 @@ class STAGE_HOSPITAL : public StageKit {
   static constexpr int NURSE_CALL_IKARI = 3;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_HOSPITAL> CLIPS;
 
   STAGE_HOSPITAL();
 
@@ -58,7 +59,6 @@ class STAGE_HOSPITAL : public StageKit {
   int getDelayCnt() const { return delayCnt; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -5,22 +5,8 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_KAKURENBO::SYMBOL,
-    .paths = {"_shOpMC", "_shMizoKakureMC", "_shSekizoKakureMC", "_shKiKakureMC", "_shYokyaKakureMC", "_yokyaOpMC",
-              "_yokyaBadRunMC", "_yokyaClearRunMC", "_kidoriOpMC", "_galOpMC", "_treeHaMC", "_sekizoShitaMC",
-              "_sekizoUeMC", "_mizoNormalMC", "_mizoEndMC", "_sekizoEndMC", "_kiEndMC", "_clearEndMC",
-              "_clearEndMC._shMC", "_fadeMC", "_sekizoHitAreaMC", "_mizoHitAreaMC", "_kiHitAreaMC", "_ki2HitAreaMC",
-              "_yokyaHitAreaMC"},
-    .labels = {"_shMizoKakureMC:MIZO_HAZUSU", "_clearEndMC._shMC:RESULT_START"},
-    .sounds = {"SE_AZE_RUN", "SE_KARASU", "SE_KIERU_FADE", "SE_KINZOKU_HAZUSU", "SE_KUSA_KAKIWAKE", "SE_SHOGEKI"},
-    .owner = STAGE_KAKURENBO::SYMBOL,
-}};
 
 // Local stickers of the four hiding places.
 constexpr int STICKER_MIZO = 1;
@@ -29,6 +15,38 @@ constexpr int STICKER_KI = 3;
 constexpr int STICKER_YOKYA = 4;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_KAKURENBO> STAGE_KAKURENBO::CLIPS{
+    {
+        {&STAGE_KAKURENBO::shOpMC, "_shOpMC"},
+        {&STAGE_KAKURENBO::shMizoKakureMC, "_shMizoKakureMC", {.labels = {"MIZO_HAZUSU"}, .end = true}},
+        {&STAGE_KAKURENBO::shSekizoKakureMC, "_shSekizoKakureMC", {.end = true}},
+        {&STAGE_KAKURENBO::shKiKakureMC, "_shKiKakureMC", {.end = true}},
+        {&STAGE_KAKURENBO::shYokyaKakureMC, "_shYokyaKakureMC", {.end = true}},
+        {&STAGE_KAKURENBO::yokyaOpMC, "_yokyaOpMC"},
+        {&STAGE_KAKURENBO::yokyaBadRunMC, "_yokyaBadRunMC"},
+        {&STAGE_KAKURENBO::yokyaClearRunMC, "_yokyaClearRunMC"},
+        {&STAGE_KAKURENBO::kidoriOpMC, "_kidoriOpMC"},
+        {&STAGE_KAKURENBO::galOpMC, "_galOpMC", {.end = true}},
+        {&STAGE_KAKURENBO::treeHaMC, "_treeHaMC"},
+        {&STAGE_KAKURENBO::sekizoShitaMC, "_sekizoShitaMC"},
+        {&STAGE_KAKURENBO::sekizoUeMC, "_sekizoUeMC"},
+        {&STAGE_KAKURENBO::mizoNormalMC, "_mizoNormalMC"},
+        {&STAGE_KAKURENBO::mizoEndMC, "_mizoEndMC"},
+        {&STAGE_KAKURENBO::sekizoEndMC, "_sekizoEndMC"},
+        {&STAGE_KAKURENBO::kiEndMC, "_kiEndMC"},
+        {&STAGE_KAKURENBO::clearEndMC, "_clearEndMC"},
+        {&STAGE_KAKURENBO::clearShMC, "_clearEndMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KAKURENBO::fadeClipMC, "_fadeMC"},
+        {&STAGE_KAKURENBO::sekizoHitAreaMC, "_sekizoHitAreaMC"},
+        {&STAGE_KAKURENBO::mizoHitAreaMC, "_mizoHitAreaMC"},
+        {&STAGE_KAKURENBO::kiHitAreaMC, "_kiHitAreaMC"},
+        {&STAGE_KAKURENBO::ki2HitAreaMC, "_ki2HitAreaMC"},
+        {&STAGE_KAKURENBO::yokyaHitAreaMC, "_yokyaHitAreaMC"},
+    },
+    {.sounds = {"SE_AZE_RUN", "SE_KARASU", "SE_KIERU_FADE", "SE_KINZOKU_HAZUSU", "SE_KUSA_KAKIWAKE", "SE_SHOGEKI"}}};
 
 const StageSoundTable STAGE_KAKURENBO::SOUND_TABLE = {
     {"SE_AZE_RUN", {StageSound::play("SE_AZE_RUN")}},
@@ -42,35 +60,6 @@ const StageSoundTable STAGE_KAKURENBO::SOUND_TABLE = {
 
 // Hide and seek needs no items; the bar stays down all play.
 STAGE_KAKURENBO::STAGE_KAKURENBO() { initItemArr(1); }
-
-void STAGE_KAKURENBO::bindClips() {
-  shOpMC = bindClip("_shOpMC");
-  shMizoKakureMC = bindClip("_shMizoKakureMC");
-  shSekizoKakureMC = bindClip("_shSekizoKakureMC");
-  shKiKakureMC = bindClip("_shKiKakureMC");
-  shYokyaKakureMC = bindClip("_shYokyaKakureMC");
-  yokyaOpMC = bindClip("_yokyaOpMC");
-  yokyaBadRunMC = bindClip("_yokyaBadRunMC");
-  yokyaClearRunMC = bindClip("_yokyaClearRunMC");
-  kidoriOpMC = bindClip("_kidoriOpMC");
-  galOpMC = bindClip("_galOpMC");
-  treeHaMC = bindClip("_treeHaMC");
-  sekizoShitaMC = bindClip("_sekizoShitaMC");
-  sekizoUeMC = bindClip("_sekizoUeMC");
-  mizoNormalMC = bindClip("_mizoNormalMC");
-  mizoEndMC = bindClip("_mizoEndMC");
-  sekizoEndMC = bindClip("_sekizoEndMC");
-  kiEndMC = bindClip("_kiEndMC");
-  clearEndMC = bindClip("_clearEndMC");
-  clearShMC = bindClip("_clearEndMC._shMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  sekizoHitAreaMC = bindClip("_sekizoHitAreaMC");
-  mizoHitAreaMC = bindClip("_mizoHitAreaMC");
-  kiHitAreaMC = bindClip("_kiHitAreaMC");
-  ki2HitAreaMC = bindClip("_ki2HitAreaMC");
-  yokyaHitAreaMC = bindClip("_yokyaHitAreaMC");
-}
 
 void STAGE_KAKURENBO::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -290,10 +279,7 @@ void STAGE_KAKURENBO::_remove() {
     for (auto& area : {sekizoHitAreaMC, mizoHitAreaMC, kiHitAreaMC, ki2HitAreaMC, yokyaHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shOpMC, &shMizoKakureMC, &shSekizoKakureMC, &shKiKakureMC, &shYokyaKakureMC, &yokyaOpMC,
-                    &yokyaBadRunMC, &yokyaClearRunMC, &kidoriOpMC, &galOpMC, &treeHaMC, &sekizoShitaMC, &sekizoUeMC,
-                    &mizoNormalMC, &mizoEndMC, &sekizoEndMC, &kiEndMC, &clearEndMC, &clearShMC, &fadeClipMC,
-                    &sekizoHitAreaMC, &mizoHitAreaMC, &kiHitAreaMC, &ki2HitAreaMC, &yokyaHitAreaMC, &yokyaRunMC})
-    ref->reset();
+  releaseClips();
+  yokyaRunMC.reset();
   STAGE_BASE::_remove();
 }

@@ -32,6 +32,7 @@ class STAGE_KAKURENBO : public StageKit {
   static constexpr int TAP_YOKYA = 4;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_KAKURENBO> CLIPS;
 
   STAGE_KAKURENBO();
 
@@ -44,7 +45,6 @@ class STAGE_KAKURENBO : public StageKit {
   int getSekizoTapFlg() const { return sekizoTapFlg; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

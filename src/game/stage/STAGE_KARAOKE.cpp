@@ -6,34 +6,8 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_KARAOKE::SYMBOL,
-    .paths = {"_shNormalMC", "_shMusicSendMC", "_shFoodOrderMC", "_shClearMC", "_shYokyaMoriagariMC",
-              "_yokyaNormalMC", "_yokyaMusicSendMC", "_yokyaClearMC", "_yokyaMoriagariMC", "_kidoriNormalMC",
-              "_kidoriMusicSendMC", "_kidoriClearMC", "_clerkJuiceMC", "_clerkFoodMC", "_juiceMusicSendMC",
-              "_foodOrderMC", "_doorNormalMC", "_doorMusicSendMC", "_doorFoodOrderMC", "_doorEscapeMC",
-              "_monitorNormalMC", "_monitorMusicSendMC", "_musicMachineWithWaveMC", "_musicMachineNoWaveMC",
-              "_lightMC", "_tableMC", "_tableMC._marakasuLegMC", "_boxMC", "_micStandMC", "_menuMC", "_sofaMC",
-              "_tabletMC", "_tabletKakudaiMC", "_tabletKakudaiMC._dialogMC._sendBtn",
-              "_tabletKakudaiMC._closeHitAreaMC", "_menuKakudaiMC", "_menuKakudaiMC._dialogMC._orderBtn",
-              "_menuKakudaiMC._closeHitAreaMC", "_drinkBarEndMC", "_drinkBarEndMC._shMC", "_fadeMC",
-              "_lightHitAreaMC", "_marakasuLegHitAreaMC", "_tabletHitAreaMC", "_menuHitAreaMC", "_doorHitAreaMC",
-              "_shHitAreaMC", "_yokyaHitAreaMC"},
-    .labels = {"_shMusicSendMC:MUSIC_STOP", "_shMusicSendMC:MUSIC_START", "_shMusicSendMC:RESULT_START",
-               "_shFoodOrderMC:RESULT_START", "_shClearMC:RESULT_START", "_shYokyaMoriagariMC:RESULT_START",
-               "_doorEscapeMC:FADE_START", "_drinkBarEndMC._shMC:RESULT_START", "_tabletKakudaiMC:OPEN_START",
-               "_tabletKakudaiMC:CLOSE_START", "_menuKakudaiMC:OPEN_START", "_menuKakudaiMC:CLOSE_START"},
-    .bitmaps = {"ITEM_BMP_KARAOKE_1", "ITEM_BMP_KARAOKE_2", "ITEM_BMP_KARAOKE_3"},
-    .sounds = {"SE_REMOCON", "SE_MARAKASU", "SE_DOOR_OPEN", "SE_DOOR_CLOSE", "SE_GLASS_OKU", "SE_BUTTON",
-               // The quiet booth music plays the booth's own track at half volume.
-               STAGE_KARAOKE::SENT_SONG_BGM, "BGM_KARAOKE"},
-    .owner = STAGE_KARAOKE::SYMBOL,
-}};
 
 StageSoundTable makeSoundTable() {
   StageSoundTable t;
@@ -46,61 +20,67 @@ StageSoundTable makeSoundTable() {
 
 }  // namespace
 
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_KARAOKE> STAGE_KARAOKE::CLIPS{
+    {
+        {&STAGE_KARAOKE::shNormalMC, "_shNormalMC"},
+        {&STAGE_KARAOKE::shMusicSendMC, "_shMusicSendMC", {.labels = {"MUSIC_STOP", "MUSIC_START", "RESULT_START"}}},
+        {&STAGE_KARAOKE::shFoodOrderMC, "_shFoodOrderMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KARAOKE::shClearMC, "_shClearMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KARAOKE::shYokyaMoriagariMC, "_shYokyaMoriagariMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KARAOKE::yokyaNormalMC, "_yokyaNormalMC"},
+        {&STAGE_KARAOKE::yokyaMusicSendMC, "_yokyaMusicSendMC"},
+        {&STAGE_KARAOKE::yokyaClearMC, "_yokyaClearMC"},
+        {&STAGE_KARAOKE::yokyaMoriagariMC, "_yokyaMoriagariMC"},
+        {&STAGE_KARAOKE::kidoriNormalMC, "_kidoriNormalMC"},
+        {&STAGE_KARAOKE::kidoriMusicSendMC, "_kidoriMusicSendMC"},
+        {&STAGE_KARAOKE::kidoriClearMC, "_kidoriClearMC"},
+        {&STAGE_KARAOKE::clerkJuiceMC, "_clerkJuiceMC"},
+        {&STAGE_KARAOKE::clerkFoodMC, "_clerkFoodMC"},
+        {&STAGE_KARAOKE::juiceMusicSendMC, "_juiceMusicSendMC"},
+        {&STAGE_KARAOKE::foodOrderMC, "_foodOrderMC"},
+        {&STAGE_KARAOKE::doorNormalMC, "_doorNormalMC"},
+        {&STAGE_KARAOKE::doorMusicSendMC, "_doorMusicSendMC"},
+        {&STAGE_KARAOKE::doorFoodOrderMC, "_doorFoodOrderMC"},
+        {&STAGE_KARAOKE::doorEscapeMC, "_doorEscapeMC", {.labels = {"FADE_START"}}},
+        {&STAGE_KARAOKE::monitorNormalMC, "_monitorNormalMC"},
+        {&STAGE_KARAOKE::monitorMusicSendMC, "_monitorMusicSendMC"},
+        {&STAGE_KARAOKE::musicMachineWithWaveMC, "_musicMachineWithWaveMC"},
+        {&STAGE_KARAOKE::musicMachineNoWaveMC, "_musicMachineNoWaveMC"},
+        {&STAGE_KARAOKE::lightMC, "_lightMC"},
+        {&STAGE_KARAOKE::tableMC, "_tableMC"},
+        {&STAGE_KARAOKE::marakasuLegMC, "_tableMC._marakasuLegMC"},
+        {&STAGE_KARAOKE::boxMC, "_boxMC"},
+        {&STAGE_KARAOKE::micStandMC, "_micStandMC"},
+        {&STAGE_KARAOKE::menuMC, "_menuMC"},
+        {&STAGE_KARAOKE::sofaMC, "_sofaMC"},
+        {&STAGE_KARAOKE::tabletMC, "_tabletMC"},
+        {&STAGE_KARAOKE::tabletKakudaiMC, "_tabletKakudaiMC", {.labels = {"OPEN_START", "CLOSE_START"}, .end = true}},
+        {&STAGE_KARAOKE::tabletSendBtn, "_tabletKakudaiMC._dialogMC._sendBtn"},
+        {&STAGE_KARAOKE::tabletCloseHitAreaMC, "_tabletKakudaiMC._closeHitAreaMC"},
+        {&STAGE_KARAOKE::menuKakudaiMC, "_menuKakudaiMC", {.labels = {"OPEN_START", "CLOSE_START"}, .end = true}},
+        {&STAGE_KARAOKE::menuOrderBtn, "_menuKakudaiMC._dialogMC._orderBtn"},
+        {&STAGE_KARAOKE::menuCloseHitAreaMC, "_menuKakudaiMC._closeHitAreaMC"},
+        {&STAGE_KARAOKE::drinkBarEndMC, "_drinkBarEndMC"},
+        {&STAGE_KARAOKE::drinkBarShMC, "_drinkBarEndMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KARAOKE::fadeClipMC, "_fadeMC"},
+        {&STAGE_KARAOKE::lightHitAreaMC, "_lightHitAreaMC"},
+        {&STAGE_KARAOKE::marakasuLegHitAreaMC, "_marakasuLegHitAreaMC"},
+        {&STAGE_KARAOKE::tabletHitAreaMC, "_tabletHitAreaMC"},
+        {&STAGE_KARAOKE::menuHitAreaMC, "_menuHitAreaMC"},
+        {&STAGE_KARAOKE::doorHitAreaMC, "_doorHitAreaMC"},
+        {&STAGE_KARAOKE::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_KARAOKE::yokyaHitAreaMC, "_yokyaHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_KARAOKE_1", "ITEM_BMP_KARAOKE_2", "ITEM_BMP_KARAOKE_3"},
+     .sounds = {"SE_REMOCON", "SE_MARAKASU", "SE_DOOR_OPEN", "SE_DOOR_CLOSE", "SE_GLASS_OKU", "SE_BUTTON",
+                // The quiet booth music plays the booth's own track at half volume.
+               STAGE_KARAOKE::SENT_SONG_BGM, "BGM_KARAOKE"}}};
+
 const StageSoundTable STAGE_KARAOKE::SOUND_TABLE = makeSoundTable();
 
 STAGE_KARAOKE::STAGE_KARAOKE() { initItemArr(3); }
-
-void STAGE_KARAOKE::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shMusicSendMC = bindClip("_shMusicSendMC");
-  shFoodOrderMC = bindClip("_shFoodOrderMC");
-  shClearMC = bindClip("_shClearMC");
-  shYokyaMoriagariMC = bindClip("_shYokyaMoriagariMC");
-  yokyaNormalMC = bindClip("_yokyaNormalMC");
-  yokyaMusicSendMC = bindClip("_yokyaMusicSendMC");
-  yokyaClearMC = bindClip("_yokyaClearMC");
-  yokyaMoriagariMC = bindClip("_yokyaMoriagariMC");
-  kidoriNormalMC = bindClip("_kidoriNormalMC");
-  kidoriMusicSendMC = bindClip("_kidoriMusicSendMC");
-  kidoriClearMC = bindClip("_kidoriClearMC");
-  clerkJuiceMC = bindClip("_clerkJuiceMC");
-  clerkFoodMC = bindClip("_clerkFoodMC");
-  juiceMusicSendMC = bindClip("_juiceMusicSendMC");
-  foodOrderMC = bindClip("_foodOrderMC");
-  doorNormalMC = bindClip("_doorNormalMC");
-  doorMusicSendMC = bindClip("_doorMusicSendMC");
-  doorFoodOrderMC = bindClip("_doorFoodOrderMC");
-  doorEscapeMC = bindClip("_doorEscapeMC");
-  monitorNormalMC = bindClip("_monitorNormalMC");
-  monitorMusicSendMC = bindClip("_monitorMusicSendMC");
-  musicMachineWithWaveMC = bindClip("_musicMachineWithWaveMC");
-  musicMachineNoWaveMC = bindClip("_musicMachineNoWaveMC");
-  lightMC = bindClip("_lightMC");
-  tableMC = bindClip("_tableMC");
-  marakasuLegMC = bindClip("_tableMC._marakasuLegMC");
-  boxMC = bindClip("_boxMC");
-  micStandMC = bindClip("_micStandMC");
-  menuMC = bindClip("_menuMC");
-  sofaMC = bindClip("_sofaMC");
-  tabletMC = bindClip("_tabletMC");
-  tabletKakudaiMC = bindClip("_tabletKakudaiMC");
-  tabletSendBtn = bindClip("_tabletKakudaiMC._dialogMC._sendBtn");
-  tabletCloseHitAreaMC = bindClip("_tabletKakudaiMC._closeHitAreaMC");
-  menuKakudaiMC = bindClip("_menuKakudaiMC");
-  menuOrderBtn = bindClip("_menuKakudaiMC._dialogMC._orderBtn");
-  menuCloseHitAreaMC = bindClip("_menuKakudaiMC._closeHitAreaMC");
-  drinkBarEndMC = bindClip("_drinkBarEndMC");
-  drinkBarShMC = bindClip("_drinkBarEndMC._shMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  lightHitAreaMC = bindClip("_lightHitAreaMC");
-  marakasuLegHitAreaMC = bindClip("_marakasuLegHitAreaMC");
-  tabletHitAreaMC = bindClip("_tabletHitAreaMC");
-  menuHitAreaMC = bindClip("_menuHitAreaMC");
-  doorHitAreaMC = bindClip("_doorHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  yokyaHitAreaMC = bindClip("_yokyaHitAreaMC");
-}
 
 void STAGE_KARAOKE::setCloseUp(const std::shared_ptr<rt::Clip>& closeUp) {
   closeUp->gotoAndStop("OPEN_START");
@@ -423,16 +403,7 @@ void STAGE_KARAOKE::_remove() {
     for (auto& area : {lightHitAreaMC, marakasuLegHitAreaMC, tabletHitAreaMC, menuHitAreaMC, doorHitAreaMC,
                        tabletSendBtn, tabletCloseHitAreaMC, menuOrderBtn, menuCloseHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
-  for (auto* ref :
-       {&shNormalMC, &shMusicSendMC, &shFoodOrderMC, &shClearMC, &shYokyaMoriagariMC, &yokyaNormalMC,
-        &yokyaMusicSendMC, &yokyaClearMC, &yokyaMoriagariMC, &kidoriNormalMC, &kidoriMusicSendMC, &kidoriClearMC,
-        &clerkJuiceMC, &clerkFoodMC, &juiceMusicSendMC, &foodOrderMC, &doorNormalMC, &doorMusicSendMC,
-        &doorFoodOrderMC, &doorEscapeMC, &monitorNormalMC, &monitorMusicSendMC, &musicMachineWithWaveMC,
-        &musicMachineNoWaveMC, &lightMC, &tableMC, &marakasuLegMC, &boxMC, &micStandMC, &menuMC, &sofaMC, &tabletMC,
-        &tabletKakudaiMC, &tabletSendBtn, &tabletCloseHitAreaMC, &menuKakudaiMC, &menuOrderBtn, &menuCloseHitAreaMC,
-        &drinkBarEndMC, &drinkBarShMC, &fadeClipMC, &lightHitAreaMC, &marakasuLegHitAreaMC, &tabletHitAreaMC,
-        &menuHitAreaMC, &doorHitAreaMC, &shHitAreaMC, &yokyaHitAreaMC})
-    ref->reset();
+  releaseClips();
   fusionMarakasuFlg = 0;
   popUpFlg = 0;
   STAGE_BASE::_remove();

@@ -43,6 +43,7 @@ class STAGE_KARAOKE : public StageKit {
   static constexpr int TAP_DOOR = 30;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_KARAOKE> CLIPS;
 
   STAGE_KARAOKE();
 
@@ -59,7 +60,6 @@ class STAGE_KARAOKE : public StageKit {
   int getBgmChangeFlg() const { return bgmChangeFlg; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -5,33 +5,64 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_KARIMONO::SYMBOL,
-    .paths = {"_shOpMC", "_mobOpMC", "_odaiBlueMC", "_odaiWhiteMC", "_mobKibasenMC", "_mobWhiteMC", "_mobCheerMC",
-              "_mobAudienceMC", "_mobKakariMC", "_deskMC", "_mobRelayMC", "_archMC", "_archMC._bonbonMC",
-              "_galKubihuriMC", "_galBonbonMC", "_syozyoNormalMC", "_syozyoShMC", "_shSyozyoMC", "_shKibasenMC",
-              "_shGalMC", "_shBunsinMC", "_makimonoUseMC", "_bunsinAppMC", "_shBonbonMC", "_kibasenBadMC",
-              "_syozyoBadMC", "_syozyoBadMC._shMC", "_syozyoBadMC._syozyoMC", "_syozyoBadMC._teacherMC",
-              "_bunsinBadMC", "_bunsinBadMC._shMC", "_bunsinBadMC._bunsinMC", "_bunsinBadMC._teacherMC",
-              "_bonbonClearMC", "_bonbonClearMC._friendMC", "_fadeMC", "_makimonoHitAreaMC", "_bonbonArchHitAreaMC",
-              "_bonbonGalHitAreaMC", "_kibasenHitAreaMC", "_syozyoHitAreaMC", "_galHitAreaMC", "_shHitAreaMC"},
-    .labels = {"_shKibasenMC:FADE_START", "_shGalMC:FADE_START", "_shSyozyoMC:FADE_START", "_shBunsinMC:FADE_START",
-               "_shBonbonMC:FADE_START", "_syozyoBadMC._shMC:RESULT_START", "_bunsinBadMC._shMC:RESULT_START",
-               "_bonbonClearMC._friendMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_KARIMONO_1", "ITEM_BMP_KARIMONO_2"},
-    .sounds = {"SE_BOO", "SE_DORON", "SE_OBAKE", "SE_PERA"},
-    .owner = STAGE_KARIMONO::SYMBOL,
-}};
 
 // The relay runners without their baton scroll.
 constexpr int RELAY_NO_SCROLL_FRAME = 2;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_KARIMONO> STAGE_KARIMONO::CLIPS{
+    {
+        {&STAGE_KARIMONO::shOpMC, "_shOpMC", {.end = true}},
+        {&STAGE_KARIMONO::mobOpMC, "_mobOpMC"},
+        {&STAGE_KARIMONO::odaiBlueMC, "_odaiBlueMC"},
+        {&STAGE_KARIMONO::odaiWhiteMC, "_odaiWhiteMC"},
+        {&STAGE_KARIMONO::mobKibasenMC, "_mobKibasenMC"},
+        {&STAGE_KARIMONO::mobWhiteMC, "_mobWhiteMC"},
+        {&STAGE_KARIMONO::mobCheerMC, "_mobCheerMC"},
+        {&STAGE_KARIMONO::mobAudienceMC, "_mobAudienceMC"},
+        {&STAGE_KARIMONO::mobKakariMC, "_mobKakariMC"},
+        {&STAGE_KARIMONO::deskMC, "_deskMC"},
+        {&STAGE_KARIMONO::mobRelayMC, "_mobRelayMC"},
+        {&STAGE_KARIMONO::archMC, "_archMC"},
+        {&STAGE_KARIMONO::archBonbonMC, "_archMC._bonbonMC"},
+        {&STAGE_KARIMONO::galKubihuriMC, "_galKubihuriMC"},
+        {&STAGE_KARIMONO::galBonbonMC, "_galBonbonMC"},
+        {&STAGE_KARIMONO::syozyoNormalMC, "_syozyoNormalMC"},
+        {&STAGE_KARIMONO::syozyoShMC, "_syozyoShMC"},
+        {&STAGE_KARIMONO::shSyozyoMC, "_shSyozyoMC", {.labels = {"FADE_START"}}},
+        {&STAGE_KARIMONO::shKibasenMC, "_shKibasenMC", {.labels = {"FADE_START"}}},
+        {&STAGE_KARIMONO::shGalMC, "_shGalMC", {.labels = {"FADE_START"}}},
+        {&STAGE_KARIMONO::shBunsinMC, "_shBunsinMC", {.labels = {"FADE_START"}}},
+        {&STAGE_KARIMONO::makimonoUseMC, "_makimonoUseMC"},
+        {&STAGE_KARIMONO::bunsinAppMC, "_bunsinAppMC"},
+        {&STAGE_KARIMONO::shBonbonMC, "_shBonbonMC", {.labels = {"FADE_START"}}},
+        {&STAGE_KARIMONO::kibasenBadMC, "_kibasenBadMC"},
+        {&STAGE_KARIMONO::syozyoBadMC, "_syozyoBadMC"},
+        {&STAGE_KARIMONO::syozyoBadShMC, "_syozyoBadMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KARIMONO::syozyoBadSyozyoMC, "_syozyoBadMC._syozyoMC"},
+        {&STAGE_KARIMONO::syozyoBadTeacherMC, "_syozyoBadMC._teacherMC"},
+        {&STAGE_KARIMONO::bunsinBadMC, "_bunsinBadMC"},
+        {&STAGE_KARIMONO::bunsinBadShMC, "_bunsinBadMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KARIMONO::bunsinBadBunsinMC, "_bunsinBadMC._bunsinMC"},
+        {&STAGE_KARIMONO::bunsinBadTeacherMC, "_bunsinBadMC._teacherMC"},
+        {&STAGE_KARIMONO::bonbonClearMC, "_bonbonClearMC"},
+        {&STAGE_KARIMONO::bonbonClearFriendMC, "_bonbonClearMC._friendMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KARIMONO::fadeClipMC, "_fadeMC"},
+        {&STAGE_KARIMONO::makimonoHitAreaMC, "_makimonoHitAreaMC"},
+        {&STAGE_KARIMONO::bonbonArchHitAreaMC, "_bonbonArchHitAreaMC"},
+        {&STAGE_KARIMONO::bonbonGalHitAreaMC, "_bonbonGalHitAreaMC"},
+        {&STAGE_KARIMONO::kibasenHitAreaMC, "_kibasenHitAreaMC"},
+        {&STAGE_KARIMONO::syozyoHitAreaMC, "_syozyoHitAreaMC"},
+        {&STAGE_KARIMONO::galHitAreaMC, "_galHitAreaMC"},
+        {&STAGE_KARIMONO::shHitAreaMC, "_shHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_KARIMONO_1", "ITEM_BMP_KARIMONO_2"},
+     .sounds = {"SE_BOO", "SE_DORON", "SE_OBAKE", "SE_PERA"}}};
 
 const StageSoundTable STAGE_KARIMONO::SOUND_TABLE = {
     {"SE_BOO", {StageSound::play("SE_BOO")}},
@@ -41,53 +72,6 @@ const StageSoundTable STAGE_KARIMONO::SOUND_TABLE = {
 };
 
 STAGE_KARIMONO::STAGE_KARIMONO() { initItemArr(2); }
-
-void STAGE_KARIMONO::bindClips() {
-  shOpMC = bindClip("_shOpMC");
-  mobOpMC = bindClip("_mobOpMC");
-  odaiBlueMC = bindClip("_odaiBlueMC");
-  odaiWhiteMC = bindClip("_odaiWhiteMC");
-  mobKibasenMC = bindClip("_mobKibasenMC");
-  mobWhiteMC = bindClip("_mobWhiteMC");
-  mobCheerMC = bindClip("_mobCheerMC");
-  mobAudienceMC = bindClip("_mobAudienceMC");
-  mobKakariMC = bindClip("_mobKakariMC");
-  deskMC = bindClip("_deskMC");
-  mobRelayMC = bindClip("_mobRelayMC");
-  archMC = bindClip("_archMC");
-  archBonbonMC = bindClip("_archMC._bonbonMC");
-  galKubihuriMC = bindClip("_galKubihuriMC");
-  galBonbonMC = bindClip("_galBonbonMC");
-  syozyoNormalMC = bindClip("_syozyoNormalMC");
-  syozyoShMC = bindClip("_syozyoShMC");
-  shSyozyoMC = bindClip("_shSyozyoMC");
-  shKibasenMC = bindClip("_shKibasenMC");
-  shGalMC = bindClip("_shGalMC");
-  shBunsinMC = bindClip("_shBunsinMC");
-  makimonoUseMC = bindClip("_makimonoUseMC");
-  bunsinAppMC = bindClip("_bunsinAppMC");
-  shBonbonMC = bindClip("_shBonbonMC");
-  kibasenBadMC = bindClip("_kibasenBadMC");
-  syozyoBadMC = bindClip("_syozyoBadMC");
-  syozyoBadShMC = bindClip("_syozyoBadMC._shMC");
-  syozyoBadSyozyoMC = bindClip("_syozyoBadMC._syozyoMC");
-  syozyoBadTeacherMC = bindClip("_syozyoBadMC._teacherMC");
-  bunsinBadMC = bindClip("_bunsinBadMC");
-  bunsinBadShMC = bindClip("_bunsinBadMC._shMC");
-  bunsinBadBunsinMC = bindClip("_bunsinBadMC._bunsinMC");
-  bunsinBadTeacherMC = bindClip("_bunsinBadMC._teacherMC");
-  bonbonClearMC = bindClip("_bonbonClearMC");
-  bonbonClearFriendMC = bindClip("_bonbonClearMC._friendMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  makimonoHitAreaMC = bindClip("_makimonoHitAreaMC");
-  bonbonArchHitAreaMC = bindClip("_bonbonArchHitAreaMC");
-  bonbonGalHitAreaMC = bindClip("_bonbonGalHitAreaMC");
-  kibasenHitAreaMC = bindClip("_kibasenHitAreaMC");
-  syozyoHitAreaMC = bindClip("_syozyoHitAreaMC");
-  galHitAreaMC = bindClip("_galHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-}
 
 void STAGE_KARIMONO::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -370,14 +354,7 @@ void STAGE_KARIMONO::_remove() {
                        syozyoHitAreaMC, galHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref :
-       {&shOpMC, &mobOpMC, &odaiBlueMC, &odaiWhiteMC, &mobKibasenMC, &mobWhiteMC, &mobCheerMC, &mobAudienceMC,
-        &mobKakariMC, &deskMC, &mobRelayMC, &archMC, &archBonbonMC, &galKubihuriMC, &galBonbonMC, &syozyoNormalMC,
-        &syozyoShMC, &shSyozyoMC, &shKibasenMC, &shGalMC, &shBunsinMC, &makimonoUseMC, &bunsinAppMC, &shBonbonMC,
-        &kibasenBadMC, &syozyoBadMC, &syozyoBadShMC, &syozyoBadSyozyoMC, &syozyoBadTeacherMC, &bunsinBadMC,
-        &bunsinBadShMC, &bunsinBadBunsinMC, &bunsinBadTeacherMC, &bonbonClearMC, &bonbonClearFriendMC, &fadeClipMC,
-        &makimonoHitAreaMC, &bonbonArchHitAreaMC, &bonbonGalHitAreaMC, &kibasenHitAreaMC, &syozyoHitAreaMC,
-        &galHitAreaMC, &shHitAreaMC, &photoHiddenGirl})
-    ref->reset();
+  releaseClips();
+  photoHiddenGirl.reset();
   STAGE_BASE::_remove();
 }

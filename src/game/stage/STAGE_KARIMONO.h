@@ -39,6 +39,7 @@ class STAGE_KARIMONO : public StageKit {
   static constexpr double BAD1_WAIT_SECONDS = 2.5;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_KARIMONO> CLIPS;
 
   STAGE_KARIMONO();
 
@@ -53,7 +54,6 @@ class STAGE_KARIMONO : public StageKit {
   int getDelayCnt() const { return delayCnt; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

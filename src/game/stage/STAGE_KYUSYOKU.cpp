@@ -5,28 +5,8 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_KYUSYOKU::SYMBOL,
-    .paths = {"_shNormalMC", "_shTomatoEatMC", "_shSoccerBallOnakaMC", "_shYokyaTomatoEatMC", "_yokyaSoccerMC",
-              "_yokyaKyorokyoroMC", "_yokyaDashMC", "_yokyaShKidukiDoorCloseMC", "_yokyaShKidukiDoorOpenMC",
-              "_yokyaTomatoEatMC", "_obonNormalMC", "_obonShEatMC", "_obonYokyaEatMC", "_doorNormalMC", "_chairMC",
-              "_deskMC", "_windowWakuMC", "_windowGlassMC", "_ballNetMC", "_tomatoEatEndMC",
-              "_tomatoEatEndMC._yokyaKidoriMC", "_onakaIppaiEndMC", "_onakaIppaiEndMC._shOnakaEndMC", "_clearEndMC",
-              "_clearEndMC._minnaMC", "_tomatoHitAreaMC", "_windowLeftHitAreaMC", "_windowRightHitAreaMC",
-              "_soccerballHitAreaMC", "_doorHitAreaMC", "_shHitAreaMC", "_ballIreHitAreaMC", "_fadeMC"},
-    .labels = {"_windowGlassMC:HIDARI_OPEN", "_windowGlassMC:HIDARI_CLOSE", "_windowGlassMC:MIGI_OPEN",
-               "_windowGlassMC:MIGI_CLOSE", "_shTomatoEatMC:OBON_KESU", "_shTomatoEatMC:FADE_START",
-               "_shSoccerBallOnakaMC:OBON_KESU", "_shSoccerBallOnakaMC:FADE_START", "_yokyaTomatoEatMC:FADE_START",
-               "_onakaIppaiEndMC._shOnakaEndMC:GOTO_RESULT"},
-    .bitmaps = {"ITEM_BMP_KYUSYOKU_1"},
-    .sounds = {"SE_MADO_MOVE", "SE_KYOSITU_DOOR_OPEN", "SE_EAT", "SE_SEKI_TATU", "SE_HIRAMEKI", "SE_BALL"},
-    .owner = STAGE_KYUSYOKU::SYMBOL,
-}};
 
 StageSoundTable makeSoundTable() {
   StageSoundTable t = {
@@ -45,45 +25,51 @@ StageSoundTable makeSoundTable() {
 
 }  // namespace
 
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_KYUSYOKU> STAGE_KYUSYOKU::CLIPS{
+    {
+        {&STAGE_KYUSYOKU::shNormalMC, "_shNormalMC"},
+        {&STAGE_KYUSYOKU::shTomatoEatMC, "_shTomatoEatMC", {.labels = {"OBON_KESU", "FADE_START"}}},
+        {&STAGE_KYUSYOKU::shSoccerBallOnakaMC, "_shSoccerBallOnakaMC", {.labels = {"OBON_KESU", "FADE_START"}}},
+        {&STAGE_KYUSYOKU::shYokyaTomatoEatMC, "_shYokyaTomatoEatMC"},
+        {&STAGE_KYUSYOKU::yokyaSoccerMC, "_yokyaSoccerMC"},
+        {&STAGE_KYUSYOKU::yokyaKyorokyoroMC, "_yokyaKyorokyoroMC"},
+        {&STAGE_KYUSYOKU::yokyaDashMC, "_yokyaDashMC", {.end = true}},
+        {&STAGE_KYUSYOKU::yokyaShKidukiDoorCloseMC, "_yokyaShKidukiDoorCloseMC"},
+        {&STAGE_KYUSYOKU::yokyaShKidukiDoorOpenMC, "_yokyaShKidukiDoorOpenMC"},
+        {&STAGE_KYUSYOKU::yokyaTomatoEatMC, "_yokyaTomatoEatMC", {.labels = {"FADE_START"}}},
+        {&STAGE_KYUSYOKU::obonNormalMC, "_obonNormalMC"},
+        {&STAGE_KYUSYOKU::obonShEatMC, "_obonShEatMC"},
+        {&STAGE_KYUSYOKU::obonYokyaEatMC, "_obonYokyaEatMC"},
+        {&STAGE_KYUSYOKU::doorNormalMC, "_doorNormalMC", {.end = true}},
+        {&STAGE_KYUSYOKU::chairMC, "_chairMC"},
+        {&STAGE_KYUSYOKU::deskMC, "_deskMC"},
+        {&STAGE_KYUSYOKU::windowWakuMC, "_windowWakuMC"},
+        {&STAGE_KYUSYOKU::windowGlassMC, "_windowGlassMC",
+         {.labels = {"HIDARI_OPEN", "HIDARI_CLOSE", "MIGI_OPEN", "MIGI_CLOSE"}}},
+        {&STAGE_KYUSYOKU::ballNetMC, "_ballNetMC"},
+        {&STAGE_KYUSYOKU::tomatoEatEndMC, "_tomatoEatEndMC"},
+        {&STAGE_KYUSYOKU::tomatoEatEndYokyaKidoriMC, "_tomatoEatEndMC._yokyaKidoriMC"},
+        {&STAGE_KYUSYOKU::onakaIppaiEndMC, "_onakaIppaiEndMC"},
+        {&STAGE_KYUSYOKU::onakaIppaiEndShOnakaEndMC, "_onakaIppaiEndMC._shOnakaEndMC", {.labels = {"GOTO_RESULT"}}},
+        {&STAGE_KYUSYOKU::clearEndMC, "_clearEndMC"},
+        {&STAGE_KYUSYOKU::clearEndMinnaMC, "_clearEndMC._minnaMC"},
+        {&STAGE_KYUSYOKU::tomatoHitAreaMC, "_tomatoHitAreaMC"},
+        {&STAGE_KYUSYOKU::windowLeftHitAreaMC, "_windowLeftHitAreaMC"},
+        {&STAGE_KYUSYOKU::windowRightHitAreaMC, "_windowRightHitAreaMC"},
+        {&STAGE_KYUSYOKU::soccerballHitAreaMC, "_soccerballHitAreaMC"},
+        {&STAGE_KYUSYOKU::doorHitAreaMC, "_doorHitAreaMC"},
+        {&STAGE_KYUSYOKU::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_KYUSYOKU::ballIreHitAreaMC, "_ballIreHitAreaMC"},
+        {&STAGE_KYUSYOKU::fadeClip, "_fadeMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_KYUSYOKU_1"},
+     .sounds = {"SE_MADO_MOVE", "SE_KYOSITU_DOOR_OPEN", "SE_EAT", "SE_SEKI_TATU", "SE_HIRAMEKI", "SE_BALL"}}};
+
 const StageSoundTable STAGE_KYUSYOKU::SOUND_TABLE = makeSoundTable();
 
 STAGE_KYUSYOKU::STAGE_KYUSYOKU() { initItemArr(1); }
-
-void STAGE_KYUSYOKU::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shTomatoEatMC = bindClip("_shTomatoEatMC");
-  shSoccerBallOnakaMC = bindClip("_shSoccerBallOnakaMC");
-  shYokyaTomatoEatMC = bindClip("_shYokyaTomatoEatMC");
-  yokyaSoccerMC = bindClip("_yokyaSoccerMC");
-  yokyaKyorokyoroMC = bindClip("_yokyaKyorokyoroMC");
-  yokyaDashMC = bindClip("_yokyaDashMC");
-  yokyaShKidukiDoorCloseMC = bindClip("_yokyaShKidukiDoorCloseMC");
-  yokyaShKidukiDoorOpenMC = bindClip("_yokyaShKidukiDoorOpenMC");
-  yokyaTomatoEatMC = bindClip("_yokyaTomatoEatMC");
-  obonNormalMC = bindClip("_obonNormalMC");
-  obonShEatMC = bindClip("_obonShEatMC");
-  obonYokyaEatMC = bindClip("_obonYokyaEatMC");
-  doorNormalMC = bindClip("_doorNormalMC");
-  chairMC = bindClip("_chairMC");
-  deskMC = bindClip("_deskMC");
-  windowWakuMC = bindClip("_windowWakuMC");
-  windowGlassMC = bindClip("_windowGlassMC");
-  ballNetMC = bindClip("_ballNetMC");
-  tomatoEatEndMC = bindClip("_tomatoEatEndMC");
-  tomatoEatEndYokyaKidoriMC = bindClip("_tomatoEatEndMC._yokyaKidoriMC");
-  onakaIppaiEndMC = bindClip("_onakaIppaiEndMC");
-  onakaIppaiEndShOnakaEndMC = bindClip("_onakaIppaiEndMC._shOnakaEndMC");
-  clearEndMC = bindClip("_clearEndMC");
-  clearEndMinnaMC = bindClip("_clearEndMC._minnaMC");
-  tomatoHitAreaMC = bindClip("_tomatoHitAreaMC");
-  windowLeftHitAreaMC = bindClip("_windowLeftHitAreaMC");
-  windowRightHitAreaMC = bindClip("_windowRightHitAreaMC");
-  soccerballHitAreaMC = bindClip("_soccerballHitAreaMC");
-  doorHitAreaMC = bindClip("_doorHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  ballIreHitAreaMC = bindClip("_ballIreHitAreaMC");
-  fadeClip = bindClip("_fadeMC");
-}
 
 void STAGE_KYUSYOKU::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -389,13 +375,7 @@ void STAGE_KYUSYOKU::_remove() {
       if (area) main->myClickManager->removeEventListener(area);
   }
   Tutility::_stopAllMovieClips(this);
-  for (auto* ref :
-       {&shNormalMC, &shTomatoEatMC, &shSoccerBallOnakaMC, &shYokyaTomatoEatMC, &yokyaSoccerMC, &yokyaKyorokyoroMC,
-        &yokyaDashMC, &yokyaShKidukiDoorCloseMC, &yokyaShKidukiDoorOpenMC, &yokyaTomatoEatMC, &obonNormalMC,
-        &obonShEatMC, &obonYokyaEatMC, &doorNormalMC, &chairMC, &deskMC, &windowWakuMC, &windowGlassMC, &ballNetMC,
-        &tomatoEatEndMC, &tomatoEatEndYokyaKidoriMC, &onakaIppaiEndMC, &onakaIppaiEndShOnakaEndMC, &clearEndMC,
-        &clearEndMinnaMC, &tomatoHitAreaMC, &windowLeftHitAreaMC, &windowRightHitAreaMC, &soccerballHitAreaMC,
-        &doorHitAreaMC, &shHitAreaMC, &ballIreHitAreaMC, &fadeClip, &shNowMC, &obonNowMC, &yokyaDoorMC})
-    ref->reset();
+  releaseClips();
+  for (auto* ref : {&shNowMC, &obonNowMC, &yokyaDoorMC}) ref->reset();
   STAGE_BASE::_remove();
 }

@@ -34,6 +34,7 @@ class STAGE_KYUSYOKU : public WindowStageKit {
   static constexpr int TAP_DOOR = 5;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_KYUSYOKU> CLIPS;
 
   STAGE_KYUSYOKU();
 
@@ -52,7 +53,6 @@ class STAGE_KYUSYOKU : public WindowStageKit {
   static bool ballOnLeft(int frame) { return frame >= 22 && frame <= 76; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

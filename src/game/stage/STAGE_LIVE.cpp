@@ -5,28 +5,44 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
 
 const std::string kFigure = "_mobMC";
 
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_LIVE::SYMBOL,
-    .paths = {"_shGuitarBreakMC", "_shTriangleMC", "_shHarmonicaMC", "_shHarmonicaMC._otoMC", "_mobWalkTemaeMC",
-              "_mobWalkTemaeMC._mobMC", "_mobWalkOkuMC", "_mobWalkOkuMC._mobMC", "_mobAudienceTemaeMC",
-              "_mobAudienceOkuMC", "_mobStopTemaeMC", "_mobStopOkuMC", "_uekiMC", "_clockTowerMC", "_gaitoTemaeMC",
-              "_gaitoOkuMC", "_dogStoneMC", "_triangleMC", "_guitarCaseMC", "_triangleHitAreaMC",
-              "_lightLeftHitAreaMC", "_lightRightHitAreaMC", "_harmonicaHitAreaMC", "_guitarHitAreaMC"},
-    .labels = {"_shGuitarBreakMC:RESULT_START", "_shTriangleMC:RESULT_START", "_shHarmonicaMC:RESULT_START",
-               "_shHarmonicaMC:SE_HARMONICA"},
-    .bitmaps = {"ITEM_BMP_LIVE_1", "ITEM_BMP_LIVE_2", "ITEM_BMP_LIVE_3"},
-    .sounds = {"SE_HARMONICA", "SE_GUITAR_FALL", "SE_TIGIRERU", "SE_TRYANGLE", "SE_KEIKOTO"},
-    .owner = STAGE_LIVE::SYMBOL,
-}};
-
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_LIVE> STAGE_LIVE::CLIPS{
+    {
+        {&STAGE_LIVE::shGuitarBreakMC, "_shGuitarBreakMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_LIVE::shTriangleMC, "_shTriangleMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_LIVE::shHarmonicaMC, "_shHarmonicaMC", {.labels = {"RESULT_START"}, .soundLabels = {"SE_HARMONICA"}}},
+        {"_shHarmonicaMC._otoMC"},
+        {&STAGE_LIVE::mobWalkTemaeMC, "_mobWalkTemaeMC"},
+        {&STAGE_LIVE::mobWalkOkuMC, "_mobWalkOkuMC"},
+        {&STAGE_LIVE::mobAudienceTemaeMC, "_mobAudienceTemaeMC"},
+        {&STAGE_LIVE::mobAudienceOkuMC, "_mobAudienceOkuMC"},
+        {&STAGE_LIVE::mobStopTemaeMC, "_mobStopTemaeMC"},
+        {&STAGE_LIVE::mobStopOkuMC, "_mobStopOkuMC"},
+        {&STAGE_LIVE::uekiMC, "_uekiMC"},
+        {&STAGE_LIVE::clockTowerMC, "_clockTowerMC"},
+        {&STAGE_LIVE::gaitoTemaeMC, "_gaitoTemaeMC"},
+        {&STAGE_LIVE::gaitoOkuMC, "_gaitoOkuMC"},
+        {&STAGE_LIVE::dogStoneMC, "_dogStoneMC"},
+        {&STAGE_LIVE::triangleMC, "_triangleMC"},
+        {&STAGE_LIVE::guitarCaseMC, "_guitarCaseMC"},
+        StageClip<STAGE_LIVE>::placed("_mobWalkTemaeMC." + kFigure),
+        StageClip<STAGE_LIVE>::placed("_mobWalkOkuMC." + kFigure),
+        {&STAGE_LIVE::triangleHitAreaMC, "_triangleHitAreaMC"},
+        {&STAGE_LIVE::lightLeftHitAreaMC, "_lightLeftHitAreaMC"},
+        {&STAGE_LIVE::lightRightHitAreaMC, "_lightRightHitAreaMC"},
+        {&STAGE_LIVE::harmonicaHitAreaMC, "_harmonicaHitAreaMC"},
+        {&STAGE_LIVE::guitarHitAreaMC, "_guitarHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_LIVE_1", "ITEM_BMP_LIVE_2", "ITEM_BMP_LIVE_3"},
+     .sounds = {"SE_HARMONICA", "SE_GUITAR_FALL", "SE_TIGIRERU", "SE_TRYANGLE", "SE_KEIKOTO"}}};
 
 const StageSoundTable STAGE_LIVE::SOUND_TABLE = {
     {"SE_HARMONICA", {StageSound::play("SE_HARMONICA")}},
@@ -37,35 +53,6 @@ const StageSoundTable STAGE_LIVE::SOUND_TABLE = {
 };
 
 STAGE_LIVE::STAGE_LIVE() { initItemArr(3); }
-
-void STAGE_LIVE::bindClips() {
-  shGuitarBreakMC = bindClip("_shGuitarBreakMC");
-  shTriangleMC = bindClip("_shTriangleMC");
-  shHarmonicaMC = bindClip("_shHarmonicaMC");
-  mobWalkTemaeMC = bindClip("_mobWalkTemaeMC");
-  mobWalkOkuMC = bindClip("_mobWalkOkuMC");
-  mobAudienceTemaeMC = bindClip("_mobAudienceTemaeMC");
-  mobAudienceOkuMC = bindClip("_mobAudienceOkuMC");
-  mobStopTemaeMC = bindClip("_mobStopTemaeMC");
-  mobStopOkuMC = bindClip("_mobStopOkuMC");
-  uekiMC = bindClip("_uekiMC");
-  clockTowerMC = bindClip("_clockTowerMC");
-  gaitoTemaeMC = bindClip("_gaitoTemaeMC");
-  gaitoOkuMC = bindClip("_gaitoOkuMC");
-  dogStoneMC = bindClip("_dogStoneMC");
-  triangleMC = bindClip("_triangleMC");
-  guitarCaseMC = bindClip("_guitarCaseMC");
-  // The walking figures are looked up when the walkers stop (each walk frame may place its
-  // own); binding them here only proves the art has one.
-  bindClip("_mobWalkTemaeMC." + kFigure);
-  bindClip("_mobWalkOkuMC." + kFigure);
-
-  triangleHitAreaMC = bindClip("_triangleHitAreaMC");
-  lightLeftHitAreaMC = bindClip("_lightLeftHitAreaMC");
-  lightRightHitAreaMC = bindClip("_lightRightHitAreaMC");
-  harmonicaHitAreaMC = bindClip("_harmonicaHitAreaMC");
-  guitarHitAreaMC = bindClip("_guitarHitAreaMC");
-}
 
 void STAGE_LIVE::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -282,10 +269,6 @@ void STAGE_LIVE::_remove() {
     for (auto& area : {triangleHitAreaMC, lightLeftHitAreaMC, lightRightHitAreaMC, harmonicaHitAreaMC, guitarHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shGuitarBreakMC, &shTriangleMC, &shHarmonicaMC, &mobWalkTemaeMC, &mobWalkOkuMC,
-                    &mobAudienceTemaeMC, &mobAudienceOkuMC, &mobStopTemaeMC, &mobStopOkuMC, &uekiMC, &clockTowerMC,
-                    &gaitoTemaeMC, &gaitoOkuMC, &dogStoneMC, &triangleMC, &guitarCaseMC, &triangleHitAreaMC,
-                    &lightLeftHitAreaMC, &lightRightHitAreaMC, &harmonicaHitAreaMC, &guitarHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

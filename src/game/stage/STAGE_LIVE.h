@@ -40,6 +40,7 @@ class STAGE_LIVE : public StageKit {
   static constexpr int GUITAR_CASE_PLAYED_FRAME = 2;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_LIVE> CLIPS;
 
   STAGE_LIVE();
 
@@ -49,7 +50,6 @@ class STAGE_LIVE : public StageKit {
   void _remove() override;
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -6,35 +6,65 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_MUSCLE::SYMBOL,
-    .paths = {"_shNormalMC", "_shProteinMC", "_shDumbbellMC", "_shRoomRunnerMC", "_shClearMC", "_yokyaNormalMC",
-              "_yokyaBadMC", "_yokyaClearMC", "_kidoriNormalMC", "_kidoriBadMC", "_kidoriClearMC",
-              "_obachanNormalMC", "_obachanRightDanceMC", "_obachanClearMC", "_benchMC", "_electricBikeMC",
-              "_boxMC", "_electricBikePedalMC", "_electricBikeCdMC", "_dumbbellHolderMC", "_proteinMC",
-              "_cdPlayerRightMC", "_cdPlayerRightPlayingMC", "_cdPlayerLeftMC", "_cdPlayerLeftPlayingMC",
-              "_roomRunnerMC", "_gymSotoHaikeiMC", "_doorBadMC", "_doorBadMC._shGessoriMC",
-              "_doorBadMC._shUdedakeMC", "_doorBadMC._shAsidakeMC", "_doorClearMC", "_fadeMC",
-              "_proteinHitAreaMC", "_dumbbellHitAreaMC", "_cdPlayerRightHitAreaMC", "_cdPlayerLeftHitAreaMC",
-              "_cdHitAreaMC", "_pedalHitAreaMC", "_roomRunnerHitAreaMC", "_yokyaHitAreaMC", "_kidoriHitAreaMC",
-              "_shHitAreaMC"},
-    .labels = {"_shProteinMC:FADE_START", "_shDumbbellMC:FADE_START", "_shRoomRunnerMC:FADE_START",
-               "_shClearMC:FADE_START", "_doorBadMC:RESULT_START", "_doorClearMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_MUSCLE_1", "ITEM_BMP_MUSCLE_2", "ITEM_BMP_MUSCLE_3", "ITEM_BMP_MUSCLE_4"},
-    .sounds = {"SE_ROOM_RUNNER", "SE_NOMU", "SE_HUKUTU", "SE_AUTO_DOOR", "SE_SHOGEKI", "SE_KINZOKU_HAZUSU",
-               "SE_KOSOKU_MOVE", "SE_KIME_POSE", "SE_EIKO", "BGM_GYM", "BGM_MAIN"},
-    .owner = STAGE_MUSCLE::SYMBOL,
-}};
 
 // The protein taken, the dumbbell rack emptied.
 constexpr int TAKEN_FRAME = 2;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_MUSCLE> STAGE_MUSCLE::CLIPS{
+    {
+        {&STAGE_MUSCLE::shNormalMC, "_shNormalMC"},
+        {&STAGE_MUSCLE::shProteinMC, "_shProteinMC", {.labels = {"FADE_START"}}},
+        {&STAGE_MUSCLE::shDumbbellMC, "_shDumbbellMC", {.labels = {"FADE_START"}}},
+        {&STAGE_MUSCLE::shRoomRunnerMC, "_shRoomRunnerMC", {.labels = {"FADE_START"}}},
+        {&STAGE_MUSCLE::shClearMC, "_shClearMC", {.labels = {"FADE_START"}}},
+        {&STAGE_MUSCLE::yokyaNormalMC, "_yokyaNormalMC"},
+        {&STAGE_MUSCLE::yokyaBadMC, "_yokyaBadMC"},
+        {&STAGE_MUSCLE::yokyaClearMC, "_yokyaClearMC"},
+        {&STAGE_MUSCLE::kidoriNormalMC, "_kidoriNormalMC"},
+        {&STAGE_MUSCLE::kidoriBadMC, "_kidoriBadMC"},
+        {&STAGE_MUSCLE::kidoriClearMC, "_kidoriClearMC"},
+        {&STAGE_MUSCLE::obachanNormalMC, "_obachanNormalMC"},
+        {&STAGE_MUSCLE::obachanRightDanceMC, "_obachanRightDanceMC"},
+        {&STAGE_MUSCLE::obachanClearMC, "_obachanClearMC"},
+        {&STAGE_MUSCLE::benchMC, "_benchMC"},
+        {&STAGE_MUSCLE::electricBikeMC, "_electricBikeMC"},
+        {&STAGE_MUSCLE::boxMC, "_boxMC"},
+        {&STAGE_MUSCLE::electricBikePedalMC, "_electricBikePedalMC"},
+        {&STAGE_MUSCLE::electricBikeCdMC, "_electricBikeCdMC", {.end = true}},
+        {&STAGE_MUSCLE::dumbbellHolderMC, "_dumbbellHolderMC"},
+        {&STAGE_MUSCLE::proteinMC, "_proteinMC"},
+        {&STAGE_MUSCLE::cdPlayerRightMC, "_cdPlayerRightMC"},
+        {&STAGE_MUSCLE::cdPlayerRightPlayingMC, "_cdPlayerRightPlayingMC"},
+        {&STAGE_MUSCLE::cdPlayerLeftMC, "_cdPlayerLeftMC"},
+        {&STAGE_MUSCLE::cdPlayerLeftPlayingMC, "_cdPlayerLeftPlayingMC"},
+        {&STAGE_MUSCLE::roomRunnerMC, "_roomRunnerMC"},
+        {&STAGE_MUSCLE::gymSotoHaikeiMC, "_gymSotoHaikeiMC"},
+        {&STAGE_MUSCLE::doorBadMC, "_doorBadMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_MUSCLE::shGessoriMC, "_doorBadMC._shGessoriMC"},
+        {&STAGE_MUSCLE::shUdedakeMC, "_doorBadMC._shUdedakeMC"},
+        {&STAGE_MUSCLE::shAsidakeMC, "_doorBadMC._shAsidakeMC"},
+        {&STAGE_MUSCLE::doorClearMC, "_doorClearMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_MUSCLE::fadeClipMC, "_fadeMC"},
+        {&STAGE_MUSCLE::proteinHitAreaMC, "_proteinHitAreaMC"},
+        {&STAGE_MUSCLE::dumbbellHitAreaMC, "_dumbbellHitAreaMC"},
+        {&STAGE_MUSCLE::cdPlayerRightHitAreaMC, "_cdPlayerRightHitAreaMC"},
+        {&STAGE_MUSCLE::cdPlayerLeftHitAreaMC, "_cdPlayerLeftHitAreaMC"},
+        {&STAGE_MUSCLE::cdHitAreaMC, "_cdHitAreaMC"},
+        {&STAGE_MUSCLE::pedalHitAreaMC, "_pedalHitAreaMC"},
+        {&STAGE_MUSCLE::roomRunnerHitAreaMC, "_roomRunnerHitAreaMC"},
+        {&STAGE_MUSCLE::yokyaHitAreaMC, "_yokyaHitAreaMC"},
+        {&STAGE_MUSCLE::kidoriHitAreaMC, "_kidoriHitAreaMC"},
+        {&STAGE_MUSCLE::shHitAreaMC, "_shHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_MUSCLE_1", "ITEM_BMP_MUSCLE_2", "ITEM_BMP_MUSCLE_3", "ITEM_BMP_MUSCLE_4"},
+     .sounds = {"SE_ROOM_RUNNER", "SE_NOMU", "SE_HUKUTU", "SE_AUTO_DOOR", "SE_SHOGEKI", "SE_KINZOKU_HAZUSU",
+                "SE_KOSOKU_MOVE", "SE_KIME_POSE", "SE_EIKO", "BGM_GYM", "BGM_MAIN"}}};
 
 const StageSoundTable STAGE_MUSCLE::SOUND_TABLE = [] {
   // A bare "SE_KIME_POSE" plays nothing here: only its numbered copies do.
@@ -54,53 +84,6 @@ const StageSoundTable STAGE_MUSCLE::SOUND_TABLE = [] {
 }();
 
 STAGE_MUSCLE::STAGE_MUSCLE() { initItemArr(4); }
-
-void STAGE_MUSCLE::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shProteinMC = bindClip("_shProteinMC");
-  shDumbbellMC = bindClip("_shDumbbellMC");
-  shRoomRunnerMC = bindClip("_shRoomRunnerMC");
-  shClearMC = bindClip("_shClearMC");
-  yokyaNormalMC = bindClip("_yokyaNormalMC");
-  yokyaBadMC = bindClip("_yokyaBadMC");
-  yokyaClearMC = bindClip("_yokyaClearMC");
-  kidoriNormalMC = bindClip("_kidoriNormalMC");
-  kidoriBadMC = bindClip("_kidoriBadMC");
-  kidoriClearMC = bindClip("_kidoriClearMC");
-  obachanNormalMC = bindClip("_obachanNormalMC");
-  obachanRightDanceMC = bindClip("_obachanRightDanceMC");
-  obachanClearMC = bindClip("_obachanClearMC");
-  benchMC = bindClip("_benchMC");
-  electricBikeMC = bindClip("_electricBikeMC");
-  boxMC = bindClip("_boxMC");
-  electricBikePedalMC = bindClip("_electricBikePedalMC");
-  electricBikeCdMC = bindClip("_electricBikeCdMC");
-  dumbbellHolderMC = bindClip("_dumbbellHolderMC");
-  proteinMC = bindClip("_proteinMC");
-  cdPlayerRightMC = bindClip("_cdPlayerRightMC");
-  cdPlayerRightPlayingMC = bindClip("_cdPlayerRightPlayingMC");
-  cdPlayerLeftMC = bindClip("_cdPlayerLeftMC");
-  cdPlayerLeftPlayingMC = bindClip("_cdPlayerLeftPlayingMC");
-  roomRunnerMC = bindClip("_roomRunnerMC");
-  gymSotoHaikeiMC = bindClip("_gymSotoHaikeiMC");
-  doorBadMC = bindClip("_doorBadMC");
-  shGessoriMC = bindClip("_doorBadMC._shGessoriMC");
-  shUdedakeMC = bindClip("_doorBadMC._shUdedakeMC");
-  shAsidakeMC = bindClip("_doorBadMC._shAsidakeMC");
-  doorClearMC = bindClip("_doorClearMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  proteinHitAreaMC = bindClip("_proteinHitAreaMC");
-  dumbbellHitAreaMC = bindClip("_dumbbellHitAreaMC");
-  cdPlayerRightHitAreaMC = bindClip("_cdPlayerRightHitAreaMC");
-  cdPlayerLeftHitAreaMC = bindClip("_cdPlayerLeftHitAreaMC");
-  cdHitAreaMC = bindClip("_cdHitAreaMC");
-  pedalHitAreaMC = bindClip("_pedalHitAreaMC");
-  roomRunnerHitAreaMC = bindClip("_roomRunnerHitAreaMC");
-  yokyaHitAreaMC = bindClip("_yokyaHitAreaMC");
-  kidoriHitAreaMC = bindClip("_kidoriHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-}
 
 void STAGE_MUSCLE::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -418,16 +401,6 @@ void STAGE_MUSCLE::_remove() {
                        cdHitAreaMC, pedalHitAreaMC, roomRunnerHitAreaMC, yokyaHitAreaMC, kidoriHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref :
-       {&shNormalMC,          &shProteinMC,      &shDumbbellMC,         &shRoomRunnerMC,    &shClearMC,
-        &yokyaNormalMC,       &yokyaBadMC,       &yokyaClearMC,         &kidoriNormalMC,    &kidoriBadMC,
-        &kidoriClearMC,       &obachanNormalMC,  &obachanRightDanceMC,  &obachanClearMC,    &benchMC,
-        &electricBikeMC,      &boxMC,            &electricBikePedalMC,  &electricBikeCdMC,  &dumbbellHolderMC,
-        &proteinMC,           &cdPlayerRightMC,  &cdPlayerRightPlayingMC, &cdPlayerLeftMC,  &cdPlayerLeftPlayingMC,
-        &roomRunnerMC,        &gymSotoHaikeiMC,  &doorBadMC,            &shGessoriMC,       &shUdedakeMC,
-        &shAsidakeMC,         &doorClearMC,      &fadeClipMC,           &proteinHitAreaMC,  &dumbbellHitAreaMC,
-        &cdPlayerRightHitAreaMC, &cdPlayerLeftHitAreaMC, &cdHitAreaMC, &pedalHitAreaMC,    &roomRunnerHitAreaMC,
-        &yokyaHitAreaMC,      &kidoriHitAreaMC,  &shHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

@@ -40,6 +40,7 @@ class STAGE_MUSCLE : public StageKit {
   static constexpr int TAP_KIDORI = 13;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_MUSCLE> CLIPS;
 
   STAGE_MUSCLE();
 
@@ -54,7 +55,6 @@ class STAGE_MUSCLE : public StageKit {
   int getOldAnimStat() const { return oldAnimStat; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -7,30 +7,51 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_ONIGIRI::SYMBOL,
-    .paths = {"_shTaikiNoAnimMC", "_shTaikiAnimMC", "_shPotetiDyedMC", "_shDekoTaikiNoAnimMC", "_shDekoTaikiAnimMC",
-              "_shNoriEndMC", "_shBentoInNormalMC", "_shBentoInPotetiMC", "_shBentoInDekoMC", "_bentoOkuMC",
-              "_bentoHutaFallMC", "_bentoUpMC", "_yokyaFallMC", "_kidoriFallMC", "_galFallMC", "_yokyaStandItemMC",
-              "_yokyaStandItemMC._mc", "_kidoriStandItemMC", "_galStandItemMC", "_yokyaStandNoItemMC",
-              "_kidoriStandNoItemMC", "_galStandNoItemMC", "_yokyaIyagariMC", "_yokyaNoriMC", "_potetiFallMC",
-              "_resultHaikeiMC", "_normalEndMC", "_dekoEndMC", "_potetiEndMC", "_fadeMC", "_yokyaHitAreaMC",
-              "_kidoriHitAreaMC", "_galHitAreaMC", "_hakoEmptyHitAreaMC", "_shHitAreaMC", "_potetiHitAreaMC"},
-    .labels = {"_bentoHutaFallMC:CHAR_ERASE", "_bentoHutaFallMC:FADE_START", "_yokyaStandItemMC:SIT_START",
-               "_kidoriStandItemMC:SIT_START", "_galStandItemMC:SIT_START", "_yokyaStandNoItemMC:SIT_START",
-               "_kidoriStandNoItemMC:SIT_START", "_galStandNoItemMC:SIT_START"},
-    .bitmaps = {"ITEM_BMP_ONIGIRI_1", "ITEM_BMP_ONIGIRI_2", "ITEM_BMP_ONIGIRI_3", "ITEM_BMP_ONIGIRI_4"},
-    .sounds = {"SE_HUKUTU", "SE_EAT", "SE_PRA_OPEN", "SE_PRA_CLOSE", "SE_HAMARU", "SE_KIRAKIRA", "SE_SURERU",
-               "SE_ONIGIRI_KOKERU"},
-    .owner = STAGE_ONIGIRI::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_ONIGIRI> STAGE_ONIGIRI::CLIPS{
+    {
+        {&STAGE_ONIGIRI::shTaikiNoAnimMC, "_shTaikiNoAnimMC"},
+        {&STAGE_ONIGIRI::shTaikiAnimMC, "_shTaikiAnimMC"},
+        {&STAGE_ONIGIRI::shPotetiDyedMC, "_shPotetiDyedMC", {.end = true}},
+        {&STAGE_ONIGIRI::shDekoTaikiNoAnimMC, "_shDekoTaikiNoAnimMC"},
+        {&STAGE_ONIGIRI::shDekoTaikiAnimMC, "_shDekoTaikiAnimMC"},
+        {&STAGE_ONIGIRI::shNoriEndMC, "_shNoriEndMC"},
+        {&STAGE_ONIGIRI::shBentoInNormalMC, "_shBentoInNormalMC"},
+        {&STAGE_ONIGIRI::shBentoInPotetiMC, "_shBentoInPotetiMC"},
+        {&STAGE_ONIGIRI::shBentoInDekoMC, "_shBentoInDekoMC"},
+        {&STAGE_ONIGIRI::bentoOkuMC, "_bentoOkuMC"},
+        {&STAGE_ONIGIRI::bentoHutaFallMC, "_bentoHutaFallMC", {.labels = {"CHAR_ERASE", "FADE_START"}}},
+        {&STAGE_ONIGIRI::bentoUpMC, "_bentoUpMC"},
+        {&STAGE_ONIGIRI::yokyaFallMC, "_yokyaFallMC"},
+        {&STAGE_ONIGIRI::kidoriFallMC, "_kidoriFallMC"},
+        {&STAGE_ONIGIRI::galFallMC, "_galFallMC", {.end = true}},
+        {&STAGE_ONIGIRI::yokyaStandItemMC, "_yokyaStandItemMC", {.labels = {"SIT_START"}}},
+        {"_yokyaStandItemMC._mc"},
+        {&STAGE_ONIGIRI::kidoriStandItemMC, "_kidoriStandItemMC", {.labels = {"SIT_START"}}},
+        {&STAGE_ONIGIRI::galStandItemMC, "_galStandItemMC", {.labels = {"SIT_START"}}},
+        {&STAGE_ONIGIRI::yokyaStandNoItemMC, "_yokyaStandNoItemMC", {.labels = {"SIT_START"}}},
+        {&STAGE_ONIGIRI::kidoriStandNoItemMC, "_kidoriStandNoItemMC", {.labels = {"SIT_START"}}},
+        {&STAGE_ONIGIRI::galStandNoItemMC, "_galStandNoItemMC", {.labels = {"SIT_START"}}},
+        {&STAGE_ONIGIRI::yokyaIyagariMC, "_yokyaIyagariMC", {.end = true}},
+        {&STAGE_ONIGIRI::yokyaNoriMC, "_yokyaNoriMC"},
+        {&STAGE_ONIGIRI::potetiFallMC, "_potetiFallMC", {.end = true}},
+        {&STAGE_ONIGIRI::resultHaikeiMC, "_resultHaikeiMC"},
+        {&STAGE_ONIGIRI::normalEndMC, "_normalEndMC"},
+        {&STAGE_ONIGIRI::dekoEndMC, "_dekoEndMC"},
+        {&STAGE_ONIGIRI::potetiEndMC, "_potetiEndMC"},
+        {&STAGE_ONIGIRI::fadeClipMC, "_fadeMC"},
+        {&STAGE_ONIGIRI::yokyaHitAreaMC, "_yokyaHitAreaMC"},
+        {&STAGE_ONIGIRI::kidoriHitAreaMC, "_kidoriHitAreaMC"},
+        {&STAGE_ONIGIRI::galHitAreaMC, "_galHitAreaMC"},
+        {&STAGE_ONIGIRI::hakoEmptyHitAreaMC, "_hakoEmptyHitAreaMC"},
+        {&STAGE_ONIGIRI::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_ONIGIRI::potetiHitAreaMC, "_potetiHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_ONIGIRI_1", "ITEM_BMP_ONIGIRI_2", "ITEM_BMP_ONIGIRI_3", "ITEM_BMP_ONIGIRI_4"},
+     .sounds = {"SE_HUKUTU", "SE_EAT", "SE_PRA_OPEN", "SE_PRA_CLOSE", "SE_HAMARU", "SE_KIRAKIRA", "SE_SURERU",
+                "SE_ONIGIRI_KOKERU"}}};
 
 // The three "SE_HAMARU" names share one recording but are sounds of their own.
 const StageSoundTable STAGE_ONIGIRI::SOUND_TABLE = {
@@ -47,45 +68,6 @@ const StageSoundTable STAGE_ONIGIRI::SOUND_TABLE = {
 };
 
 STAGE_ONIGIRI::STAGE_ONIGIRI() { initItemArr(4); }
-
-void STAGE_ONIGIRI::bindClips() {
-  shTaikiNoAnimMC = bindClip("_shTaikiNoAnimMC");
-  shTaikiAnimMC = bindClip("_shTaikiAnimMC");
-  shPotetiDyedMC = bindClip("_shPotetiDyedMC");
-  shDekoTaikiNoAnimMC = bindClip("_shDekoTaikiNoAnimMC");
-  shDekoTaikiAnimMC = bindClip("_shDekoTaikiAnimMC");
-  shNoriEndMC = bindClip("_shNoriEndMC");
-  shBentoInNormalMC = bindClip("_shBentoInNormalMC");
-  shBentoInPotetiMC = bindClip("_shBentoInPotetiMC");
-  shBentoInDekoMC = bindClip("_shBentoInDekoMC");
-  bentoOkuMC = bindClip("_bentoOkuMC");
-  bentoHutaFallMC = bindClip("_bentoHutaFallMC");
-  bentoUpMC = bindClip("_bentoUpMC");
-  yokyaFallMC = bindClip("_yokyaFallMC");
-  kidoriFallMC = bindClip("_kidoriFallMC");
-  galFallMC = bindClip("_galFallMC");
-  yokyaStandItemMC = bindClip("_yokyaStandItemMC");
-  kidoriStandItemMC = bindClip("_kidoriStandItemMC");
-  galStandItemMC = bindClip("_galStandItemMC");
-  yokyaStandNoItemMC = bindClip("_yokyaStandNoItemMC");
-  kidoriStandNoItemMC = bindClip("_kidoriStandNoItemMC");
-  galStandNoItemMC = bindClip("_galStandNoItemMC");
-  yokyaIyagariMC = bindClip("_yokyaIyagariMC");
-  yokyaNoriMC = bindClip("_yokyaNoriMC");
-  potetiFallMC = bindClip("_potetiFallMC");
-  resultHaikeiMC = bindClip("_resultHaikeiMC");
-  normalEndMC = bindClip("_normalEndMC");
-  dekoEndMC = bindClip("_dekoEndMC");
-  potetiEndMC = bindClip("_potetiEndMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  yokyaHitAreaMC = bindClip("_yokyaHitAreaMC");
-  kidoriHitAreaMC = bindClip("_kidoriHitAreaMC");
-  galHitAreaMC = bindClip("_galHitAreaMC");
-  hakoEmptyHitAreaMC = bindClip("_hakoEmptyHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  potetiHitAreaMC = bindClip("_potetiHitAreaMC");
-}
 
 void STAGE_ONIGIRI::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -492,14 +474,7 @@ void STAGE_ONIGIRI::_remove() {
     for (auto& area : {yokyaHitAreaMC, kidoriHitAreaMC, galHitAreaMC, hakoEmptyHitAreaMC, shHitAreaMC, potetiHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref :
-       {&shTaikiMC, &shDekoTaikiMC, &yokyaStandMC, &kidoriStandMC, &galStandMC, &shTaikiNoAnimMC, &shTaikiAnimMC,
-        &shPotetiDyedMC, &shDekoTaikiNoAnimMC, &shDekoTaikiAnimMC, &shNoriEndMC, &shBentoInNormalMC,
-        &shBentoInPotetiMC, &shBentoInDekoMC, &bentoOkuMC, &bentoHutaFallMC, &bentoUpMC, &yokyaFallMC, &kidoriFallMC,
-        &galFallMC, &yokyaStandItemMC, &kidoriStandItemMC, &galStandItemMC, &yokyaStandNoItemMC, &kidoriStandNoItemMC,
-        &galStandNoItemMC, &yokyaIyagariMC, &yokyaNoriMC, &potetiFallMC, &resultHaikeiMC, &normalEndMC, &dekoEndMC,
-        &potetiEndMC, &fadeClipMC, &yokyaHitAreaMC, &kidoriHitAreaMC, &galHitAreaMC, &hakoEmptyHitAreaMC,
-        &shHitAreaMC, &potetiHitAreaMC})
-    ref->reset();
+  releaseClips();
+  for (auto* ref : {&shTaikiMC, &shDekoTaikiMC, &yokyaStandMC, &kidoriStandMC, &galStandMC}) ref->reset();
   STAGE_BASE::_remove();
 }

@@ -53,6 +53,7 @@ class STAGE_ONIGIRI : public StageKit {
   static constexpr int STAT_SIT_BACK = 2;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_ONIGIRI> CLIPS;
 
   STAGE_ONIGIRI();
 
@@ -69,7 +70,6 @@ class STAGE_ONIGIRI : public StageKit {
   int getYokyaNoriFlg() const { return yokyaNoriFlg; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

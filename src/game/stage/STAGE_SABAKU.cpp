@@ -12,25 +12,6 @@
 
 namespace {
 
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_SABAKU::SYMBOL,
-    .paths = {"_shNormalMC", "_shOdorokiMC", "_shScorpionMC", "_shCactusMC", "_shDrinkMC", "_shClearMC",
-              "_camelNormalMC", "_camelDrinkMC", "_camelClearMC", "_sandMountainMC", "_scorpionHoleMC", "_cactusMC",
-              "_waterFallMC", "_haikeiFrontMC", "_fallingOverMC", "_fallingOverMC._shMC", "_clearEndMC",
-              "_clearEndMC._shMC", "_clearEndMC._mazinMC", "_clearEndMC._lampMC", "_fadeMC", "_waterHitAreaMC",
-              "_sandMountainHitAreaMC", "_cactusHitAreaMC", "_scorpionHoleHitAreaMC", "_shHitAreaMC",
-              "_camelHitAreaMC"},
-    .labels = {"_shScorpionMC:RESULT_START", "_shCactusMC:RESULT_START", "_shDrinkMC:FADE_START",
-               "_camelDrinkMC:SH_MODORU", "_camelClearMC:FADE_START", "_fallingOverMC._shMC:RESULT_START",
-               "_clearEndMC._shMC:LAMP_KESU", "_clearEndMC._shMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_SABAKU_1"},
-    .sounds = {"SE_NOMU", "SE_KAIHUKU", "SE_SUNAKUZURE", "SE_HANERU", "SE_HASAMARERU", "SE_SASARU", "SE_MIGAKU",
-               "SE_MAZIN_DETEKURU", "SE_WALK_SAND_SLOW", "SE_WALK_SAND_QUICK", "SE_TAORERU",
-               STAGE_SABAKU::COLD_BUTTON_SOUND},
-    .owner = STAGE_SABAKU::SYMBOL,
-}};
-
 // The cold-water button itself, outside the stage's own symbol.
 const rt::AssetNeeds kColdButtonNeeds{{
     .symbol = STAGE_SABAKU::COLD_BUTTON_SYMBOL,
@@ -48,40 +29,46 @@ StageSoundTable makeSoundTable() {
 
 }  // namespace
 
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_SABAKU> STAGE_SABAKU::CLIPS{
+    {
+        {&STAGE_SABAKU::shNormalMC, "_shNormalMC"},
+        {&STAGE_SABAKU::shOdorokiMC, "_shOdorokiMC"},
+        {&STAGE_SABAKU::shScorpionMC, "_shScorpionMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_SABAKU::shCactusMC, "_shCactusMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_SABAKU::shDrinkMC, "_shDrinkMC", {.labels = {"FADE_START"}}},
+        {&STAGE_SABAKU::shClearMC, "_shClearMC"},
+        {&STAGE_SABAKU::camelNormalMC, "_camelNormalMC"},
+        {&STAGE_SABAKU::camelDrinkMC, "_camelDrinkMC", {.labels = {"SH_MODORU"}, .end = true}},
+        {&STAGE_SABAKU::camelClearMC, "_camelClearMC", {.labels = {"FADE_START"}}},
+        {&STAGE_SABAKU::sandMountainMC, "_sandMountainMC"},
+        {&STAGE_SABAKU::scorpionHoleMC, "_scorpionHoleMC"},
+        {&STAGE_SABAKU::cactusMC, "_cactusMC"},
+        {&STAGE_SABAKU::waterFallMC, "_waterFallMC", {.end = true}},
+        {&STAGE_SABAKU::haikeiFrontMC, "_haikeiFrontMC"},
+        {&STAGE_SABAKU::fallingOverMC, "_fallingOverMC"},
+        {&STAGE_SABAKU::fallingOverShMC, "_fallingOverMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_SABAKU::clearEndMC, "_clearEndMC"},
+        {&STAGE_SABAKU::clearEndShMC, "_clearEndMC._shMC", {.labels = {"LAMP_KESU", "RESULT_START"}}},
+        {&STAGE_SABAKU::clearEndMazinMC, "_clearEndMC._mazinMC"},
+        {&STAGE_SABAKU::clearEndLampMC, "_clearEndMC._lampMC"},
+        {&STAGE_SABAKU::fadeClipMC, "_fadeMC"},
+        {&STAGE_SABAKU::waterHitAreaMC, "_waterHitAreaMC"},
+        {&STAGE_SABAKU::sandMountainHitAreaMC, "_sandMountainHitAreaMC"},
+        {&STAGE_SABAKU::cactusHitAreaMC, "_cactusHitAreaMC"},
+        {&STAGE_SABAKU::scorpionHoleHitAreaMC, "_scorpionHoleHitAreaMC"},
+        {&STAGE_SABAKU::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_SABAKU::camelHitAreaMC, "_camelHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_SABAKU_1"},
+     .sounds = {"SE_NOMU", "SE_KAIHUKU", "SE_SUNAKUZURE", "SE_HANERU", "SE_HASAMARERU", "SE_SASARU", "SE_MIGAKU",
+                "SE_MAZIN_DETEKURU", "SE_WALK_SAND_SLOW", "SE_WALK_SAND_QUICK", "SE_TAORERU",
+                STAGE_SABAKU::COLD_BUTTON_SOUND}}};
+
 const StageSoundTable STAGE_SABAKU::SOUND_TABLE = makeSoundTable();
 
 STAGE_SABAKU::STAGE_SABAKU() { initItemArr(1); }
-
-void STAGE_SABAKU::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shOdorokiMC = bindClip("_shOdorokiMC");
-  shScorpionMC = bindClip("_shScorpionMC");
-  shCactusMC = bindClip("_shCactusMC");
-  shDrinkMC = bindClip("_shDrinkMC");
-  shClearMC = bindClip("_shClearMC");
-  camelNormalMC = bindClip("_camelNormalMC");
-  camelDrinkMC = bindClip("_camelDrinkMC");
-  camelClearMC = bindClip("_camelClearMC");
-  sandMountainMC = bindClip("_sandMountainMC");
-  scorpionHoleMC = bindClip("_scorpionHoleMC");
-  cactusMC = bindClip("_cactusMC");
-  waterFallMC = bindClip("_waterFallMC");
-  haikeiFrontMC = bindClip("_haikeiFrontMC");
-  fallingOverMC = bindClip("_fallingOverMC");
-  fallingOverShMC = bindClip("_fallingOverMC._shMC");
-  clearEndMC = bindClip("_clearEndMC");
-  clearEndShMC = bindClip("_clearEndMC._shMC");
-  clearEndMazinMC = bindClip("_clearEndMC._mazinMC");
-  clearEndLampMC = bindClip("_clearEndMC._lampMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  waterHitAreaMC = bindClip("_waterHitAreaMC");
-  sandMountainHitAreaMC = bindClip("_sandMountainHitAreaMC");
-  cactusHitAreaMC = bindClip("_cactusHitAreaMC");
-  scorpionHoleHitAreaMC = bindClip("_scorpionHoleHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  camelHitAreaMC = bindClip("_camelHitAreaMC");
-}
 
 void STAGE_SABAKU::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -357,12 +344,7 @@ void STAGE_SABAKU::_remove() {
     if (main && main->buttonManager) main->buttonManager->removeEventListenerAll(addToButton);
     if (headerMC) headerMC->removeChild(addToButton.get());
   }
-  for (auto* ref : {&shNormalMC, &shOdorokiMC, &shScorpionMC, &shCactusMC, &shDrinkMC, &shClearMC, &camelNormalMC,
-                    &camelDrinkMC, &camelClearMC, &sandMountainMC, &scorpionHoleMC, &cactusMC, &waterFallMC,
-                    &haikeiFrontMC, &fallingOverMC, &fallingOverShMC, &clearEndMC, &clearEndShMC, &clearEndMazinMC,
-                    &clearEndLampMC, &fadeClipMC, &waterHitAreaMC, &sandMountainHitAreaMC, &cactusHitAreaMC,
-                    &scorpionHoleHitAreaMC, &shHitAreaMC, &camelHitAreaMC})
-    ref->reset();
+  releaseClips();
   sandMountainKuzureFlg = 0;
   STAGE_BASE::_remove();
 }

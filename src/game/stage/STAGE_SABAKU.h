@@ -36,6 +36,7 @@ class STAGE_SABAKU : public StageKit {
   static constexpr int TAP_SCORPION_HOLE = 21;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_SABAKU> CLIPS;
 
   STAGE_SABAKU();
 
@@ -52,7 +53,6 @@ class STAGE_SABAKU : public StageKit {
   int getOldAnimStat() const { return oldAnimStat; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

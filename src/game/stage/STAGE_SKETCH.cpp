@@ -4,26 +4,39 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_SKETCH::SYMBOL,
-    .paths = {"_shNormalMC", "_shMyWriteMC", "_shSekizoWriteMC", "_shGalKidukiMC", "_shClearMC", "_doorMC",
-              "_doorMC._galKidukiMC", "_doorMC._galKyorokyoroMC", "_galSitMC", "_galClearMC", "_mobLeftMC",
-              "_mobRightMC", "_deskTemaeMC", "_deskOkuMC", "_deskCenterMC", "_chairTemaeMC", "_sekizoOkuMC",
-              "_sekizoTemaeMC", "_mirrorNormalMC", "_mirrorMyWriteMC", "_sekizoHitAreaMC", "_doorHitAreaMC",
-              "_shHitAreaMC", "_sekizoHaitiHitAreaMC"},
-    .labels = {"_shMyWriteMC:RESULT_START", "_shSekizoWriteMC:RESULT_START", "_shClearMC:SE_WRITE",
-               "_shClearMC:STOP_SE_WRITE", "_shClearMC:hiroinkaki", "_doorMC._galKidukiMC:GAL_KIDUKI"},
-    .bitmaps = {"ITEM_BMP_SKETCH_1", "ITEM_BMP_SKETCH_2"},
-    .sounds = {"SE_KYOSITU_DOOR_OPEN", "SE_WRITE", "SE_OMOI_OKU", "SE_CHAR_TAP"},
-    .owner = STAGE_SKETCH::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_SKETCH> STAGE_SKETCH::CLIPS{
+    {
+        {&STAGE_SKETCH::shNormalMC, "_shNormalMC"},
+        {&STAGE_SKETCH::shMyWriteMC, "_shMyWriteMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_SKETCH::shSekizoWriteMC, "_shSekizoWriteMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_SKETCH::shGalKidukiMC, "_shGalKidukiMC"},
+        {&STAGE_SKETCH::shClearMC, "_shClearMC",
+         {.labels = {"hiroinkaki"}, .soundLabels = {"SE_WRITE", "STOP_SE_WRITE"}}},
+        {&STAGE_SKETCH::doorMC, "_doorMC", {.end = true}},
+        {&STAGE_SKETCH::galKidukiMC, "_doorMC._galKidukiMC", {.labels = {"GAL_KIDUKI"}}},
+        {&STAGE_SKETCH::galKyorokyoroMC, "_doorMC._galKyorokyoroMC"},
+        {&STAGE_SKETCH::galSitMC, "_galSitMC", {.end = true}},
+        {&STAGE_SKETCH::galClearMC, "_galClearMC"},
+        {&STAGE_SKETCH::mobLeftMC, "_mobLeftMC"},
+        {&STAGE_SKETCH::mobRightMC, "_mobRightMC"},
+        {&STAGE_SKETCH::deskTemaeMC, "_deskTemaeMC"},
+        {&STAGE_SKETCH::deskOkuMC, "_deskOkuMC"},
+        {&STAGE_SKETCH::deskCenterMC, "_deskCenterMC"},
+        {&STAGE_SKETCH::chairTemaeMC, "_chairTemaeMC"},
+        {&STAGE_SKETCH::sekizoOkuMC, "_sekizoOkuMC"},
+        {&STAGE_SKETCH::sekizoTemaeMC, "_sekizoTemaeMC"},
+        {&STAGE_SKETCH::mirrorNormalMC, "_mirrorNormalMC"},
+        {&STAGE_SKETCH::mirrorMyWriteMC, "_mirrorMyWriteMC"},
+        {&STAGE_SKETCH::sekizoHitAreaMC, "_sekizoHitAreaMC"},
+        {&STAGE_SKETCH::doorHitAreaMC, "_doorHitAreaMC"},
+        {&STAGE_SKETCH::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_SKETCH::sekizoHaitiHitAreaMC, "_sekizoHaitiHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_SKETCH_1", "ITEM_BMP_SKETCH_2"},
+     .sounds = {"SE_KYOSITU_DOOR_OPEN", "SE_WRITE", "SE_OMOI_OKU", "SE_CHAR_TAP"}}};
 
 const StageSoundTable STAGE_SKETCH::SOUND_TABLE = {
     {"SE_KYOSITU_DOOR_OPEN", {StageSound::play("SE_KYOSITU_DOOR_OPEN")}},
@@ -37,33 +50,6 @@ const StageSoundTable STAGE_SKETCH::SOUND_TABLE = {
 };
 
 STAGE_SKETCH::STAGE_SKETCH() { initItemArr(2); }
-
-void STAGE_SKETCH::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shMyWriteMC = bindClip("_shMyWriteMC");
-  shSekizoWriteMC = bindClip("_shSekizoWriteMC");
-  shGalKidukiMC = bindClip("_shGalKidukiMC");
-  shClearMC = bindClip("_shClearMC");
-  doorMC = bindClip("_doorMC");
-  galKidukiMC = bindClip("_doorMC._galKidukiMC");
-  galKyorokyoroMC = bindClip("_doorMC._galKyorokyoroMC");
-  galSitMC = bindClip("_galSitMC");
-  galClearMC = bindClip("_galClearMC");
-  mobLeftMC = bindClip("_mobLeftMC");
-  mobRightMC = bindClip("_mobRightMC");
-  deskTemaeMC = bindClip("_deskTemaeMC");
-  deskOkuMC = bindClip("_deskOkuMC");
-  deskCenterMC = bindClip("_deskCenterMC");
-  chairTemaeMC = bindClip("_chairTemaeMC");
-  sekizoOkuMC = bindClip("_sekizoOkuMC");
-  sekizoTemaeMC = bindClip("_sekizoTemaeMC");
-  mirrorNormalMC = bindClip("_mirrorNormalMC");
-  mirrorMyWriteMC = bindClip("_mirrorMyWriteMC");
-  sekizoHitAreaMC = bindClip("_sekizoHitAreaMC");
-  doorHitAreaMC = bindClip("_doorHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  sekizoHaitiHitAreaMC = bindClip("_sekizoHaitiHitAreaMC");
-}
 
 void STAGE_SKETCH::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -300,11 +286,7 @@ bool STAGE_SKETCH::hitCheck(const std::shared_ptr<ItemMC>& item) {
 
 void STAGE_SKETCH::_remove() {
   Tutility::_stopAllMovieClips(this);
-  for (auto* ref : {&shNormalMC, &shMyWriteMC, &shSekizoWriteMC, &shGalKidukiMC, &shClearMC, &doorMC, &galKidukiMC,
-                    &galKyorokyoroMC, &galSitMC, &galClearMC, &mobLeftMC, &mobRightMC, &deskTemaeMC, &deskOkuMC,
-                    &deskCenterMC, &chairTemaeMC, &sekizoOkuMC, &sekizoTemaeMC, &mirrorNormalMC, &mirrorMyWriteMC,
-                    &sekizoHitAreaMC, &doorHitAreaMC, &shHitAreaMC, &sekizoHaitiHitAreaMC, &shTaikiMC,
-                    &mirrorTaikiMC, &galInMC})
-    ref->reset();
+  releaseClips();
+  for (auto* ref : {&shTaikiMC, &mirrorTaikiMC, &galInMC}) ref->reset();
   STAGE_BASE::_remove();
 }

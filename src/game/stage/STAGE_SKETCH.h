@@ -29,6 +29,7 @@ class STAGE_SKETCH : public StageKit {
   static constexpr int TAP_DOOR = 100;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_SKETCH> CLIPS;
 
   STAGE_SKETCH();
 
@@ -46,7 +47,6 @@ class STAGE_SKETCH : public StageKit {
   const std::shared_ptr<rt::Clip>& currentGirl() const { return galInMC; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

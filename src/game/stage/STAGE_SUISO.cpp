@@ -5,30 +5,46 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_SUISO::SYMBOL,
-    .paths = {"_shNormalMC", "_shEatMC", "_shEatClearMC", "_shEatBadMC", "_shPowerOffMC", "_shBikkuriMC",
-              "_esaCorrectMC", "_esaIncorrectMC", "_bukubukuActiveMC", "_bukubukuOffMC", "_powerMC",
-              "_dokanNormalMC", "_dokanBikkuriMC", "_suisoNoYureMC", "_suisoTapYureMC", "_suisoClearYureMC",
-              "_suisoShadowMC", "_suisoGlassMC", "_amiMC", "_clearMC", "_clearMC._shMC", "_fadeMC",
-              "_powerHitAreaMC", "_glassHitAreaMC"},
-    .labels = {"_shPowerOffMC:RESULT_START", "_shBikkuriMC:RESULT_START", "_shEatBadMC:DELAY_START",
-               "_amiMC:SH_GET", "_amiMC:FADE_START", "_clearMC._shMC:RESULT_START"},
-    .bitmaps = {"ITEM_BMP_SUISO_1", "ITEM_BMP_SUISO_2"},
-    .sounds = {"SE_MIZU_BUKUBUKU", "SE_MIZU_SIZUMU", "SE_MIZUNONAKA", "SE_GROWING", "SE_EAT", "SE_YOWA_ATTACK",
-               "SE_MIZU_ZITABATA", "SE_CHAR_TAP"},
-    .owner = STAGE_SUISO::SYMBOL,
-}};
 
 // The pump switch: on, then off after the tap.
 constexpr int POWER_OFF = 2;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_SUISO> STAGE_SUISO::CLIPS{
+    {
+        {&STAGE_SUISO::shNormalMC, "_shNormalMC"},
+        {&STAGE_SUISO::shEatMC, "_shEatMC", {.end = true}},
+        {&STAGE_SUISO::shEatClearMC, "_shEatClearMC"},
+        {&STAGE_SUISO::shEatBadMC, "_shEatBadMC", {.labels = {"DELAY_START"}}},
+        {&STAGE_SUISO::shPowerOffMC, "_shPowerOffMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_SUISO::shBikkuriMC, "_shBikkuriMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_SUISO::esaCorrectMC, "_esaCorrectMC"},
+        {&STAGE_SUISO::esaIncorrectMC, "_esaIncorrectMC"},
+        {&STAGE_SUISO::bukubukuActiveMC, "_bukubukuActiveMC"},
+        {&STAGE_SUISO::bukubukuOffMC, "_bukubukuOffMC"},
+        {&STAGE_SUISO::powerMC, "_powerMC"},
+        {&STAGE_SUISO::dokanNormalMC, "_dokanNormalMC"},
+        {&STAGE_SUISO::dokanBikkuriMC, "_dokanBikkuriMC"},
+        {&STAGE_SUISO::suisoNoYureMC, "_suisoNoYureMC"},
+        {&STAGE_SUISO::suisoTapYureMC, "_suisoTapYureMC"},
+        {&STAGE_SUISO::suisoClearYureMC, "_suisoClearYureMC"},
+        {&STAGE_SUISO::suisoShadowMC, "_suisoShadowMC"},
+        {&STAGE_SUISO::suisoGlassMC, "_suisoGlassMC"},
+        {&STAGE_SUISO::amiMC, "_amiMC", {.labels = {"SH_GET", "FADE_START"}}},
+        {&STAGE_SUISO::clearMC, "_clearMC"},
+        {&STAGE_SUISO::clearShMC, "_clearMC._shMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_SUISO::fadeClipMC, "_fadeMC"},
+        {&STAGE_SUISO::powerHitAreaMC, "_powerHitAreaMC"},
+        {&STAGE_SUISO::glassHitAreaMC, "_glassHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_SUISO_1", "ITEM_BMP_SUISO_2"},
+     .sounds = {"SE_MIZU_BUKUBUKU", "SE_MIZU_SIZUMU", "SE_MIZUNONAKA", "SE_GROWING", "SE_EAT", "SE_YOWA_ATTACK",
+                "SE_MIZU_ZITABATA", "SE_CHAR_TAP"}}};
 
 const StageSoundTable STAGE_SUISO::SOUND_TABLE = {
     {"SE_MIZU_BUKUBUKU", {StageSound::play("SE_MIZU_BUKUBUKU")}},
@@ -45,34 +61,6 @@ const StageSoundTable STAGE_SUISO::SOUND_TABLE = {
 };
 
 STAGE_SUISO::STAGE_SUISO() { initItemArr(2); }
-
-void STAGE_SUISO::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shEatMC = bindClip("_shEatMC");
-  shEatClearMC = bindClip("_shEatClearMC");
-  shEatBadMC = bindClip("_shEatBadMC");
-  shPowerOffMC = bindClip("_shPowerOffMC");
-  shBikkuriMC = bindClip("_shBikkuriMC");
-  esaCorrectMC = bindClip("_esaCorrectMC");
-  esaIncorrectMC = bindClip("_esaIncorrectMC");
-  bukubukuActiveMC = bindClip("_bukubukuActiveMC");
-  bukubukuOffMC = bindClip("_bukubukuOffMC");
-  powerMC = bindClip("_powerMC");
-  dokanNormalMC = bindClip("_dokanNormalMC");
-  dokanBikkuriMC = bindClip("_dokanBikkuriMC");
-  suisoNoYureMC = bindClip("_suisoNoYureMC");
-  suisoTapYureMC = bindClip("_suisoTapYureMC");
-  suisoClearYureMC = bindClip("_suisoClearYureMC");
-  suisoShadowMC = bindClip("_suisoShadowMC");
-  suisoGlassMC = bindClip("_suisoGlassMC");
-  amiMC = bindClip("_amiMC");
-  clearMC = bindClip("_clearMC");
-  clearShMC = bindClip("_clearMC._shMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  powerHitAreaMC = bindClip("_powerHitAreaMC");
-  glassHitAreaMC = bindClip("_glassHitAreaMC");
-}
 
 void STAGE_SUISO::_start() {
   if (!isBuilt()) return;
@@ -286,10 +274,6 @@ void STAGE_SUISO::_remove() {
     for (auto& area : {powerHitAreaMC, glassHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shNormalMC, &shEatMC, &shEatClearMC, &shEatBadMC, &shPowerOffMC, &shBikkuriMC, &esaCorrectMC,
-                    &esaIncorrectMC, &bukubukuActiveMC, &bukubukuOffMC, &powerMC, &dokanNormalMC, &dokanBikkuriMC,
-                    &suisoNoYureMC, &suisoTapYureMC, &suisoClearYureMC, &suisoShadowMC, &suisoGlassMC, &amiMC,
-                    &clearMC, &clearShMC, &fadeClipMC, &powerHitAreaMC, &glassHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

@@ -33,6 +33,7 @@ class STAGE_SUISO : public StageKit {
   static constexpr int ESA_BAD_SECONDS = 3;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_SUISO> CLIPS;
 
   STAGE_SUISO();
 
@@ -46,7 +47,6 @@ class STAGE_SUISO : public StageKit {
   int getDelayCnt() const { return delayCnt; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

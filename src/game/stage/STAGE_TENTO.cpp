@@ -4,32 +4,46 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
 namespace {
 
 const std::string kKakudai = "_sumahoKakudaiMC";
 const std::string kSumaho = kKakudai + "._sumahoMC";
 
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_TENTO::SYMBOL,
-    .paths = {"_shOpMC", "_shTimeOutMC", "_shHumareEndMC", "_shClearMC", "_obachanBlueNormalMC",
-              "_obachanBlueStopTalkMC", "_obachanPinkNormalMC", "_obachanPinkRunMC", "_dogNormalMC", "_dogWalkMC",
-              "_onesanNormalMC", "_onesanClearZenhanMC", "_onesanClearKohanMC", "_mobWalkOkuMC", "_mobWalkTemaeMC",
-              "_singokiMC", "_stoneMC", kKakudai, kSumaho, "_dogLeadHitAreaMC", "_onesanTemotoHitAreaMC",
-              kSumaho + "._sumahoHomeBtnHitAreaMC", kSumaho + "._sumahoPowerBtnHitAreaMC"},
-    .labels = {"_singokiMC:SH_TIME_OUT_START", "_singokiMC:RESULT_START", "_shHumareEndMC:RESULT_START",
-               "_shClearMC:RESULT_START", kKakudai + ":OPEN_START", kKakudai + ":CLOSE_START",
-               kSumaho + ":HOME_BTN_PUSH", kSumaho + ":POWER_BTN_PUSH", "_shOpMC:SE_TAORERU",
-               "_singokiMC:SE_SINGO_KAKO", "_shHumareEndMC:SE_SH_HUMU", "_dogWalkMC:SE_INU_HOERU",
-               "_onesanClearZenhanMC:SE_HINERU", kSumaho + ":SE_SUMAHO_POWER_OFF"},
-    .sounds = {"SE_TAORERU", "SE_HORINAGE", "SE_INU_HOERU", "SE_HINERU", "SE_SUMAHO_POWER_OFF", "SE_SH_HUMU",
-               "SE_SINGO_KAKO", "SE_BUTTON"},
-    .owner = STAGE_TENTO::SYMBOL,
-}};
-
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_TENTO> STAGE_TENTO::CLIPS{
+    {
+        {&STAGE_TENTO::shOpMC, "_shOpMC", {.soundLabels = {"SE_TAORERU"}, .end = true}},
+        {&STAGE_TENTO::shTimeOutMC, "_shTimeOutMC"},
+        {&STAGE_TENTO::shHumareEndMC, "_shHumareEndMC", {.labels = {"RESULT_START"}, .soundLabels = {"SE_SH_HUMU"}}},
+        {&STAGE_TENTO::shClearMC, "_shClearMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_TENTO::obachanBlueNormalMC, "_obachanBlueNormalMC"},
+        {&STAGE_TENTO::obachanBlueStopTalkMC, "_obachanBlueStopTalkMC"},
+        {&STAGE_TENTO::obachanPinkNormalMC, "_obachanPinkNormalMC"},
+        {&STAGE_TENTO::obachanPinkRunMC, "_obachanPinkRunMC"},
+        {&STAGE_TENTO::dogNormalMC, "_dogNormalMC"},
+        {&STAGE_TENTO::dogWalkMC, "_dogWalkMC", {.soundLabels = {"SE_INU_HOERU"}}},
+        {&STAGE_TENTO::onesanNormalMC, "_onesanNormalMC"},
+        {&STAGE_TENTO::onesanClearZenhanMC, "_onesanClearZenhanMC", {.soundLabels = {"SE_HINERU"}, .end = true}},
+        {&STAGE_TENTO::onesanClearKohanMC, "_onesanClearKohanMC"},
+        {&STAGE_TENTO::mobWalkOkuMC, "_mobWalkOkuMC"},
+        {&STAGE_TENTO::mobWalkTemaeMC, "_mobWalkTemaeMC"},
+        {&STAGE_TENTO::singokiMC, "_singokiMC",
+         {.labels = {"SH_TIME_OUT_START", "RESULT_START"}, .soundLabels = {"SE_SINGO_KAKO"}}},
+        {&STAGE_TENTO::stoneMC, "_stoneMC"},
+        {&STAGE_TENTO::sumahoKakudaiMC, kKakudai, {.labels = {"OPEN_START", "CLOSE_START"}}},
+        {&STAGE_TENTO::sumahoMC, kSumaho,
+         {.labels = {"HOME_BTN_PUSH", "POWER_BTN_PUSH"}, .soundLabels = {"SE_SUMAHO_POWER_OFF"}, .end = true}},
+        {&STAGE_TENTO::dogLeadHitAreaMC, "_dogLeadHitAreaMC"},
+        {&STAGE_TENTO::onesanTemotoHitAreaMC, "_onesanTemotoHitAreaMC"},
+        {&STAGE_TENTO::sumahoHomeBtnHitAreaMC, kSumaho + "._sumahoHomeBtnHitAreaMC"},
+        {&STAGE_TENTO::sumahoPowerBtnHitAreaMC, kSumaho + "._sumahoPowerBtnHitAreaMC"},
+    },
+    {.sounds = {"SE_TAORERU", "SE_HORINAGE", "SE_INU_HOERU", "SE_HINERU", "SE_SUMAHO_POWER_OFF", "SE_SH_HUMU",
+                "SE_SINGO_KAKO", "SE_BUTTON"}}};
 
 const StageSoundTable STAGE_TENTO::SOUND_TABLE = {
     {"SE_TAORERU", {StageSound::play("SE_TAORERU")}},
@@ -43,33 +57,6 @@ const StageSoundTable STAGE_TENTO::SOUND_TABLE = {
 };
 
 STAGE_TENTO::STAGE_TENTO() { initItemArr(1); }
-
-void STAGE_TENTO::bindClips() {
-  shOpMC = bindClip("_shOpMC");
-  shTimeOutMC = bindClip("_shTimeOutMC");
-  shHumareEndMC = bindClip("_shHumareEndMC");
-  shClearMC = bindClip("_shClearMC");
-  obachanBlueNormalMC = bindClip("_obachanBlueNormalMC");
-  obachanBlueStopTalkMC = bindClip("_obachanBlueStopTalkMC");
-  obachanPinkNormalMC = bindClip("_obachanPinkNormalMC");
-  obachanPinkRunMC = bindClip("_obachanPinkRunMC");
-  dogNormalMC = bindClip("_dogNormalMC");
-  dogWalkMC = bindClip("_dogWalkMC");
-  onesanNormalMC = bindClip("_onesanNormalMC");
-  onesanClearZenhanMC = bindClip("_onesanClearZenhanMC");
-  onesanClearKohanMC = bindClip("_onesanClearKohanMC");
-  mobWalkOkuMC = bindClip("_mobWalkOkuMC");
-  mobWalkTemaeMC = bindClip("_mobWalkTemaeMC");
-  singokiMC = bindClip("_singokiMC");
-  stoneMC = bindClip("_stoneMC");
-  sumahoKakudaiMC = bindClip(kKakudai);
-  sumahoMC = bindClip(kSumaho);
-
-  dogLeadHitAreaMC = bindClip("_dogLeadHitAreaMC");
-  onesanTemotoHitAreaMC = bindClip("_onesanTemotoHitAreaMC");
-  sumahoHomeBtnHitAreaMC = bindClip(kSumaho + "._sumahoHomeBtnHitAreaMC");
-  sumahoPowerBtnHitAreaMC = bindClip(kSumaho + "._sumahoPowerBtnHitAreaMC");
-}
 
 void STAGE_TENTO::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -264,11 +251,6 @@ void STAGE_TENTO::_remove() {
     for (auto& area : {dogLeadHitAreaMC, onesanTemotoHitAreaMC, sumahoHomeBtnHitAreaMC, sumahoPowerBtnHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref : {&shOpMC, &shTimeOutMC, &shHumareEndMC, &shClearMC, &obachanBlueNormalMC, &obachanBlueStopTalkMC,
-                    &obachanPinkNormalMC, &obachanPinkRunMC, &dogNormalMC, &dogWalkMC, &onesanNormalMC,
-                    &onesanClearZenhanMC, &onesanClearKohanMC, &mobWalkOkuMC, &mobWalkTemaeMC, &singokiMC, &stoneMC,
-                    &sumahoKakudaiMC, &sumahoMC, &dogLeadHitAreaMC, &onesanTemotoHitAreaMC, &sumahoHomeBtnHitAreaMC,
-                    &sumahoPowerBtnHitAreaMC})
-    ref->reset();
+  releaseClips();
   STAGE_BASE::_remove();
 }

@@ -27,6 +27,7 @@ class STAGE_TENTO : public StageKit {
   static constexpr int TAP_SUMAHO_POWER = 11;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_TENTO> CLIPS;
 
   STAGE_TENTO();
 
@@ -38,7 +39,6 @@ class STAGE_TENTO : public StageKit {
   int getSumahoFlg() const { return sumahoFlg; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

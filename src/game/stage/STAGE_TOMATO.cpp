@@ -4,38 +4,57 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
-#include "runtime/asset_needs.h"
 
 namespace {
 
-constexpr const char* kCard = "_menuPopMC._dialogMC.";
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_TOMATO::SYMBOL,
-    .paths = {"_shNormalMC", "_shEscapeMC", "_shTomatoEatBadMC", "_shTomatoEatClearMC", "_yokyaNormalMC",
-              "_yokyaClearMC", "_kidoriNormalMC", "_kidoriNormalNoMarkMC", "_kidoriClearMC", "_teninPastaMC",
-              "_teninSaladMC", "_teninCheeseMC", "_teninOmuRiceMC", "_sofaMC", "_tableMC", "_doorWakuMC",
-              "_doorMigiMC", "_doorHidariMC", "_menuTableMC", "_menuPopMC", "_toireSiziBanMC",
-              "_menuPopMC._closeHitAreaMC", "_menuPopMC._dialogMC._menuPopHaikeiMC",
-              "_menuPopMC._dialogMC._kirikaeMenuPopMC", "_menuPopMC._dialogMC._selectWakuTomatoPastaMC",
-              "_menuPopMC._dialogMC._selectWakuTomatoSaladMC", "_menuPopMC._dialogMC._selectWakuTomatoCheeseMC",
-              "_menuPopMC._dialogMC._orderBtn", "_menuPopMC._dialogMC._changeBtnHitAreaMC",
-              "_menuPopMC._dialogMC._tomatoPastaHitAreaMC", "_menuPopMC._dialogMC._tomatoSaladHitAreaMC",
-              "_menuPopMC._dialogMC._tomatoCheeseHitAreaMC", "_menuPopMC._dialogMC._omuRiceHitAreaMC",
-              "_doorHitAreaMC", "_toireSiziBanHitAreaMC", "_kidoriHitAreaMC"},
-    // The close-up opens and closes by its labels; the meals end on theirs.
-    .labels = {"_menuPopMC:POP_OPEN", "_menuPopMC:POP_CLOSE", "_shTomatoEatBadMC:RESULT_START",
-               "_shTomatoEatClearMC:RESULT_START", "_shTomatoEatBadMC:SE_EAT", "_shTomatoEatClearMC:SE_EAT",
-               "_shTomatoEatClearMC:SE_OISI", "_doorHidariMC:SE_COWBELL",
-               "_menuPopMC._dialogMC._kirikaeMenuPopMC:SE_PERA", "_teninPastaMC:SE_GLASS_OKU",
-               "_teninSaladMC:SE_GLASS_OKU", "_teninCheeseMC:SE_GLASS_OKU", "_teninOmuRiceMC:SE_GLASS_OKU"},
-    .bitmaps = {"ITEM_BMP_TOMATO_1", "ITEM_BMP_TOMATO_2", "ITEM_BMP_TOMATO_3"},
-    .sounds = {"SE_EAT", "SE_COWBELL", "SE_CHIME", "SE_PERA", "SE_OISI", "SE_GLASS_OKU", "SE_BUTTON"},
-    .owner = STAGE_TOMATO::SYMBOL,
-}};
+const std::string kCard = "_menuPopMC._dialogMC.";
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_TOMATO> STAGE_TOMATO::CLIPS{
+    {
+        {&STAGE_TOMATO::shNormalMC, "_shNormalMC"},
+        {&STAGE_TOMATO::shEscapeMC, "_shEscapeMC", {.end = true}},
+        {&STAGE_TOMATO::shTomatoEatBadMC, "_shTomatoEatBadMC", {.labels = {"RESULT_START"}, .soundLabels = {"SE_EAT"}}},
+        {&STAGE_TOMATO::shTomatoEatClearMC, "_shTomatoEatClearMC",
+         {.labels = {"RESULT_START"}, .soundLabels = {"SE_EAT", "SE_OISI"}}},
+        {&STAGE_TOMATO::yokyaNormalMC, "_yokyaNormalMC"},
+        {&STAGE_TOMATO::yokyaClearMC, "_yokyaClearMC"},
+        {&STAGE_TOMATO::kidoriNormalMC, "_kidoriNormalMC"},
+        {&STAGE_TOMATO::kidoriNormalNoMarkMC, "_kidoriNormalNoMarkMC"},
+        {&STAGE_TOMATO::kidoriClearMC, "_kidoriClearMC"},
+        {&STAGE_TOMATO::teninPastaMC, "_teninPastaMC", {.soundLabels = {"SE_GLASS_OKU"}}},
+        {&STAGE_TOMATO::teninSaladMC, "_teninSaladMC", {.soundLabels = {"SE_GLASS_OKU"}}},
+        {&STAGE_TOMATO::teninCheeseMC, "_teninCheeseMC", {.soundLabels = {"SE_GLASS_OKU"}}},
+        {&STAGE_TOMATO::teninOmuRiceMC, "_teninOmuRiceMC", {.soundLabels = {"SE_GLASS_OKU"}}},
+        {&STAGE_TOMATO::sofaMC, "_sofaMC"},
+        {&STAGE_TOMATO::tableMC, "_tableMC"},
+        {&STAGE_TOMATO::doorWakuMC, "_doorWakuMC"},
+        {&STAGE_TOMATO::doorMigiMC, "_doorMigiMC"},
+        {&STAGE_TOMATO::doorHidariMC, "_doorHidariMC", {.soundLabels = {"SE_COWBELL"}}},
+        {&STAGE_TOMATO::menuTableMC, "_menuTableMC"},
+        {&STAGE_TOMATO::menuPopMC, "_menuPopMC", {.labels = {"POP_OPEN", "POP_CLOSE"}, .end = true}},
+        {&STAGE_TOMATO::toireSiziBanMC, "_toireSiziBanMC"},
+        {&STAGE_TOMATO::closeHitAreaMC, "_menuPopMC._closeHitAreaMC"},
+        {&STAGE_TOMATO::menuPopHaikeiMC, kCard + "_menuPopHaikeiMC"},
+        {&STAGE_TOMATO::kirikaeMenuPopMC, kCard + "_kirikaeMenuPopMC", {.soundLabels = {"SE_PERA"}}},
+        {&STAGE_TOMATO::selectWakuTomatoPastaMC, kCard + "_selectWakuTomatoPastaMC"},
+        {&STAGE_TOMATO::selectWakuTomatoSaladMC, kCard + "_selectWakuTomatoSaladMC"},
+        {&STAGE_TOMATO::selectWakuTomatoCheeseMC, kCard + "_selectWakuTomatoCheeseMC"},
+        {&STAGE_TOMATO::orderBtn, kCard + "_orderBtn"},
+        {&STAGE_TOMATO::changeBtnHitAreaMC, kCard + "_changeBtnHitAreaMC"},
+        {&STAGE_TOMATO::tomatoPastaHitAreaMC, kCard + "_tomatoPastaHitAreaMC"},
+        {&STAGE_TOMATO::tomatoSaladHitAreaMC, kCard + "_tomatoSaladHitAreaMC"},
+        {&STAGE_TOMATO::tomatoCheeseHitAreaMC, kCard + "_tomatoCheeseHitAreaMC"},
+        {&STAGE_TOMATO::omuRiceHitAreaMC, kCard + "_omuRiceHitAreaMC"},
+        {&STAGE_TOMATO::doorHitAreaMC, "_doorHitAreaMC"},
+        {&STAGE_TOMATO::toireSiziBanHitAreaMC, "_toireSiziBanHitAreaMC"},
+        {&STAGE_TOMATO::kidoriHitAreaMC, "_kidoriHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_TOMATO_1", "ITEM_BMP_TOMATO_2", "ITEM_BMP_TOMATO_3"},
+     .sounds = {"SE_EAT", "SE_COWBELL", "SE_CHIME", "SE_PERA", "SE_OISI", "SE_GLASS_OKU", "SE_BUTTON"}}};
 
 // Every label plays the sound of its own name.
 const StageSoundTable STAGE_TOMATO::SOUND_TABLE = {
@@ -45,46 +64,6 @@ const StageSoundTable STAGE_TOMATO::SOUND_TABLE = {
 };
 
 STAGE_TOMATO::STAGE_TOMATO() { initItemArr(3); }
-
-void STAGE_TOMATO::bindClips() {
-  const std::string card = kCard;
-  shNormalMC = bindClip("_shNormalMC");
-  shEscapeMC = bindClip("_shEscapeMC");
-  shTomatoEatBadMC = bindClip("_shTomatoEatBadMC");
-  shTomatoEatClearMC = bindClip("_shTomatoEatClearMC");
-  yokyaNormalMC = bindClip("_yokyaNormalMC");
-  yokyaClearMC = bindClip("_yokyaClearMC");
-  kidoriNormalMC = bindClip("_kidoriNormalMC");
-  kidoriNormalNoMarkMC = bindClip("_kidoriNormalNoMarkMC");
-  kidoriClearMC = bindClip("_kidoriClearMC");
-  teninPastaMC = bindClip("_teninPastaMC");
-  teninSaladMC = bindClip("_teninSaladMC");
-  teninCheeseMC = bindClip("_teninCheeseMC");
-  teninOmuRiceMC = bindClip("_teninOmuRiceMC");
-  sofaMC = bindClip("_sofaMC");
-  tableMC = bindClip("_tableMC");
-  doorWakuMC = bindClip("_doorWakuMC");
-  doorMigiMC = bindClip("_doorMigiMC");
-  doorHidariMC = bindClip("_doorHidariMC");
-  menuTableMC = bindClip("_menuTableMC");
-  menuPopMC = bindClip("_menuPopMC");
-  toireSiziBanMC = bindClip("_toireSiziBanMC");
-  closeHitAreaMC = bindClip("_menuPopMC._closeHitAreaMC");
-  menuPopHaikeiMC = bindClip(card + "_menuPopHaikeiMC");
-  kirikaeMenuPopMC = bindClip(card + "_kirikaeMenuPopMC");
-  selectWakuTomatoPastaMC = bindClip(card + "_selectWakuTomatoPastaMC");
-  selectWakuTomatoSaladMC = bindClip(card + "_selectWakuTomatoSaladMC");
-  selectWakuTomatoCheeseMC = bindClip(card + "_selectWakuTomatoCheeseMC");
-  orderBtn = bindClip(card + "_orderBtn");
-  changeBtnHitAreaMC = bindClip(card + "_changeBtnHitAreaMC");
-  tomatoPastaHitAreaMC = bindClip(card + "_tomatoPastaHitAreaMC");
-  tomatoSaladHitAreaMC = bindClip(card + "_tomatoSaladHitAreaMC");
-  tomatoCheeseHitAreaMC = bindClip(card + "_tomatoCheeseHitAreaMC");
-  omuRiceHitAreaMC = bindClip(card + "_omuRiceHitAreaMC");
-  doorHitAreaMC = bindClip("_doorHitAreaMC");
-  toireSiziBanHitAreaMC = bindClip("_toireSiziBanHitAreaMC");
-  kidoriHitAreaMC = bindClip("_kidoriHitAreaMC");
-}
 
 void STAGE_TOMATO::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -367,15 +346,8 @@ bool STAGE_TOMATO::hitCheck(const std::shared_ptr<ItemMC>& item) {
 
 void STAGE_TOMATO::_remove() {
   Tutility::_stopAllMovieClips(this);
-  for (auto* ref :
-       {&teninHaizenMC, &shNormalMC, &shEscapeMC, &shTomatoEatBadMC, &shTomatoEatClearMC, &yokyaNormalMC,
-        &yokyaClearMC, &kidoriNormalMC, &kidoriNormalNoMarkMC, &kidoriClearMC, &teninPastaMC, &teninSaladMC,
-        &teninCheeseMC, &teninOmuRiceMC, &sofaMC, &tableMC, &doorWakuMC, &doorMigiMC, &doorHidariMC, &menuTableMC,
-        &menuPopMC, &toireSiziBanMC, &closeHitAreaMC, &menuPopHaikeiMC, &kirikaeMenuPopMC,
-        &selectWakuTomatoPastaMC, &selectWakuTomatoSaladMC, &selectWakuTomatoCheeseMC, &orderBtn,
-        &changeBtnHitAreaMC, &tomatoPastaHitAreaMC, &tomatoSaladHitAreaMC, &tomatoCheeseHitAreaMC,
-        &omuRiceHitAreaMC, &doorHitAreaMC, &toireSiziBanHitAreaMC, &kidoriHitAreaMC})
-    ref->reset();
+  releaseClips();
+  teninHaizenMC.reset();
   // The base takes every tap registration of the stage and its clips off.
   STAGE_BASE::_remove();
 }

@@ -48,6 +48,7 @@ class STAGE_TOMATO : public StageKit {
   static constexpr int TAP_MENU_ORDER = 16;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_TOMATO> CLIPS;
 
   STAGE_TOMATO();
 
@@ -62,7 +63,6 @@ class STAGE_TOMATO : public StageKit {
   const std::shared_ptr<rt::Clip>& servingWaiter() const { return teninHaizenMC; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

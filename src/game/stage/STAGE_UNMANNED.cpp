@@ -5,32 +5,56 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/system/MyClickManager.h"
-#include "runtime/asset_needs.h"
 
-namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_UNMANNED::SYMBOL,
-    .paths = {"_shNormalMC", "_shEdaWriteMC", "_shSenninMC", "_shShakeRightZenmen1MC", "_shShakeRightHaimen1MC",
-              "_shShakeRightZenmen2MC", "_shShakeRightHaimen2MC", "_shShakeLeftZenmen1MC", "_shShakeLeftHaimen1MC",
-              "_shAoguMC", "_shHiokosiMC", "_asiatoMC", "_leafMC", "_kinoedaMC", "_kinoedaHiokosiMC",
-              "_hiwoOkosuyatuMC", "_namiNormalMC", "_namiYuyakeMC", "_yuyakeEndMC", "_yasiRightShakeSeedDropMC",
-              "_yasiLeftShakeSeedDropMC", "_yasiRightShakeLeafDropMC", "_yasiLeftShakeLeafDropMC", "_fallLeafMC",
-              "_fallLeafMC._leafMC", "_shShakeRightZenmen1MC.itagaru", "_shAoguMC._shMC",
-              "_kinoedaHiokosiMC._kemuriMC", "_kinoedaHiokosiMC._fireMC", "_fireUpMC", "_helicopterHelpMC",
-              "_clearEndHelicopterMC", "_clearEndHaikeiMC", "_clearEndLoopHaikeiMC", "_fadeMC",
-              "_kinoedaHitAreaMC", "_leafHitAreaMC", "_fallLeafHitAreaMC", "_shHitAreaMC", "_shYasiHitAreaMC",
-              "_hiwokosiHitAreaMC"},
-    .labels = {"_shEdaWriteMC:FADE_START", "_shAoguMC:FADE_START", "_clearEndHelicopterMC:RESULT_START",
-               "_helicopterHelpMC:LOOP_POINT"},
-    .bitmaps = {"ITEM_BMP_UNMANNED_1", "ITEM_BMP_UNMANNED_2"},
-    .sounds = {"SE_HELICOPTER", "SE_HA_AOGI", "SE_FIRE_POWER_UP", "SE_GON", "SE_SAZANAMI", "SE_SUNA_WRITE",
-               "SE_KINOEDA_SURU", "SE_KUSA_KAKIWAKE", "SE_YAKEDO"},
-    .owner = STAGE_UNMANNED::SYMBOL,
-}};
-
-}  // namespace
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_UNMANNED> STAGE_UNMANNED::CLIPS{
+    {
+        {&STAGE_UNMANNED::shNormalMC, "_shNormalMC"},
+        {&STAGE_UNMANNED::shEdaWriteMC, "_shEdaWriteMC", {.labels = {"FADE_START"}}},
+        {&STAGE_UNMANNED::shSenninMC, "_shSenninMC"},
+        {&STAGE_UNMANNED::shShakeRightZenmen1MC, "_shShakeRightZenmen1MC"},
+        {"_shShakeRightZenmen1MC.itagaru"},
+        {&STAGE_UNMANNED::shShakeRightHaimen1MC, "_shShakeRightHaimen1MC"},
+        {&STAGE_UNMANNED::shShakeRightZenmen2MC, "_shShakeRightZenmen2MC"},
+        {&STAGE_UNMANNED::shShakeRightHaimen2MC, "_shShakeRightHaimen2MC"},
+        {&STAGE_UNMANNED::shShakeLeftZenmen1MC, "_shShakeLeftZenmen1MC"},
+        {&STAGE_UNMANNED::shShakeLeftHaimen1MC, "_shShakeLeftHaimen1MC"},
+        {&STAGE_UNMANNED::shAoguMC, "_shAoguMC", {.labels = {"FADE_START"}}},
+        {"_shAoguMC._shMC"},
+        {&STAGE_UNMANNED::shHiokosiMC, "_shHiokosiMC"},
+        {&STAGE_UNMANNED::asiatoMC, "_asiatoMC"},
+        {&STAGE_UNMANNED::leafMC, "_leafMC"},
+        {&STAGE_UNMANNED::kinoedaMC, "_kinoedaMC"},
+        {&STAGE_UNMANNED::kinoedaHiokosiMC, "_kinoedaHiokosiMC", {.end = true}},
+        {"_kinoedaHiokosiMC._kemuriMC"},
+        {"_kinoedaHiokosiMC._fireMC"},
+        {&STAGE_UNMANNED::hiwoOkosuyatuMC, "_hiwoOkosuyatuMC"},
+        {&STAGE_UNMANNED::namiNormalMC, "_namiNormalMC"},
+        {&STAGE_UNMANNED::namiYuyakeMC, "_namiYuyakeMC"},
+        {&STAGE_UNMANNED::yuyakeEndMC, "_yuyakeEndMC"},
+        {&STAGE_UNMANNED::yasiRightShakeSeedDropMC, "_yasiRightShakeSeedDropMC"},
+        {&STAGE_UNMANNED::yasiLeftShakeSeedDropMC, "_yasiLeftShakeSeedDropMC"},
+        {&STAGE_UNMANNED::yasiRightShakeLeafDropMC, "_yasiRightShakeLeafDropMC"},
+        {&STAGE_UNMANNED::yasiLeftShakeLeafDropMC, "_yasiLeftShakeLeafDropMC"},
+        {&STAGE_UNMANNED::fallLeafMC, "_fallLeafMC"},
+        {"_fallLeafMC._leafMC"},
+        {&STAGE_UNMANNED::fireUpMC, "_fireUpMC"},
+        {&STAGE_UNMANNED::helicopterHelpMC, "_helicopterHelpMC", {.labels = {"LOOP_POINT"}}},
+        {&STAGE_UNMANNED::clearEndHelicopterMC, "_clearEndHelicopterMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_UNMANNED::clearEndHaikeiMC, "_clearEndHaikeiMC"},
+        {&STAGE_UNMANNED::clearEndLoopHaikeiMC, "_clearEndLoopHaikeiMC"},
+        {&STAGE_UNMANNED::fadeClipMC, "_fadeMC"},
+        {&STAGE_UNMANNED::kinoedaHitAreaMC, "_kinoedaHitAreaMC"},
+        {&STAGE_UNMANNED::leafHitAreaMC, "_leafHitAreaMC"},
+        {&STAGE_UNMANNED::fallLeafHitAreaMC, "_fallLeafHitAreaMC"},
+        {&STAGE_UNMANNED::shHitAreaMC, "_shHitAreaMC"},
+        {&STAGE_UNMANNED::shYasiHitAreaMC, "_shYasiHitAreaMC"},
+        {&STAGE_UNMANNED::hiwokosiHitAreaMC, "_hiwokosiHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_UNMANNED_1", "ITEM_BMP_UNMANNED_2"},
+     .sounds = {"SE_HELICOPTER", "SE_HA_AOGI", "SE_FIRE_POWER_UP", "SE_GON", "SE_SAZANAMI", "SE_SUNA_WRITE",
+                "SE_KINOEDA_SURU", "SE_KUSA_KAKIWAKE", "SE_YAKEDO"}}};
 
 const StageSoundTable STAGE_UNMANNED::SOUND_TABLE = {
     {"SE_HELICOPTER", {StageSound::play("SE_HELICOPTER")}},
@@ -49,46 +73,6 @@ const StageSoundTable STAGE_UNMANNED::SOUND_TABLE = {
 };
 
 STAGE_UNMANNED::STAGE_UNMANNED() { initItemArr(2); }
-
-void STAGE_UNMANNED::bindClips() {
-  shNormalMC = bindClip("_shNormalMC");
-  shEdaWriteMC = bindClip("_shEdaWriteMC");
-  shSenninMC = bindClip("_shSenninMC");
-  shShakeRightZenmen1MC = bindClip("_shShakeRightZenmen1MC");
-  shShakeRightHaimen1MC = bindClip("_shShakeRightHaimen1MC");
-  shShakeRightZenmen2MC = bindClip("_shShakeRightZenmen2MC");
-  shShakeRightHaimen2MC = bindClip("_shShakeRightHaimen2MC");
-  shShakeLeftZenmen1MC = bindClip("_shShakeLeftZenmen1MC");
-  shShakeLeftHaimen1MC = bindClip("_shShakeLeftHaimen1MC");
-  shAoguMC = bindClip("_shAoguMC");
-  shHiokosiMC = bindClip("_shHiokosiMC");
-  asiatoMC = bindClip("_asiatoMC");
-  leafMC = bindClip("_leafMC");
-  kinoedaMC = bindClip("_kinoedaMC");
-  kinoedaHiokosiMC = bindClip("_kinoedaHiokosiMC");
-  hiwoOkosuyatuMC = bindClip("_hiwoOkosuyatuMC");
-  namiNormalMC = bindClip("_namiNormalMC");
-  namiYuyakeMC = bindClip("_namiYuyakeMC");
-  yuyakeEndMC = bindClip("_yuyakeEndMC");
-  yasiRightShakeSeedDropMC = bindClip("_yasiRightShakeSeedDropMC");
-  yasiLeftShakeSeedDropMC = bindClip("_yasiLeftShakeSeedDropMC");
-  yasiRightShakeLeafDropMC = bindClip("_yasiRightShakeLeafDropMC");
-  yasiLeftShakeLeafDropMC = bindClip("_yasiLeftShakeLeafDropMC");
-  fallLeafMC = bindClip("_fallLeafMC");
-  fireUpMC = bindClip("_fireUpMC");
-  helicopterHelpMC = bindClip("_helicopterHelpMC");
-  clearEndHelicopterMC = bindClip("_clearEndHelicopterMC");
-  clearEndHaikeiMC = bindClip("_clearEndHaikeiMC");
-  clearEndLoopHaikeiMC = bindClip("_clearEndLoopHaikeiMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  kinoedaHitAreaMC = bindClip("_kinoedaHitAreaMC");
-  leafHitAreaMC = bindClip("_leafHitAreaMC");
-  fallLeafHitAreaMC = bindClip("_fallLeafHitAreaMC");
-  shHitAreaMC = bindClip("_shHitAreaMC");
-  shYasiHitAreaMC = bindClip("_shYasiHitAreaMC");
-  hiwokosiHitAreaMC = bindClip("_hiwokosiHitAreaMC");
-}
 
 void STAGE_UNMANNED::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -385,14 +369,7 @@ void STAGE_UNMANNED::_remove() {
     for (auto& area : {kinoedaHitAreaMC, leafHitAreaMC, fallLeafHitAreaMC})
       if (area) main->myClickManager->removeEventListener(area);
   }
-  for (auto* ref :
-       {&shNormalMC, &shEdaWriteMC, &shSenninMC, &shShakeRightZenmen1MC, &shShakeRightHaimen1MC,
-        &shShakeRightZenmen2MC, &shShakeRightHaimen2MC, &shShakeLeftZenmen1MC, &shShakeLeftHaimen1MC, &shAoguMC,
-        &shHiokosiMC, &asiatoMC, &leafMC, &kinoedaMC, &kinoedaHiokosiMC, &hiwoOkosuyatuMC, &namiNormalMC,
-        &namiYuyakeMC, &yuyakeEndMC, &yasiRightShakeSeedDropMC, &yasiLeftShakeSeedDropMC, &yasiRightShakeLeafDropMC,
-        &yasiLeftShakeLeafDropMC, &fallLeafMC, &fireUpMC, &helicopterHelpMC, &clearEndHelicopterMC,
-        &clearEndHaikeiMC, &clearEndLoopHaikeiMC, &fadeClipMC, &kinoedaHitAreaMC, &leafHitAreaMC, &fallLeafHitAreaMC,
-        &shHitAreaMC, &shYasiHitAreaMC, &hiwokosiHitAreaMC, &shShakeZenmenMC, &shShakeHaimenMC, &yasiShakeMC})
-    ref->reset();
+  releaseClips();
+  for (auto* ref : {&shShakeZenmenMC, &shShakeHaimenMC, &yasiShakeMC}) ref->reset();
   STAGE_BASE::_remove();
 }

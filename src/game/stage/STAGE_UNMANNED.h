@@ -32,6 +32,7 @@ class STAGE_UNMANNED : public StageKit {
   static constexpr double SOS_END_SECONDS = 3;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_UNMANNED> CLIPS;
 
   STAGE_UNMANNED();
 
@@ -49,7 +50,6 @@ class STAGE_UNMANNED : public StageKit {
   rt::Point getTouchPoint() const { return touchPoint; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

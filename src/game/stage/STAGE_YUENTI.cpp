@@ -5,30 +5,54 @@
 #include "game/lib/Tutility.h"
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_YUENTI::SYMBOL,
-    .paths = {"_shNoUsagiMC", "_shUsagiMC", "_shClearMC", "_shZanpoSpinMC", "_mobuCenterTaikiMC",
-              "_mobuCenterClearMC", "_mobuLeftTaikiMC", "_mobuRightTaikiMC", "_mobuLeftDivideMC",
-              "_mobuRightDivideMC", "_mobuLeftClearMC", "_mobuRightClearMC", "_mobuPinkCupMC", "_mobuBlueCupMC",
-              "_mobuPinkCupSpinMC", "_mobuBlueCupSpinMC", "_mobuNuigurumiMC", "_mobuFlashMC", "_balloonPurpleMC",
-              "_balloonBlueMC", "_balloonRedMC", "_balloonDividePurpleMC", "_balloonDivideBlueMC",
-              "_balloonDivideRedMC", "_usagiInMC", "_usagiBalluunMC", "_zanpoEndMC", "_fadeMC",
-              "_balloonYellowHitAreaMC", "_balloonPurpleHitAreaMC", "_balloonBlueHitAreaMC",
-              "_balloonRedHitAreaMC", "_balloonOrangeHitAreaMC", "_usagiHitAreaMC"},
-    .bitmaps = {"ITEM_BMP_YUENTI_1"},
-    .sounds = {"SE_BALLUUN_DIVIDE", "SE_KARASU", "SE_TUTI_WALK", "BGM_YUENTI"},
-    .owner = STAGE_YUENTI::SYMBOL,
-}};
 
 // The guest stands on frame 2 here: the frame the binoculars stage shows once its toy is gone.
 constexpr int NUIGURUMI_FRAME = 2;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_YUENTI> STAGE_YUENTI::CLIPS{
+    {
+        {&STAGE_YUENTI::shNoUsagiMC, "_shNoUsagiMC"},
+        {&STAGE_YUENTI::shUsagiMC, "_shUsagiMC", {.end = true}},
+        {&STAGE_YUENTI::shClearMC, "_shClearMC"},
+        {&STAGE_YUENTI::shZanpoSpinMC, "_shZanpoSpinMC"},
+        {&STAGE_YUENTI::mobuCenterTaikiMC, "_mobuCenterTaikiMC"},
+        {&STAGE_YUENTI::mobuCenterClearMC, "_mobuCenterClearMC"},
+        {&STAGE_YUENTI::mobuLeftTaikiMC, "_mobuLeftTaikiMC"},
+        {&STAGE_YUENTI::mobuRightTaikiMC, "_mobuRightTaikiMC"},
+        {&STAGE_YUENTI::mobuLeftDivideMC, "_mobuLeftDivideMC"},
+        {&STAGE_YUENTI::mobuRightDivideMC, "_mobuRightDivideMC"},
+        {&STAGE_YUENTI::mobuLeftClearMC, "_mobuLeftClearMC"},
+        {&STAGE_YUENTI::mobuRightClearMC, "_mobuRightClearMC"},
+        {&STAGE_YUENTI::mobuPinkCupMC, "_mobuPinkCupMC"},
+        {&STAGE_YUENTI::mobuBlueCupMC, "_mobuBlueCupMC"},
+        {&STAGE_YUENTI::mobuPinkCupSpinMC, "_mobuPinkCupSpinMC"},
+        {&STAGE_YUENTI::mobuBlueCupSpinMC, "_mobuBlueCupSpinMC"},
+        {&STAGE_YUENTI::mobuNuigurumiMC, "_mobuNuigurumiMC"},
+        {&STAGE_YUENTI::mobuFlashMC, "_mobuFlashMC"},
+        {&STAGE_YUENTI::balloonPurpleMC, "_balloonPurpleMC"},
+        {&STAGE_YUENTI::balloonBlueMC, "_balloonBlueMC"},
+        {&STAGE_YUENTI::balloonRedMC, "_balloonRedMC"},
+        {&STAGE_YUENTI::balloonDividePurpleMC, "_balloonDividePurpleMC"},
+        {&STAGE_YUENTI::balloonDivideBlueMC, "_balloonDivideBlueMC"},
+        {&STAGE_YUENTI::balloonDivideRedMC, "_balloonDivideRedMC"},
+        {&STAGE_YUENTI::usagiInMC, "_usagiInMC", {.end = true}},
+        {&STAGE_YUENTI::usagiBalluunMC, "_usagiBalluunMC"},
+        {&STAGE_YUENTI::zanpoEndMC, "_zanpoEndMC"},
+        {&STAGE_YUENTI::fadeClipMC, "_fadeMC"},
+        {&STAGE_YUENTI::balloonYellowHitAreaMC, "_balloonYellowHitAreaMC"},
+        {&STAGE_YUENTI::balloonPurpleHitAreaMC, "_balloonPurpleHitAreaMC"},
+        {&STAGE_YUENTI::balloonBlueHitAreaMC, "_balloonBlueHitAreaMC"},
+        {&STAGE_YUENTI::balloonRedHitAreaMC, "_balloonRedHitAreaMC"},
+        {&STAGE_YUENTI::balloonOrangeHitAreaMC, "_balloonOrangeHitAreaMC"},
+        {&STAGE_YUENTI::usagiHitAreaMC, "_usagiHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_YUENTI_1"}, .sounds = {"SE_BALLUUN_DIVIDE", "SE_KARASU", "SE_TUTI_WALK", "BGM_YUENTI"}}};
 
 const StageSoundTable STAGE_YUENTI::SOUND_TABLE = {
     {"SE_BALLUUN_DIVIDE", {StageSound::play("SE_BALLUUN_DIVIDE")}},
@@ -38,44 +62,6 @@ const StageSoundTable STAGE_YUENTI::SOUND_TABLE = {
 };
 
 STAGE_YUENTI::STAGE_YUENTI() { initItemArr(1); }
-
-void STAGE_YUENTI::bindClips() {
-  shNoUsagiMC = bindClip("_shNoUsagiMC");
-  shUsagiMC = bindClip("_shUsagiMC");
-  shClearMC = bindClip("_shClearMC");
-  shZanpoSpinMC = bindClip("_shZanpoSpinMC");
-  mobuCenterTaikiMC = bindClip("_mobuCenterTaikiMC");
-  mobuCenterClearMC = bindClip("_mobuCenterClearMC");
-  mobuLeftTaikiMC = bindClip("_mobuLeftTaikiMC");
-  mobuRightTaikiMC = bindClip("_mobuRightTaikiMC");
-  mobuLeftDivideMC = bindClip("_mobuLeftDivideMC");
-  mobuRightDivideMC = bindClip("_mobuRightDivideMC");
-  mobuLeftClearMC = bindClip("_mobuLeftClearMC");
-  mobuRightClearMC = bindClip("_mobuRightClearMC");
-  mobuPinkCupMC = bindClip("_mobuPinkCupMC");
-  mobuBlueCupMC = bindClip("_mobuBlueCupMC");
-  mobuPinkCupSpinMC = bindClip("_mobuPinkCupSpinMC");
-  mobuBlueCupSpinMC = bindClip("_mobuBlueCupSpinMC");
-  mobuNuigurumiMC = bindClip("_mobuNuigurumiMC");
-  mobuFlashMC = bindClip("_mobuFlashMC");
-  balloonPurpleMC = bindClip("_balloonPurpleMC");
-  balloonBlueMC = bindClip("_balloonBlueMC");
-  balloonRedMC = bindClip("_balloonRedMC");
-  balloonDividePurpleMC = bindClip("_balloonDividePurpleMC");
-  balloonDivideBlueMC = bindClip("_balloonDivideBlueMC");
-  balloonDivideRedMC = bindClip("_balloonDivideRedMC");
-  usagiInMC = bindClip("_usagiInMC");
-  usagiBalluunMC = bindClip("_usagiBalluunMC");
-  zanpoEndMC = bindClip("_zanpoEndMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  balloonYellowHitAreaMC = bindClip("_balloonYellowHitAreaMC");
-  balloonPurpleHitAreaMC = bindClip("_balloonPurpleHitAreaMC");
-  balloonBlueHitAreaMC = bindClip("_balloonBlueHitAreaMC");
-  balloonRedHitAreaMC = bindClip("_balloonRedHitAreaMC");
-  balloonOrangeHitAreaMC = bindClip("_balloonOrangeHitAreaMC");
-  usagiHitAreaMC = bindClip("_usagiHitAreaMC");
-}
 
 void STAGE_YUENTI::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -296,15 +282,8 @@ bool STAGE_YUENTI::goToStartGame() {
 
 void STAGE_YUENTI::_remove() {
   Tutility::_stopAllMovieClips(this);
-  for (auto* ref :
-       {&shNoUsagiMC, &shUsagiMC, &shClearMC, &shZanpoSpinMC, &mobuCenterTaikiMC, &mobuCenterClearMC,
-        &mobuLeftTaikiMC, &mobuRightTaikiMC, &mobuLeftDivideMC, &mobuRightDivideMC, &mobuLeftClearMC,
-        &mobuRightClearMC, &mobuPinkCupMC, &mobuBlueCupMC, &mobuPinkCupSpinMC, &mobuBlueCupSpinMC, &mobuNuigurumiMC,
-        &mobuFlashMC, &balloonPurpleMC, &balloonBlueMC, &balloonRedMC, &balloonDividePurpleMC, &balloonDivideBlueMC,
-        &balloonDivideRedMC, &usagiInMC, &usagiBalluunMC, &zanpoEndMC, &fadeClipMC, &balloonYellowHitAreaMC,
-        &balloonPurpleHitAreaMC, &balloonBlueHitAreaMC, &balloonRedHitAreaMC, &balloonOrangeHitAreaMC,
-        &usagiHitAreaMC, &balloonLastDivideMC, &shTaikiMC})
-    ref->reset();
+  releaseClips();
+  for (auto* ref : {&balloonLastDivideMC, &shTaikiMC}) ref->reset();
   balloonDvideVec.fill(0);
   STAGE_BASE::_remove();
 }

@@ -31,6 +31,7 @@ class STAGE_YUENTI : public StageKit {
   static constexpr int TAP_USAGI = 10;
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_YUENTI> CLIPS;
 
   STAGE_YUENTI();
 
@@ -48,7 +49,6 @@ class STAGE_YUENTI : public StageKit {
   int getOldAnimStat() const { return oldAnimStat; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -6,35 +6,66 @@
 #include "game/main/Main.h"
 #include "game/mc/ItemMC.h"
 #include "game/mc/SogankyoUpMC.h"
-#include "runtime/asset_needs.h"
 
 namespace {
-
-// What the stage keys on in its art; the asset check proves it all exists.
-const rt::AssetNeeds kNeeds{{
-    .symbol = STAGE_YUENTI2::SYMBOL,
-    .paths = {"_shNoUsagiMC", "_shUsagiMC", "_shNuigurumiMC", "_shClearMC", "_shNuigurumiSpinMC", "_shZanpoSpinMC",
-              "_mobuCenterTaikiMC", "_mobuCenterClearMC", "_mobuLeftTaikiMC", "_mobuRightTaikiMC",
-              "_mobuLeftDivideMC", "_mobuRightDivideMC", "_mobuLeftClearMC", "_mobuRightClearMC",
-              "_balloonYellowUpMC", "_balloonOrangeUpMC", "_mobuPinkCupMC", "_mobuBlueCupMC", "_mobuPinkCupSpinMC",
-              "_mobuBlueCupSpinMC", "_mobuPinkCupNuigurumiMC", "_mobuBlueCupNuigurumiMC", "_mobuNuigurumiMC",
-              "_mobuFlashMC", "_balloonPurpleMC", "_balloonBlueMC", "_balloonRedMC", "_balloonDividePurpleMC",
-              "_balloonDivideBlueMC", "_balloonDivideRedMC", "_coinFallMC", "_sogankyoMC", "_sogankyoUpMC",
-              "_zanpoEndMC", "_fadeMC", "_balloonYellowHitAreaMC", "_balloonPurpleHitAreaMC",
-              "_balloonBlueHitAreaMC", "_balloonRedHitAreaMC", "_balloonOrangeHitAreaMC",
-              "_usagiNuigurumiHitAreaMC", "_usagiNuigurumiCupHitAreaMC", "_coinHitAreaMC",
-              "_sougankyoHitAreaMC"},
-    .labels = {"_mobuLeftClearMC:BALLUUN_START", "_mobuRightClearMC:BALLUUN_START"},
-    .bitmaps = {"ITEM_BMP_YUENTI2_1", "ITEM_BMP_YUENTI2_2", "ITEM_BMP_YUENTI2_3"},
-    .sounds = {"SE_BALLUUN_DIVIDE", "SE_KARASU", "SE_OKANE_DROP", "BGM_YUENTI"},
-    .owner = STAGE_YUENTI2::SYMBOL,
-}};
 
 // The toy guest: holding the toy on frame 1, without it on frame 2.
 constexpr int NUIGURUMI_HOLD_FRAME = 1;
 constexpr int NUIGURUMI_GONE_FRAME = 2;
 
 }  // namespace
+
+// Every clip the stage binds or keys on, declared once: the binding and the asset needs
+// both come from here.
+const StageClips<STAGE_YUENTI2> STAGE_YUENTI2::CLIPS{
+    {
+        {&STAGE_YUENTI2::shNoUsagiMC, "_shNoUsagiMC"},
+        {&STAGE_YUENTI2::shUsagiMC, "_shUsagiMC", {.end = true}},
+        {&STAGE_YUENTI2::shNuigurumiMC, "_shNuigurumiMC"},
+        {&STAGE_YUENTI2::shClearMC, "_shClearMC"},
+        {&STAGE_YUENTI2::shNuigurumiSpinMC, "_shNuigurumiSpinMC", {.end = true}},
+        {&STAGE_YUENTI2::shZanpoSpinMC, "_shZanpoSpinMC"},
+        {&STAGE_YUENTI2::mobuCenterTaikiMC, "_mobuCenterTaikiMC"},
+        {&STAGE_YUENTI2::mobuCenterClearMC, "_mobuCenterClearMC"},
+        {&STAGE_YUENTI2::mobuLeftTaikiMC, "_mobuLeftTaikiMC"},
+        {&STAGE_YUENTI2::mobuRightTaikiMC, "_mobuRightTaikiMC"},
+        {&STAGE_YUENTI2::mobuLeftDivideMC, "_mobuLeftDivideMC"},
+        {&STAGE_YUENTI2::mobuRightDivideMC, "_mobuRightDivideMC"},
+        {&STAGE_YUENTI2::mobuLeftClearMC, "_mobuLeftClearMC", {.labels = {"BALLUUN_START"}}},
+        {&STAGE_YUENTI2::mobuRightClearMC, "_mobuRightClearMC", {.labels = {"BALLUUN_START"}}},
+        {&STAGE_YUENTI2::balloonYellowUpMC, "_balloonYellowUpMC"},
+        {&STAGE_YUENTI2::balloonOrangeUpMC, "_balloonOrangeUpMC"},
+        {&STAGE_YUENTI2::mobuPinkCupMC, "_mobuPinkCupMC"},
+        {&STAGE_YUENTI2::mobuBlueCupMC, "_mobuBlueCupMC"},
+        {&STAGE_YUENTI2::mobuPinkCupSpinMC, "_mobuPinkCupSpinMC"},
+        {&STAGE_YUENTI2::mobuBlueCupSpinMC, "_mobuBlueCupSpinMC"},
+        {&STAGE_YUENTI2::mobuPinkCupNuigurumiMC, "_mobuPinkCupNuigurumiMC"},
+        {&STAGE_YUENTI2::mobuBlueCupNuigurumiMC, "_mobuBlueCupNuigurumiMC"},
+        {&STAGE_YUENTI2::mobuNuigurumiMC, "_mobuNuigurumiMC"},
+        {&STAGE_YUENTI2::mobuFlashMC, "_mobuFlashMC"},
+        {&STAGE_YUENTI2::balloonPurpleMC, "_balloonPurpleMC"},
+        {&STAGE_YUENTI2::balloonBlueMC, "_balloonBlueMC"},
+        {&STAGE_YUENTI2::balloonRedMC, "_balloonRedMC"},
+        {&STAGE_YUENTI2::balloonDividePurpleMC, "_balloonDividePurpleMC"},
+        {&STAGE_YUENTI2::balloonDivideBlueMC, "_balloonDivideBlueMC"},
+        {&STAGE_YUENTI2::balloonDivideRedMC, "_balloonDivideRedMC"},
+        {&STAGE_YUENTI2::coinFallMC, "_coinFallMC", {.end = true}},
+        {&STAGE_YUENTI2::sogankyoMC, "_sogankyoMC"},
+        {&STAGE_YUENTI2::sogankyoUpMC, "_sogankyoUpMC"},
+        {&STAGE_YUENTI2::zanpoEndMC, "_zanpoEndMC"},
+        {&STAGE_YUENTI2::fadeClipMC, "_fadeMC"},
+        {&STAGE_YUENTI2::balloonYellowHitAreaMC, "_balloonYellowHitAreaMC"},
+        {&STAGE_YUENTI2::balloonPurpleHitAreaMC, "_balloonPurpleHitAreaMC"},
+        {&STAGE_YUENTI2::balloonBlueHitAreaMC, "_balloonBlueHitAreaMC"},
+        {&STAGE_YUENTI2::balloonRedHitAreaMC, "_balloonRedHitAreaMC"},
+        {&STAGE_YUENTI2::balloonOrangeHitAreaMC, "_balloonOrangeHitAreaMC"},
+        {&STAGE_YUENTI2::usagiNuigurumiHitAreaMC, "_usagiNuigurumiHitAreaMC"},
+        {&STAGE_YUENTI2::usagiNuigurumiCupHitAreaMC, "_usagiNuigurumiCupHitAreaMC"},
+        {&STAGE_YUENTI2::coinHitAreaMC, "_coinHitAreaMC"},
+        {&STAGE_YUENTI2::sougankyoHitAreaMC, "_sougankyoHitAreaMC"},
+    },
+    {.bitmaps = {"ITEM_BMP_YUENTI2_1", "ITEM_BMP_YUENTI2_2", "ITEM_BMP_YUENTI2_3"},
+     .sounds = {"SE_BALLUUN_DIVIDE", "SE_KARASU", "SE_OKANE_DROP", "BGM_YUENTI"}}};
 
 void STAGE_YUENTI2::registerChildClasses(rt::Library& library) { SogankyoUpMC::registerClasses(library); }
 
@@ -45,55 +76,6 @@ const StageSoundTable STAGE_YUENTI2::SOUND_TABLE = {
 };
 
 STAGE_YUENTI2::STAGE_YUENTI2() { initItemArr(3); }
-
-void STAGE_YUENTI2::bindClips() {
-  shNoUsagiMC = bindClip("_shNoUsagiMC");
-  shUsagiMC = bindClip("_shUsagiMC");
-  shNuigurumiMC = bindClip("_shNuigurumiMC");
-  shClearMC = bindClip("_shClearMC");
-  shNuigurumiSpinMC = bindClip("_shNuigurumiSpinMC");
-  shZanpoSpinMC = bindClip("_shZanpoSpinMC");
-  mobuCenterTaikiMC = bindClip("_mobuCenterTaikiMC");
-  mobuCenterClearMC = bindClip("_mobuCenterClearMC");
-  mobuLeftTaikiMC = bindClip("_mobuLeftTaikiMC");
-  mobuRightTaikiMC = bindClip("_mobuRightTaikiMC");
-  mobuLeftDivideMC = bindClip("_mobuLeftDivideMC");
-  mobuRightDivideMC = bindClip("_mobuRightDivideMC");
-  mobuLeftClearMC = bindClip("_mobuLeftClearMC");
-  mobuRightClearMC = bindClip("_mobuRightClearMC");
-  balloonYellowUpMC = bindClip("_balloonYellowUpMC");
-  balloonOrangeUpMC = bindClip("_balloonOrangeUpMC");
-  mobuPinkCupMC = bindClip("_mobuPinkCupMC");
-  mobuBlueCupMC = bindClip("_mobuBlueCupMC");
-  mobuPinkCupSpinMC = bindClip("_mobuPinkCupSpinMC");
-  mobuBlueCupSpinMC = bindClip("_mobuBlueCupSpinMC");
-  mobuPinkCupNuigurumiMC = bindClip("_mobuPinkCupNuigurumiMC");
-  mobuBlueCupNuigurumiMC = bindClip("_mobuBlueCupNuigurumiMC");
-  mobuNuigurumiMC = bindClip("_mobuNuigurumiMC");
-  mobuFlashMC = bindClip("_mobuFlashMC");
-  balloonPurpleMC = bindClip("_balloonPurpleMC");
-  balloonBlueMC = bindClip("_balloonBlueMC");
-  balloonRedMC = bindClip("_balloonRedMC");
-  balloonDividePurpleMC = bindClip("_balloonDividePurpleMC");
-  balloonDivideBlueMC = bindClip("_balloonDivideBlueMC");
-  balloonDivideRedMC = bindClip("_balloonDivideRedMC");
-  coinFallMC = bindClip("_coinFallMC");
-  sogankyoMC = bindClip("_sogankyoMC");
-  // Only the view's own class will do: without it the wheel could never be seen.
-  sogankyoUpMC = bindClip<SogankyoUpMC>("_sogankyoUpMC");
-  zanpoEndMC = bindClip("_zanpoEndMC");
-  fadeClipMC = bindClip("_fadeMC");
-
-  balloonYellowHitAreaMC = bindClip("_balloonYellowHitAreaMC");
-  balloonPurpleHitAreaMC = bindClip("_balloonPurpleHitAreaMC");
-  balloonBlueHitAreaMC = bindClip("_balloonBlueHitAreaMC");
-  balloonRedHitAreaMC = bindClip("_balloonRedHitAreaMC");
-  balloonOrangeHitAreaMC = bindClip("_balloonOrangeHitAreaMC");
-  usagiNuigurumiHitAreaMC = bindClip("_usagiNuigurumiHitAreaMC");
-  usagiNuigurumiCupHitAreaMC = bindClip("_usagiNuigurumiCupHitAreaMC");
-  coinHitAreaMC = bindClip("_coinHitAreaMC");
-  sougankyoHitAreaMC = bindClip("_sougankyoHitAreaMC");
-}
 
 void STAGE_YUENTI2::_start() {
   // Built other than through StageKit::make, the clips are not bound: the stage stays idle.
@@ -422,18 +404,8 @@ bool STAGE_YUENTI2::goToStartGame() {
 void STAGE_YUENTI2::_remove() {
   Tutility::_stopAllMovieClips(this);
   if (sogankyoUpMC) sogankyoUpMC->_remove();
-  for (auto* ref :
-       {&shNoUsagiMC, &shUsagiMC, &shNuigurumiMC, &shClearMC, &shNuigurumiSpinMC, &shZanpoSpinMC,
-        &mobuCenterTaikiMC, &mobuCenterClearMC, &mobuLeftTaikiMC, &mobuRightTaikiMC, &mobuLeftDivideMC,
-        &mobuRightDivideMC, &mobuLeftClearMC, &mobuRightClearMC, &balloonYellowUpMC, &balloonOrangeUpMC,
-        &mobuPinkCupMC, &mobuBlueCupMC, &mobuPinkCupSpinMC, &mobuBlueCupSpinMC, &mobuPinkCupNuigurumiMC,
-        &mobuBlueCupNuigurumiMC, &mobuNuigurumiMC, &mobuFlashMC, &balloonPurpleMC, &balloonBlueMC, &balloonRedMC,
-        &balloonDividePurpleMC, &balloonDivideBlueMC, &balloonDivideRedMC, &coinFallMC, &sogankyoMC, &zanpoEndMC,
-        &fadeClipMC, &balloonYellowHitAreaMC, &balloonPurpleHitAreaMC, &balloonBlueHitAreaMC,
-        &balloonRedHitAreaMC, &balloonOrangeHitAreaMC, &usagiNuigurumiHitAreaMC, &usagiNuigurumiCupHitAreaMC,
-        &coinHitAreaMC, &sougankyoHitAreaMC, &shTaikiMC})
-    ref->reset();
-  sogankyoUpMC.reset();
+  releaseClips();
+  shTaikiMC.reset();
   balloonDvideVec.fill(0);
   STAGE_BASE::_remove();
 }

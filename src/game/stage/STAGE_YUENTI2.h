@@ -43,6 +43,7 @@ class STAGE_YUENTI2 : public StageKit {
   static constexpr int TAP_SOUGANKYO_AREA = 15; // the binoculars' eyepiece
 
   static const StageSoundTable SOUND_TABLE;
+  static const StageClips<STAGE_YUENTI2> CLIPS;
 
   STAGE_YUENTI2();
 
@@ -65,7 +66,6 @@ class STAGE_YUENTI2 : public StageKit {
   const std::shared_ptr<rt::Clip>& heroClip() const { return shTaikiMC; }
 
  protected:
-  void bindClips() override;
   std::string stageName() const override { return SYMBOL; }
   void soundControler(const std::string& label) override;
 

@@ -8,6 +8,7 @@
 
 #include "game/main/Main.h"
 #include "game/stage/STAGE_BASE.h"
+#include "runtime/asset_needs.h"
 #include "runtime/clip.h"
 
 class SoundMaster;
@@ -64,12 +65,109 @@ struct FadeRoute {
   std::function<void()> cleared;     // fade gone: end clips and sounds, changeAnimStat(next)
 };
 
+// What the steps key on in one clip: the labels they wait for or read, the labels the clip
+// passes to the sound table, and whether a step waits for its last frame (the clip must then
+// stop there). The asset check proves each of them in the art.
+struct ClipKeys {
+  std::vector<std::string> labels;
+  std::vector<std::string> soundLabels;
+  bool end = false;
+};
+
+// One clip of a stage, declared once: the stage member it binds to, its dotted instance path
+// below the stage and what the steps key on in it. A clip without a member is one the steps
+// reach through its parent (a cued child, a clip placed on a later frame): the art must have
+// it, but it is not bound when the stage is built.
+template <class Stage>
+class StageClip {
+ public:
+  template <class T>
+  StageClip(std::shared_ptr<T> Stage::*member, std::string path, ClipKeys keys = {})
+      : path_(std::move(path)), keys_(std::move(keys)) {
+    bind_ = [member](Stage& s, const std::shared_ptr<rt::DisplayObject>& found) {
+      s.*member = std::dynamic_pointer_cast<T>(found);
+      return s.*member != nullptr;
+    };
+    release_ = [member](Stage& s) { (s.*member).reset(); };
+  }
+  // One more clip of a member list, in declaration order.
+  StageClip(std::vector<std::shared_ptr<rt::Clip>> Stage::*list, std::string path, ClipKeys keys = {})
+      : path_(std::move(path)), keys_(std::move(keys)) {
+    bind_ = [list](Stage& s, const std::shared_ptr<rt::DisplayObject>& found) {
+      auto clip = std::dynamic_pointer_cast<rt::Clip>(found);
+      (s.*list).push_back(clip);
+      return clip != nullptr;
+    };
+    release_ = [list](Stage& s) { (s.*list).clear(); };
+  }
+  StageClip(std::string path, ClipKeys keys = {}) : path_(std::move(path)), keys_(std::move(keys)) {}
+  // A clip the art must place from the start, though the steps look it up themselves when
+  // they need it: the stage is not built without it, and no member keeps it.
+  static StageClip placed(std::string path) {
+    StageClip c(std::move(path));
+    c.bind_ = [](Stage&, const std::shared_ptr<rt::DisplayObject>& found) {
+      return std::dynamic_pointer_cast<rt::Clip>(found) != nullptr;
+    };
+    return c;
+  }
+
+  const std::string& path() const { return path_; }
+  const ClipKeys& keys() const { return keys_; }
+  bool bound() const { return bool(bind_); }
+  // Stores the clip found at the path; false when it is missing or not of the member's type.
+  bool bind(Stage& stage, const std::shared_ptr<rt::DisplayObject>& found) const { return bind_(stage, found); }
+  void release(Stage& stage) const {
+    if (release_) release_(stage);
+  }
+
+ private:
+  std::string path_;
+  ClipKeys keys_;
+  std::function<bool(Stage&, const std::shared_ptr<rt::DisplayObject>&)> bind_;
+  std::function<void(Stage&)> release_;
+};
+
+// The asset need of a stage's clip list: the stage's symbol, every path, every label and
+// sound label as "path:LABEL", every waited end; bitmaps and sounds come from `more`.
+rt::AssetNeed clipNeed(const std::string& symbol, const std::vector<std::string>& paths,
+                       const std::vector<const ClipKeys*>& keys, rt::AssetNeed more);
+
+// Every clip of a stage, declared once in its .cpp as the class's CLIPS:
+//   const StageClips<STAGE_BREAK> STAGE_BREAK::CLIPS{{
+//       {&STAGE_BREAK::windowMC, kAnim + "_windowMC", {.end = true}},
+//       {&STAGE_BREAK::shKabutoMC, kAnim + "_shKabutoMC", {.labels = {"MUSIC_START"}, .end = true}},
+//       {kAnim + "_yokyaKidukiMC.kandou"},
+//   }, {.bitmaps = {"ITEM_BMP_BREAK_1"}, .sounds = {"SE_MADO_MOVE"}}};
+// make<T>() binds the stage's members from it, and it registers the stage's asset needs, so
+// the asset check and the binding can never name two different clips.
+template <class Stage>
+class StageClips {
+ public:
+  StageClips(std::vector<StageClip<Stage>> clips, rt::AssetNeed more = {})
+      : clips_(std::move(clips)), needs_(need(clips_, std::move(more))) {}
+  const std::vector<StageClip<Stage>>& clips() const { return clips_; }
+
+ private:
+  static rt::AssetNeed need(const std::vector<StageClip<Stage>>& clips, rt::AssetNeed more) {
+    std::vector<std::string> paths;
+    std::vector<const ClipKeys*> keys;
+    for (auto& c : clips) {
+      paths.push_back(c.path());
+      keys.push_back(&c.keys());
+    }
+    return clipNeed(Stage::SYMBOL, paths, keys, std::move(more));
+  }
+
+  std::vector<StageClip<Stage>> clips_;
+  rt::AssetNeeds needs_;
+};
+
 // The shared part of the thirty stages, between STAGE_BASE and each STAGE_<tag>: binding
 // clips by instance path, their starting states, tap areas, the wait and label tests of the
-// step tables, the sound table and the fade sequence. A stage binds all its clips in
-// bindClips(), which the stage registry runs right after building it (make<T>): a stage
-// whose art lacks a path is not built at all, and the play scene sends the player back to
-// the stage select.
+// step tables, the sound table and the fade sequence. A stage declares all its clips in its
+// CLIPS, which the stage registry binds right after building it (make<T>): a stage whose
+// art lacks a path is not built at all, and the play scene sends the player back to the
+// stage select.
 class StageKit : public STAGE_BASE {
  public:
   // Instance paths the art lacked, in binding order.
@@ -88,15 +186,13 @@ class StageKit : public STAGE_BASE {
  protected:
   StageKit() = default;
 
-  // Takes the references of every clip the stage uses (bindClip for each).
-  virtual void bindClips() = 0;
   // Name for the log ("STAGE_BREAK").
   virtual std::string stageName() const = 0;
 
-  // The clip at a dotted instance path below the stage; a missing one is recorded and
-  // comes back as nullptr (the stage is then not built).
-  template <class T = rt::Clip>
-  std::shared_ptr<T> bindClip(const std::string& path);
+  // Drops the references of every declared clip (in _remove).
+  void releaseClips() {
+    if (release_) release_();
+  }
 
   // --- starting states (in _start)
   // A person or object waiting, a looping scene element: shown, touch off, its tree playing,
@@ -168,17 +264,24 @@ class StageKit : public STAGE_BASE {
   bool fadeInTick();
   bool fadeOutTick();
 
+  // Binds every member clip of the list; a missing one is recorded (the stage is then not
+  // built) and its member stays empty.
+  template <class Stage>
+  void bindClips(Stage& stage, const StageClips<Stage>& clips);
+
   std::vector<std::string> missing_;
+  std::function<void()> release_;
   bool bindDone_ = false;
   bool unknownRouteLogged_ = false;
 };
 
-template <class T>
-std::shared_ptr<T> StageKit::bindClip(const std::string& path) {
-  auto found = findPath(path);
-  auto typed = std::dynamic_pointer_cast<T>(found);
-  if (!typed) missing_.push_back(path);
-  return typed;
+template <class Stage>
+void StageKit::bindClips(Stage& stage, const StageClips<Stage>& clips) {
+  for (auto& c : clips.clips())
+    if (c.bound() && !c.bind(stage, findPath(c.path()))) missing_.push_back(c.path());
+  release_ = [&stage, &clips] {
+    for (auto& c : clips.clips()) c.release(stage);
+  };
 }
 
 // Builds a stage from the library (defined in StageKit.cpp for the common part).
@@ -199,7 +302,7 @@ std::shared_ptr<T> StageKit::make() {
     return nullptr;
   }
   StageKit& kit = *stage;
-  kit.bindClips();
+  kit.bindClips(*stage, T::CLIPS);
   kit.bindDone_ = true;
   if (!kit.missing_.empty()) {
     logUnbuiltStage(T::SYMBOL, kit.missing_);
