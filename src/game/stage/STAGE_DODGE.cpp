@@ -12,9 +12,9 @@
 const StageClips<STAGE_DODGE> STAGE_DODGE::CLIPS{
     {
         {&STAGE_DODGE::shOpMC, "_shOpMC", {.end = true}},
-        {&STAGE_DODGE::shBadCenterMC, "_shBadCenterMC", {.soundLabels = {"SE_TUYO_ATTACK"}}},
-        {&STAGE_DODGE::shBadUpMC, "_shBadUpMC", {.soundLabels = {"SE_ATTACK"}}},
-        {&STAGE_DODGE::shBadDownMC, "_shBadDownMC", {.soundLabels = {"SE_YOWA_ATTACK"}}},
+        {&STAGE_DODGE::shBadCenterMC, "_shBadCenterMC", {.soundLabels = {"SE_TUYO_ATTACK"}, .end = true}},
+        {&STAGE_DODGE::shBadUpMC, "_shBadUpMC", {.soundLabels = {"SE_ATTACK"}, .end = true}},
+        {&STAGE_DODGE::shBadDownMC, "_shBadDownMC", {.soundLabels = {"SE_YOWA_ATTACK"}, .end = true}},
         {&STAGE_DODGE::shAvatarComeMC, "_shAvatarComeMC", {.end = true}},
         {&STAGE_DODGE::shClearMC, "_shClearMC", {.soundLabels = {"SE_ATTACK", "SE_EIKO"}, .end = true}},
         {&STAGE_DODGE::shTypeMComeMC, "_shTypeMComeMC"},
