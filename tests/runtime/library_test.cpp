@@ -87,4 +87,26 @@ TEST(AssetNeedsTest, UnmetNeedsAreNamed) {
                                                "TestStage: needs sound SE_X", "Other: needs symbol NoSuchMC"}));
 }
 
+TEST(AssetNeedsTest, AWaitedEndMustStopTheClipOnItsLastFrame) {
+  rt::Library lib;
+  auto loadErrors = lib.loadJson(nlohmann::json::parse(R"({"symbols": {
+      "Root": {"frames": 1, "children": [{"symbol": "Stops", "name": "_stopsMC"}, {"symbol": "Jumps", "name": "_jumpsMC"},
+                                         {"symbol": "Hides", "name": "_hidesMC"}, {"symbol": "Loops", "name": "_loopsMC"},
+                                         {"symbol": "StopsEarly", "name": "_earlyMC"}]},
+      "Stops": {"frames": 4, "actions": {"4": ["stop"]}},
+      "Jumps": {"frames": 4, "labels": {"4": "END"}, "actions": {"2": ["gotoStop END"]}},
+      "Hides": {"frames": 4, "actions": {"4": ["stopHide"]}},
+      "Loops": {"frames": 4},
+      "StopsEarly": {"frames": 4, "actions": {"3": ["stop"]}}
+  }})"),
+                                 "ends.json");
+  ASSERT_TRUE(loadErrors.empty());
+  rt::AssetNeed need{.symbol = "Root", .owner = "TestStage"};
+  need.ends = {"_stopsMC", "_jumpsMC", "_hidesMC", "_loopsMC", "_earlyMC", "_goneMC"};
+  EXPECT_EQ(rt::AssetNeeds::check(lib, {need}),
+            (std::vector<std::string>{"TestStage: Loops (at _loopsMC) needs to stop on its last frame",
+                                      "TestStage: StopsEarly (at _earlyMC) needs to stop on its last frame",
+                                      "TestStage: Root needs a clip at _goneMC"}));
+}
+
 }  // namespace

@@ -41,19 +41,11 @@ int fpsFrames(int fps, double k) {
   return int(fps * k + 1e-9);
 }
 
-rt::AssetNeed clipNeed(const std::string& symbol, const std::vector<std::string>& paths,
-                       const std::vector<const ClipKeys*>& keys, rt::AssetNeed more) {
-  rt::AssetNeed need = std::move(more);
-  need.symbol = symbol;
-  need.owner = symbol;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const std::string& path = paths[i];
-    need.paths.push_back(path);
-    for (auto* list : {&keys[i]->labels, &keys[i]->soundLabels})
-      for (auto& label : *list) need.labels.push_back(path + ":" + label);
-    if (keys[i]->end) need.ends.push_back(path);
-  }
-  return need;
+void addClipNeed(rt::AssetNeed& need, const std::string& path, const ClipKeys& keys) {
+  need.paths.push_back(path);
+  for (auto* labels : {&keys.labels, &keys.soundLabels})
+    for (auto& label : *labels) need.labels.push_back(path + ":" + label);
+  if (keys.end) need.ends.push_back(path);
 }
 
 std::shared_ptr<rt::Clip> createStageClip(const std::string& symbol, std::function<std::shared_ptr<rt::Clip>()> factory) {

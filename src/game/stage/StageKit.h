@@ -127,10 +127,9 @@ class StageClip {
   std::function<void(Stage&)> release_;
 };
 
-// The asset need of a stage's clip list: the stage's symbol, every path, every label and
-// sound label as "path:LABEL", every waited end; bitmaps and sounds come from `more`.
-rt::AssetNeed clipNeed(const std::string& symbol, const std::vector<std::string>& paths,
-                       const std::vector<const ClipKeys*>& keys, rt::AssetNeed more);
+// Adds one declared clip to its stage's asset need: its path, its labels and sound labels as
+// "path:LABEL", its waited end.
+void addClipNeed(rt::AssetNeed& need, const std::string& path, const ClipKeys& keys);
 
 // Every clip of a stage, declared once in its .cpp as the class's CLIPS:
 //   const StageClips<STAGE_BREAK> STAGE_BREAK::CLIPS{{
@@ -148,14 +147,11 @@ class StageClips {
   const std::vector<StageClip<Stage>>& clips() const { return clips_; }
 
  private:
+  // The stage's need: its symbol, every declared clip, the bitmaps and sounds of `more`.
   static rt::AssetNeed need(const std::vector<StageClip<Stage>>& clips, rt::AssetNeed more) {
-    std::vector<std::string> paths;
-    std::vector<const ClipKeys*> keys;
-    for (auto& c : clips) {
-      paths.push_back(c.path());
-      keys.push_back(&c.keys());
-    }
-    return clipNeed(Stage::SYMBOL, paths, keys, std::move(more));
+    more.symbol = more.owner = Stage::SYMBOL;
+    for (auto& c : clips) addClipNeed(more, c.path(), c.keys());
+    return more;
   }
 
   std::vector<StageClip<Stage>> clips_;
