@@ -52,6 +52,7 @@ const StageClips<STAGE_DODGE> STAGE_DODGE::CLIPS{
         {&STAGE_DODGE::shHitAreaMC, "_shHitAreaMC"},
     },
     {.bitmaps = {"ITEM_BMP_DODGE_1"},
+     // "SE_ATTACK2" and "SE_DORON2" are registry entries over these same sounds.
      .sounds = {"SE_ATTACK", "SE_DORON", "SE_EIKO", "SE_HORINAGE", "SE_KOSOKU_MOVE", "SE_NAGERU", "SE_SHOCK",
                 "SE_SUBURI", "SE_TAORERU", "SE_TUYO_ATTACK", "SE_YOWA_ATTACK", "SE_TOMERU", "SE_START_BTN"}}};
 

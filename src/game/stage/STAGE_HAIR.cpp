@@ -31,6 +31,7 @@ const StageClips<STAGE_HAIR> STAGE_HAIR::CLIPS{
         {&STAGE_HAIR::oityanAhuroKohanMC, "_oityanAhuroKohanMC", {.end = true}},
         {&STAGE_HAIR::oityanPhotoMC, "_oityanPhotoMC", {.labels = {"FADE_START"}}},
         {"_oityanPhotoMC._oityanMC"},
+        // Its inner hairdresser is placed only from frame 26 on: looked up then, not here.
         {&STAGE_HAIR::chairMC, "_chairMC"},
         {&STAGE_HAIR::rackMC, "_rackMC"},
         {&STAGE_HAIR::barberMC, "_barberMC"},

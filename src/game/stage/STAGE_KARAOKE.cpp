@@ -76,7 +76,7 @@ const StageClips<STAGE_KARAOKE> STAGE_KARAOKE::CLIPS{
     {.bitmaps = {"ITEM_BMP_KARAOKE_1", "ITEM_BMP_KARAOKE_2", "ITEM_BMP_KARAOKE_3"},
      .sounds = {"SE_REMOCON", "SE_MARAKASU", "SE_DOOR_OPEN", "SE_DOOR_CLOSE", "SE_GLASS_OKU", "SE_BUTTON",
                 // The quiet booth music plays the booth's own track at half volume.
-               STAGE_KARAOKE::SENT_SONG_BGM, "BGM_KARAOKE"}}};
+                STAGE_KARAOKE::SENT_SONG_BGM, "BGM_KARAOKE"}}};
 
 const StageSoundTable STAGE_KARAOKE::SOUND_TABLE = makeSoundTable();
 

@@ -33,6 +33,8 @@ const StageClips<STAGE_LIVE> STAGE_LIVE::CLIPS{
         {&STAGE_LIVE::dogStoneMC, "_dogStoneMC"},
         {&STAGE_LIVE::triangleMC, "_triangleMC"},
         {&STAGE_LIVE::guitarCaseMC, "_guitarCaseMC"},
+        // The walking figures are looked up when the walkers stop (each walk frame may place its
+        // own); declaring them here only proves the art has one.
         StageClip<STAGE_LIVE>::placed("_mobWalkTemaeMC." + kFigure),
         StageClip<STAGE_LIVE>::placed("_mobWalkOkuMC." + kFigure),
         {&STAGE_LIVE::triangleHitAreaMC, "_triangleHitAreaMC"},

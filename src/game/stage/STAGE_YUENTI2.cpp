@@ -51,6 +51,7 @@ const StageClips<STAGE_YUENTI2> STAGE_YUENTI2::CLIPS{
         {&STAGE_YUENTI2::balloonDivideRedMC, "_balloonDivideRedMC"},
         {&STAGE_YUENTI2::coinFallMC, "_coinFallMC", {.end = true}},
         {&STAGE_YUENTI2::sogankyoMC, "_sogankyoMC"},
+        // Only the view's own class will do: without it the wheel could never be seen.
         {&STAGE_YUENTI2::sogankyoUpMC, "_sogankyoUpMC"},
         {&STAGE_YUENTI2::zanpoEndMC, "_zanpoEndMC"},
         {&STAGE_YUENTI2::fadeClipMC, "_fadeMC"},
