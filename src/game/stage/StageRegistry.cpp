@@ -1,5 +1,6 @@
 #include "game/stage/StageRegistry.h"
 
+#include "game/stage/STAGE_BAR.h"
 #include "game/stage/STAGE_BREAK.h"
 #include "game/stage/STAGE_BREAK2.h"
 #include "game/stage/STAGE_CEMETERY.h"
@@ -57,6 +58,7 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["UNMANNED"] = [] { return StageKit::make<STAGE_UNMANNED>(); };
   stages["SUISO"] = [] { return StageKit::make<STAGE_SUISO>(); };
   stages["KARIMONO"] = [] { return StageKit::make<STAGE_KARIMONO>(); };
+  stages["BAR"] = [] { return StageKit::make<STAGE_BAR>(); };
 }
 }  // namespace
 
