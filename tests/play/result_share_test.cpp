@@ -44,7 +44,8 @@ struct ShareGame {
     EXPECT_TRUE(g.driver().tap(path, 1, err)) << err;
     g.frames(after);
   }
-  std::string tail() const { return "\nアプリ→http://" + g.main->domain + "/pm-zanpo\n#ザンポトベル"; }
+  // The shipped settings name no portal host: the texts carry no link line.
+  std::string tail() const { return "\n#ザンポトベル"; }
   PlayGame g;
   std::shared_ptr<FakeSheet> sheet = std::make_shared<FakeSheet>();
 };
@@ -67,14 +68,21 @@ ResultPop& toResultButtons(PlayGame& g, int n, const std::string& tag, std::vect
 TEST(ShareTexts, StageEndingAndStickerAreExact) {
   PlayGame g;
   g.start();
-  std::string tail = "\nアプリ→http://" + g.main->domain + "/pm-zanpo\n#ザンポトベル";
-  EXPECT_EQ(SharePop::stageText(3), "第3話 - みっつの部屋" + tail);
-  EXPECT_EQ(SharePop::resultText(1, "BAD1"), "第1話 - テストの教室 ザンポ" + tail);
-  EXPECT_EQ(SharePop::resultText(30, "CLEAR1"), "第30話 - さいごの部屋 クリア" + tail);
-  EXPECT_EQ(SharePop::resultText(1, "BAD"), "第1話 - テストの教室 ザンポ" + tail);
-  EXPECT_EQ(SharePop::stickerText(2), "No.002 - 光るシール" + tail);
-  EXPECT_EQ(CameraPop::shareText(12), "第12話 - テスト12" + tail);
-  EXPECT_NE(SharePop::stageText(3).back(), '\n') << "no line feed at the end";
+  // With a portal host the texts link to the app's page; without one (the shipped settings)
+  // the link line is left out instead of carrying "http:///pm-zanpo".
+  for (const char* host : {"portal.example", ""}) {
+    SCOPED_TRACE(host);
+    g.main->domain = host;
+    std::string tail = std::string(host[0] ? "\nアプリ→http://portal.example/pm-zanpo" : "") + "\n#ザンポトベル";
+    EXPECT_EQ(SharePop::stageText(3), "第3話 - みっつの部屋" + tail);
+    EXPECT_EQ(SharePop::resultText(1, "BAD1"), "第1話 - テストの教室 ザンポ" + tail);
+    EXPECT_EQ(SharePop::resultText(30, "CLEAR1"), "第30話 - さいごの部屋 クリア" + tail);
+    EXPECT_EQ(SharePop::resultText(1, "BAD"), "第1話 - テストの教室 ザンポ" + tail);
+    EXPECT_EQ(SharePop::stickerText(2), "No.002 - 光るシール" + tail);
+    EXPECT_EQ(CameraPop::shareText(12), "第12話 - テスト12" + tail);
+    EXPECT_NE(SharePop::stageText(3).back(), '\n') << "no line feed at the end";
+    EXPECT_EQ(SharePop::stageText(3).find("http:///"), std::string::npos);
+  }
 }
 
 TEST(ShareDialog, TheMenusShareDrawsTheCardAndHandsItToTheSheet) {

@@ -140,6 +140,12 @@ TEST_F(TitleTest, PrivacyAndLineWorkAndThePopupIsMadeOnce) {
   EXPECT_EQ(pop->parent(), &clip());
   EXPECT_EQ(clip().childAt(clip().numChildren() - 1).get(), pop.get()) << "topmost child of the title";
   game.frames(12);
+  // The shipped settings name no portal host: the official account's page is not opened.
+  ASSERT_TRUE(game.main->domain.empty());
+  game.tap("_tuikaBtn");
+  game.frames(4);
+  ASSERT_EQ(game.runtime->fakeUrls()->opened.size(), 1u) << "no https:/// page";
+  game.main->domain = "portal.example";
   game.tap("_tuikaBtn");
   game.frames(1);
   ASSERT_EQ(game.runtime->fakeUrls()->opened.size(), 2u);
