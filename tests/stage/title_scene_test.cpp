@@ -231,3 +231,35 @@ TEST_F(TitleTest, HandOverOverTheFinishedTutorial) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save whose transfer is pending, with no portal host set (the shipped settings): the dialog
+// that could never succeed nor be closed is not shown, the title starts the game, and the
+// pending flag stays in the save for a build that has a host.
+TEST(TitleTransfer, APendingTransferWithoutAPortalHostDoesNotLockTheTitle) {
+  Game game;
+  game.start();
+  ASSERT_TRUE(game.waitScene<TitleScene>());
+  game.main->so->data["dataikou"] = 1;
+  game.main->so->data["savekey"] = "KEY23456";
+  game.main->so->data["rand_id"] = "0427";
+  game.main->so->flush();
+  game.restart();
+  ASSERT_TRUE(game.main->domain.empty());
+  auto title = game.waitScene<TitleScene>();
+  ASSERT_TRUE(title);
+  EXPECT_EQ(game.traceCount("transfer.dialog.show"), 0);
+  game.tap("_startBtn._animMC");
+  ASSERT_GT(game.framesUntil([&] { return game.traceCount("scene.start scene=") >= 2; }, 400), 0)
+      << "the start button reaches the next scene";
+  EXPECT_EQ(game.traceCount("transfer.dialog.show"), 0);
+  EXPECT_EQ(game.main->storeInt("dataikou"), 1) << "still pending in the save";
+  // With a host the dialog comes back at the next scene change.
+  game.main->domain = "127.0.0.1:9";
+  game.sc().toScene<TitleScene>();
+  ASSERT_TRUE(game.waitScene<TitleScene>());
+  EXPECT_EQ(game.traceCount("transfer.dialog.show"), 1);
+}
+
+}  // namespace
