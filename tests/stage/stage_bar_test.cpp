@@ -9,6 +9,7 @@
 
 #include "game/lib/Pro.h"
 #include "game/mc/ItemMC.h"
+#include "game/mc/StageResultBase.h"
 #include "game/pop/ResultPop.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SelectScene.h"
@@ -201,6 +202,11 @@ TEST_F(BarPlay, Clear1TheSpareGlassSlidesToTheGalAndBack) {
   EXPECT_EQ(playsSinceEntry("SE_GLASS_AWASE"), 1);
   expectEnding("CLEAR1", {3, 4}, "ClearMC_BAR_1");
   EXPECT_EQ(game.traceCount("play.tile"), 2);
+  // The last stage: the next-stage button is greyed out and takes no touches.
+  auto next = std::dynamic_pointer_cast<rt::Clip>(scene->result()->panel()->findPath("_nextBtn"));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->currentFrame(), 2);
+  EXPECT_FALSE(next->mouseEnabled());
 }
 
 TEST_F(BarPlay, EachPageKeepsItsOwnCount) {
