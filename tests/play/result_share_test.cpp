@@ -48,6 +48,14 @@ struct ShareGame {
   }
   // The shipped settings name no portal host: the texts carry no link line.
   std::string tail() const { return "\n#ザンポトベル"; }
+  // Stage n entered and the menu's share dialog opened.
+  GameScene& openMenuShare(int n) {
+    GameScene& s = *g.enter(n, 1);
+    g.frames(30);
+    tap("_headerMC._menuBtn", 14);
+    tap("MenuPop._dialogMC._shareBtn", 14);
+    return s;
+  }
   PlayGame g;
   std::shared_ptr<FakeSheet> sheet = std::make_shared<FakeSheet>();
 };
@@ -89,11 +97,7 @@ TEST(ShareTexts, StageEndingAndStickerAreExact) {
 
 TEST(ShareDialog, TheMenusShareDrawsTheCardAndHandsItToTheSheet) {
   ShareGame sg;
-  PlayGame& g = sg.g;
-  GameScene& s = *g.enter(3, 1);
-  g.frames(30);
-  sg.tap("_headerMC._menuBtn", 14);
-  sg.tap("MenuPop._dialogMC._shareBtn", 14);
+  GameScene& s = sg.openMenuShare(3);
   ASSERT_TRUE(s.share());
   SharePop& p = *s.share();
   EXPECT_EQ(p.shareStr, SharePop::stageText(3));
@@ -285,11 +289,7 @@ TEST(ShareDialog, AStickerAfterAStageShowsOnlyTheCardAndARarityOneHasNoGlow) {
 // hidden for it), not at the right with the left half empty.
 TEST(ShareDialog, AStickersCardIsDrawnCentred) {
   ShareGame sg;
-  PlayGame& g = sg.g;
-  GameScene& s = *g.enter(1, 1);
-  g.frames(30);
-  sg.tap("_headerMC._menuBtn", 14);
-  sg.tap("MenuPop._dialogMC._shareBtn", 14);
+  GameScene& s = sg.openMenuShare(1);
   SharePop& p = *s.share();
   p._open();
   p.setSticker(1);
