@@ -1,6 +1,7 @@
 #include "game/stage/StageRegistry.h"
 
 #include "game/stage/STAGE_BAR.h"
+#include "game/stage/STAGE_BRAVE.h"
 #include "game/stage/STAGE_BREAK.h"
 #include "game/stage/STAGE_BREAK2.h"
 #include "game/stage/STAGE_CEMETERY.h"
@@ -17,6 +18,7 @@
 #include "game/stage/STAGE_KARIMONO.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
 #include "game/stage/STAGE_LIVE.h"
+#include "game/stage/STAGE_MUSCLE.h"
 #include "game/stage/STAGE_ONIGIRI.h"
 #include "game/stage/STAGE_SABAKU.h"
 #include "game/stage/STAGE_SKETCH.h"
@@ -57,7 +59,9 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["GEKIDAN"] = [] { return StageKit::make<STAGE_GEKIDAN>(); };
   stages["UNMANNED"] = [] { return StageKit::make<STAGE_UNMANNED>(); };
   stages["SUISO"] = [] { return StageKit::make<STAGE_SUISO>(); };
+  stages["BRAVE"] = [] { return StageKit::make<STAGE_BRAVE>(); };
   stages["KARIMONO"] = [] { return StageKit::make<STAGE_KARIMONO>(); };
+  stages["MUSCLE"] = [] { return StageKit::make<STAGE_MUSCLE>(); };
   stages["BAR"] = [] { return StageKit::make<STAGE_BAR>(); };
 }
 }  // namespace
