@@ -125,7 +125,9 @@ TEST(AssetNeedsTest, ALabelTooCloseToTheOtherClipsLastFrameIsNamed) {
     need.leads = {{.path = "_glassMC", .label = "SLIDE_START", .lastOf = "_waiterMC", .frames = 13}};
     auto errors = rt::AssetNeeds::check(*lib, {need});
     EXPECT_EQ(errors.empty(), c.ok) << (errors.empty() ? "" : errors.front());
-    if (!c.ok && !errors.empty()) EXPECT_NE(errors.front().find("it needs 13"), std::string::npos) << errors.front();
+    if (!c.ok && !errors.empty()) {
+      EXPECT_NE(errors.front().find("it needs 13"), std::string::npos) << errors.front();
+    }
   }
   // A lead naming a label or clip that is not there is an error too.
   auto lib = libWith(6, 80);
