@@ -356,6 +356,36 @@ TEST_F(BarPlay, ARetryStartsTheSameWay) {
   EXPECT_TRUE(clip(kKakudai).visible()) << "the first tap is taken";
 }
 
+// The bar's own music: a retry from the menu keeps "BGM_BAR" running (no restart, no fade);
+// going from the menu to the select fades it out.
+TEST_F(BarPlay, TheBarMusicRunsOnIntoARetryFromTheMenuAndFadesToTheSelect) {
+  enter();
+  ASSERT_EQ(playsSinceEntry("BGM_BAR"), 1);
+  auto viaMenu = [&](const std::string& button) {
+    // The header takes touches once it has slid in.
+    game.frames(30);
+    game.tap("_headerMC._menuBtn");
+    game.frames(14);
+    game.tap("MenuPop._dialogMC." + button);
+  };
+  std::weak_ptr<GameScene> first = scene;
+  viaMenu("_retryBtn");
+  ASSERT_GT(game.framesUntil([&] {
+    auto now = game.settled<GameScene>();
+    return now && now != first.lock();
+  }, 200), 0);
+  scene = game.settled<GameScene>();
+  game.frames(10);
+  EXPECT_EQ(playsSinceEntry("BGM_BAR"), 1) << "not started again";
+  EXPECT_EQ(callsSinceEntry("gain", "BGM_BAR"), 0) << "not faded";
+  EXPECT_EQ(callsSinceEntry("stop", "BGM_BAR"), 0);
+  scene.reset();
+  stage.reset();
+  viaMenu("_stageBtn");
+  ASSERT_TRUE(game.waitScene<SelectScene>());
+  EXPECT_GT(callsSinceEntry("gain", "BGM_BAR"), 0) << "faded out on the way to the select";
+}
+
 // The art against what the steps wait for.
 TEST(BarArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
   rt::Library lib;
