@@ -1,0 +1,101 @@
+#pragma once
+// A stage played with items and endings: items dragged from the bar through the real
+// pointer path, the item-got popup closed by its button, endings waited for and checked
+// against the stickers they grant.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/mc/ItemMC.h"
+#include "game/pop/ItemGetPop.h"
+#include "game/pop/ResultPop.h"
+#include "support/stage_play.h"
+
+namespace playfix {
+
+template <class Stage, int StageNo, int StickerCount>
+class StageItemPlay : public StagePlay<Stage, StageNo> {
+ protected:
+  using Base = StagePlay<Stage, StageNo>;
+  using Base::game;
+  using Base::scene;
+  using Base::stage;
+
+  // Drags the item of bar slot `n` so that the dragged item (50 units above the finger)
+  // stands at (x, y), and lets it go.
+  void dropSlotAt(int n, double x, double y) {
+    auto& s = scene->slot(n);
+    ASSERT_TRUE(s);
+    rt::Rect b = s->boundsIn(nullptr);
+    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
+    double fx = x, fy = y + 50;
+    game.driver->press(sx, sy);
+    game.frames(1);
+    for (int i = 1; i <= 6; ++i) {
+      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
+      game.frames(1);
+    }
+    game.driver->release(fx, fy);
+    game.runtime->advanceMs(2);
+    game.frames(1);
+  }
+  void dropSlotOn(int n, const std::string& path) {
+    rt::Point p = this->centreOf(path);
+    dropSlotAt(n, p.x, p.y);
+  }
+  // The item-got popup that just opened, closed by its button; back once the bar is up.
+  void closeItemPopup() {
+    game.frames(1);
+    auto pop = scene->itemGetPopup();
+    ASSERT_TRUE(pop);
+    ASSERT_EQ(pop->getIsStat(), 1);
+    game.frames(12);
+    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
+    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    game.frames(1);
+    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
+    game.runtime->advanceMs(2);
+    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
+    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+  }
+  // A dragged copy of item `tag` standing on the middle of a clip, for hitCheck alone.
+  std::shared_ptr<ItemMC> itemOn(const std::string& tag, const std::string& path) {
+    if (!dragged) dragged = ItemMC::create();
+    rt::Point p = this->centreOf(path);
+    dragged->_start(tag);
+    dragged->setPosition(p.x, p.y);
+    return dragged;
+  }
+  void waitEnding(const std::string& tag, int max = 900) {
+    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
+        << tag << " not reached from step " << this->step();
+  }
+  // The ending was reported once, granted exactly these local stickers and opens its result.
+  void expectEnding(const std::string& tag, std::set<int> stickers) {
+    EXPECT_EQ(this->step(), 0);
+    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(StageNo) + " tag=" + tag), 1);
+    for (int k = 1; k <= StickerCount; ++k)
+      EXPECT_EQ(game.main->pro->getStickerStatLocal(StageNo, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
+    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
+    EXPECT_EQ(scene->result()->endTag, tag);
+  }
+  // The slot holding the item of this tag (1-based), 0 when none.
+  int slotOf(const std::string& tag) {
+    for (int n = 1; n <= 5; ++n)
+      if (scene->slot(n) && scene->slot(n)->itemTag == tag) return n;
+    return 0;
+  }
+  // Slides with a move button of the play scene and waits until the view rests on `toTile`.
+  void slide(const char* button, int toTile) {
+    ASSERT_TRUE(this->shown(button)) << button;
+    game.tap(button);
+    ASSERT_GT(game.framesUntil([&] { return stage->getTileMoveFlg() == 0 && stage->getTileNowNo() == toTile; }, 80),
+              0);
+    game.frames(2);
+  }
+
+  std::shared_ptr<ItemMC> dragged;
+};
+
+}  // namespace playfix
