@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 
 #include "game/lib/Pro.h"
@@ -229,6 +230,8 @@ struct BadCase {
   const char* tag;
   int sticker;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.tag << " from " << c.area; }
 
 class PartyBad : public PartyPlay, public ::testing::WithParamInterface<BadCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -150,6 +151,8 @@ struct DecisionCase {
   int sticker;
   bool slides;
 };
+
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name << " -> " << c.tag; }
 
 class HeistDecision : public HeistPlay, public ::testing::WithParamInterface<DecisionCase> {};
 

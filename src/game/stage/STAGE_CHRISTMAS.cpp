@@ -33,9 +33,8 @@ const rt::AssetNeeds kNeeds{{
 
 const StageSoundTable STAGE_CHRISTMAS::SOUND_TABLE = [] {
   StageSoundTable t;
-  for (const char* se : {"SE_EAT", "SE_MICRO_WAVE_OPEN", "SE_MICRO_WAVE_CLOSE", "SE_MICRO_WAVE_TIN", "SE_SNOW_SCOOP",
-                         "SE_CRACKER", "SE_TAKIBI", "SE_SUZU", "SE_YAKEDO", "SE_TAORERU"})
-    t[se] = {StageSound::play(se)};
+  addSoundPlays(t, {"SE_EAT", "SE_MICRO_WAVE_OPEN", "SE_MICRO_WAVE_CLOSE", "SE_MICRO_WAVE_TIN", "SE_SNOW_SCOOP",
+                    "SE_CRACKER", "SE_TAKIBI", "SE_SUZU", "SE_YAKEDO", "SE_TAORERU"});
   addSoundCopies(t, "SE_EAT", 2);
   addSoundStop(t, "SE_TAKIBI");
   return t;

@@ -36,10 +36,8 @@ const rt::AssetNeeds kNeeds{{
 
 const StageSoundTable STAGE_KAITO::SOUND_TABLE = [] {
   StageSoundTable t;
-  for (const char* se : {"SE_KEIHO", "SE_SWITCH", "SE_STONE_MOVE", "SE_SYOMEI", "SE_LASER", "SE_ROYA_CLOSE",
-                         "SE_KEY_GASYA", "SE_MIMISEN_SET", "SE_KEY_BREAK", "SE_WINDOW_OPEN", "SE_HOSI_KIRARI",
-                         "SE_PAKA", "SE_YAKEDO"})
-    t[se] = {StageSound::play(se)};
+  addSoundPlays(t, {"SE_KEIHO", "SE_SWITCH", "SE_STONE_MOVE", "SE_SYOMEI", "SE_LASER", "SE_ROYA_CLOSE", "SE_KEY_GASYA",
+                    "SE_MIMISEN_SET", "SE_KEY_BREAK", "SE_WINDOW_OPEN", "SE_HOSI_KIRARI", "SE_PAKA", "SE_YAKEDO"});
   addSoundStop(t, "SE_KEIHO");
   return t;
 }();
