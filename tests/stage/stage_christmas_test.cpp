@@ -218,6 +218,7 @@ TEST_F(PartyPlay, Clear1TheCupOfWaterPutsTheFireOutAndTheFriendsDropIn) {
   EXPECT_EQ(traced("field=footerCheckFlg"), requestsBefore) << "the item bar is never asked down";
   EXPECT_EQ(playsSinceEntry("SE_YAKEDO"), 1);
   expectEnding("CLEAR1", {5});
+  expectPictureHeldUntilTheIntroEnds("ClearMC_CHRISTMAS_1");
 }
 
 // The cracker and the three foods end the party at once.
@@ -257,6 +258,7 @@ TEST_P(PartyBad, EndsAtOnceWithItsSticker) {
   EXPECT_GE(playsSinceEntry(c.hand ? "SE_EAT" : "SE_CRACKER"), 1);
   EXPECT_EQ(traced("field=footerCheckFlg"), 0) << "the item bar is never asked down";
   expectEnding(c.tag, {c.sticker});
+  expectPictureHeldUntilTheIntroEnds("BadMC_CHRISTMAS_" + std::string(c.tag).substr(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(

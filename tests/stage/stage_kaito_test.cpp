@@ -129,6 +129,7 @@ TEST_F(HeistPlay, Bad1TheJewelAtOnce) {
   EXPECT_EQ(playsSinceEntry("SE_SYOMEI"), 1) << "the other visitors' labels never sound";
   EXPECT_EQ(playsSinceEntry("SE_LASER"), 0);
   expectEnding("BAD1", {1});
+  expectPictureHeldUntilTheIntroEnds("BadMC_KAITO_1");
 }
 
 TEST_F(HeistPlay, Bad1EarplugsStillInTheBar) {
@@ -191,6 +192,8 @@ TEST_P(HeistDecision, TheFacingAtTheTapDecides) {
   EXPECT_EQ(playsSinceEntry("SE_LASER"), 1) << "only the statue's labels sound";
   EXPECT_EQ(playsSinceEntry("SE_YAKEDO"), c.step == S::STEP_LASER_BAD ? 1 : 0);
   expectEnding(c.tag, {c.sticker});
+  expectPictureHeldUntilTheIntroEnds(std::string(c.tag) == "CLEAR1" ? "ClearMC_KAITO_1"
+                                                                    : "BadMC_KAITO_" + std::string(c.tag).substr(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -80,6 +80,22 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
     ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
     EXPECT_EQ(scene->result()->endTag, tag);
   }
+  // The result screen holds the ending's picture, its nested clips too, until its own opening
+  // has ended, then plays it.
+  void expectPictureHeldUntilTheIntroEnds(const std::string& symbolName) {
+    ASSERT_TRUE(scene->result());
+    auto pic = scene->result()->animation();
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->symbolName(), symbolName);
+    auto inner = pic->template find<rt::Clip>("_animMC");
+    ASSERT_TRUE(inner);
+    EXPECT_FALSE(pic->isPlaying());
+    EXPECT_FALSE(inner->isPlaying());
+    EXPECT_EQ(pic->currentFrame(), 1);
+    ASSERT_GT(game.framesUntil([&] { return game.traceCount("result.phase phase=title") > 0; }, 200), 0);
+    EXPECT_TRUE(pic->isPlaying());
+    EXPECT_TRUE(inner->isPlaying());
+  }
   // The slot holding the item of this tag (1-based), 0 when none.
   int slotOf(const std::string& tag) {
     for (int n = 1; n <= 5; ++n)
