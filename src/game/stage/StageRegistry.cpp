@@ -1,5 +1,6 @@
 #include "game/stage/StageRegistry.h"
 
+#include "game/stage/STAGE_BRAVE.h"
 #include "game/stage/STAGE_BREAK.h"
 #include "game/stage/STAGE_BREAK2.h"
 #include "game/stage/STAGE_CEMETERY.h"
@@ -18,6 +19,7 @@
 #include "game/stage/STAGE_KARIMONO.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
 #include "game/stage/STAGE_LIVE.h"
+#include "game/stage/STAGE_MUSCLE.h"
 #include "game/stage/STAGE_ONIGIRI.h"
 #include "game/stage/STAGE_SABAKU.h"
 #include "game/stage/STAGE_SKETCH.h"
@@ -60,7 +62,9 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["UNMANNED"] = [] { return StageKit::make<STAGE_UNMANNED>(); };
   stages["KAITO"] = [] { return StageKit::make<STAGE_KAITO>(); };
   stages["SUISO"] = [] { return StageKit::make<STAGE_SUISO>(); };
+  stages["BRAVE"] = [] { return StageKit::make<STAGE_BRAVE>(); };
   stages["KARIMONO"] = [] { return StageKit::make<STAGE_KARIMONO>(); };
+  stages["MUSCLE"] = [] { return StageKit::make<STAGE_MUSCLE>(); };
 }
 }  // namespace
 
