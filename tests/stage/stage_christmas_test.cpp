@@ -14,7 +14,7 @@
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
 #include "support/stage_art.h"
-#include "support/stage_play_items.h"
+#include "support/stage_items.h"
 
 namespace {
 
@@ -25,11 +25,12 @@ constexpr double kRoomY = -1420;
 const char* const kCupEmpty = "ITEM_BMP_CHRISTMAS_1";
 const char* const kCupIce = "ITEM_BMP_CHRISTMAS_2";
 const char* const kCupWater = "ITEM_BMP_CHRISTMAS_3";
+constexpr int kEmpty = S::ITEM_NO_CUP_EMPTY;
+constexpr int kIce = S::ITEM_NO_CUP_ICE;
+constexpr int kWater = S::ITEM_NO_CUP_WATER;
 
 class PartyPlay : public playfix::StageItemPlay<S, kStage, 5> {
  protected:
-  // Taps here are followed by the frame in which the stage acts on them.
-  void tapObject(const std::string& path) { StagePlay::tapObject(path, 1); }
   bool crackling() {
     auto* c = game.runtime->fakeSound()->latest("SE_TAKIBI");
     return c && c->playing;
@@ -47,12 +48,12 @@ class PartyPlay : public playfix::StageItemPlay<S, kStage, 5> {
     closeItemPopup();
     EXPECT_FALSE(clip("_cupMC").visible());
     EXPECT_FALSE(clip("_cupHitAreaMC").visible());
-    EXPECT_EQ(slotOf(kCupEmpty), 1);
+    EXPECT_EQ(slotOf(kEmpty), 1);
   }
   // Up on the roof, the snow scooped, back down in the room with the cup of snow.
   void scoopSnow() {
     slide("_upBtn", S::TILE_ROOF);
-    dropSlotOn(slotOf(kCupEmpty), "_snowHitAreaMC");
+    dropSlotOn(slotOf(kEmpty), "_snowHitAreaMC");
     ASSERT_EQ(step(), S::STEP_ICE_SCOOP);
     ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
     closeItemPopup();
@@ -136,17 +137,17 @@ TEST_F(PartyPlay, Clear1TheCupOfWaterPutsTheFireOutAndTheFriendsDropIn) {
 
   slide("_upBtn", S::TILE_ROOF);
   EXPECT_TRUE(shown("_downBtn"));
-  dropSlotOn(slotOf(kCupEmpty), "_snowHitAreaMC");
+  dropSlotOn(slotOf(kEmpty), "_snowHitAreaMC");
   ASSERT_EQ(step(), S::STEP_ICE_SCOOP);
   game.frames(1);
   EXPECT_FALSE(clip("_snowProductMC").visible());
   EXPECT_TRUE(clip("_snowScoopMC").visible());
   EXPECT_TRUE(moveButtonsHidden());
-  EXPECT_EQ(slotOf(kCupEmpty), 0) << "used up";
+  EXPECT_EQ(slotOf(kEmpty), 0) << "used up";
   ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
   EXPECT_EQ(playsSinceEntry("SE_SNOW_SCOOP"), 1);
   closeItemPopup();
-  EXPECT_EQ(slotOf(kCupIce), 1);
+  EXPECT_EQ(slotOf(kIce), 1);
   EXPECT_TRUE(clip("_snowScoopMC").visible()) << "the scooped snow stays";
   EXPECT_EQ(clip("_snowScoopMC").currentFrame(), clip("_snowScoopMC").totalFrames());
   EXPECT_FALSE(clip("_snowScoopMC").isPlaying());
@@ -154,13 +155,13 @@ TEST_F(PartyPlay, Clear1TheCupOfWaterPutsTheFireOutAndTheFriendsDropIn) {
   slide("_downBtn", S::TILE_ROOM);
 
   // The closed microwave refuses the snow; opened, it takes it.
-  dropSlotOn(slotOf(kCupIce), "_microWaveHitAreaMC");
+  dropSlotOn(slotOf(kIce), "_microWaveHitAreaMC");
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  EXPECT_EQ(slotOf(kCupIce), 1) << "back in its slot";
+  EXPECT_EQ(slotOf(kIce), 1) << "back in its slot";
   tapObject("_microWaveHitAreaMC");
   EXPECT_EQ(clip("_microWaveMC").currentFrame(), S::MICRO_WAVE_OPEN);
   EXPECT_EQ(playsSinceEntry("SE_MICRO_WAVE_OPEN"), 1);
-  dropSlotOn(slotOf(kCupIce), "_microWaveHitAreaMC");
+  dropSlotOn(slotOf(kIce), "_microWaveHitAreaMC");
   ASSERT_EQ(step(), S::STEP_ICE_MELT);
   game.frames(1);
   EXPECT_FALSE(clip("_microWaveMC").visible());
@@ -174,7 +175,7 @@ TEST_F(PartyPlay, Clear1TheCupOfWaterPutsTheFireOutAndTheFriendsDropIn) {
   closeItemPopup();
   game.frames(2);
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  EXPECT_EQ(slotOf(kCupWater), 1);
+  EXPECT_EQ(slotOf(kWater), 1);
   EXPECT_TRUE(clip("_microWaveMC").visible());
   EXPECT_EQ(clip("_microWaveMC").currentFrame(), S::MICRO_WAVE_OPEN) << "left open after the melt";
   EXPECT_FALSE(clip("_microWaveSnowInMC").visible());
@@ -182,7 +183,7 @@ TEST_F(PartyPlay, Clear1TheCupOfWaterPutsTheFireOutAndTheFriendsDropIn) {
   EXPECT_TRUE(crackling()) << "the crackle went on through the popups";
 
   const int requestsBefore = traced("field=footerCheckFlg");
-  dropSlotOn(slotOf(kCupWater), "_danroHitAreaMC");
+  dropSlotOn(slotOf(kWater), "_danroHitAreaMC");
   ASSERT_EQ(step(), S::STEP_FIRE_FIGHTING);
   game.frames(1);
   EXPECT_FALSE(clip("_friendsNormalMC").visible());

@@ -15,7 +15,7 @@
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
 #include "support/stage_art.h"
-#include "support/stage_play_items.h"
+#include "support/stage_items.h"
 
 namespace {
 
@@ -27,8 +27,6 @@ const std::string kDial = "_sekizoBtnKakudaiMC._dialogMC.";
 
 class HeistPlay : public playfix::StageItemPlay<S, kStage, 4> {
  protected:
-  // Taps here are followed by the frame in which the stage acts on them.
-  void tapObject(const std::string& path) { StagePlay::tapObject(path, 1); }
   // A tap at a point of the screen, through the pointer path.
   void tapAt(rt::Point p) {
     game.driver->press(p.x, p.y);
@@ -47,12 +45,12 @@ class HeistPlay : public playfix::StageItemPlay<S, kStage, 4> {
     closeItemPopup();
     EXPECT_FALSE(clip("_mimisenHitAreaMC").visible());
     EXPECT_EQ(clip("_kaigaMC").currentFrame(), S::KAIGA_NO_MIMISEN);
-    EXPECT_EQ(slotOf(kMimisen), 1);
+    EXPECT_EQ(slotOf(S::ITEM_NO_MIMISEN), 1);
     slide("_leftBtn", 1);
   }
   void earplugsOn() {
     takeEarplugs();
-    dropSlotOn(slotOf(kMimisen), "_shHitAreaMC");
+    dropSlotOn(slotOf(S::ITEM_NO_MIMISEN), "_shHitAreaMC");
     ASSERT_EQ(step(), S::STEP_MIMISEN_SET);
     ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
     game.frames(1);
@@ -279,9 +277,9 @@ TEST_F(HeistPlay, TheCloseUpBlocksTapsBeneathItAndRefusesTheEarplugs) {
   EXPECT_EQ(step(), S::STEP_TAIKI);
   EXPECT_EQ(playsSinceEntry("SE_PAKA"), 1);
   // The earplugs on the hero are refused while it is up.
-  dropSlotOn(slotOf(kMimisen), "_shHitAreaMC");
+  dropSlotOn(slotOf(S::ITEM_NO_MIMISEN), "_shHitAreaMC");
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  EXPECT_EQ(slotOf(kMimisen), 1) << "back in its slot";
+  EXPECT_EQ(slotOf(S::ITEM_NO_MIMISEN), 1) << "back in its slot";
   // Closing: still refused; an arrow tap still turns; a second close tap does nothing.
   tapObject("_sekizoBtnKakudaiMC._closeHitAreaMC");
   ASSERT_TRUE(clip("_sekizoBtnKakudaiMC").isPlaying()) << "closing";
@@ -297,7 +295,7 @@ TEST_F(HeistPlay, TheCloseUpBlocksTapsBeneathItAndRefusesTheEarplugs) {
   ASSERT_GT(game.framesUntil([&] { return stage->getSekizoBtnKakudaiFlg() == 0; }, 3), 0);
   EXPECT_TRUE(shown("_rightBtn")) << "the buttons come back with the idle tick that sees it closed";
   // Now the hero takes them; taps while he puts them in are lost.
-  dropSlotOn(slotOf(kMimisen), "_shHitAreaMC");
+  dropSlotOn(slotOf(S::ITEM_NO_MIMISEN), "_shHitAreaMC");
   ASSERT_EQ(step(), S::STEP_MIMISEN_SET);
   game.frames(1);
   EXPECT_FALSE(clip("_shJwelTapMC").visible());
