@@ -85,6 +85,15 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
     game.frames(2);
   }
 
+  // A dragged copy of item `tag` standing on the middle of a clip, for the drop test alone.
+  std::shared_ptr<ItemMC> itemOn(const std::string& tag, const std::string& path) {
+    if (!dragged) dragged = ItemMC::create();
+    rt::Point p = this->centreOf(path);
+    dragged->_start(tag);
+    dragged->setPosition(p.x, p.y);
+    return dragged;
+  }
+
   void waitEnding(const std::string& tag, int max = 900) {
     ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
         << tag << " not reached from step " << this->step();
@@ -99,6 +108,24 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
     ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
     EXPECT_EQ(scene->result()->endTag, tag);
   }
+  // The result screen holds the ending's picture, its nested clips too, until its own opening
+  // has ended, then plays it.
+  void expectPictureHeldUntilTheIntroEnds(const std::string& symbolName) {
+    ASSERT_TRUE(scene->result());
+    auto pic = scene->result()->animation();
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->symbolName(), symbolName);
+    auto inner = pic->template find<rt::Clip>("_animMC");
+    ASSERT_TRUE(inner);
+    EXPECT_FALSE(pic->isPlaying());
+    EXPECT_FALSE(inner->isPlaying());
+    EXPECT_EQ(pic->currentFrame(), 1);
+    ASSERT_GT(game.framesUntil([&] { return game.traceCount("result.phase phase=title") > 0; }, 200), 0);
+    EXPECT_TRUE(pic->isPlaying());
+    EXPECT_TRUE(inner->isPlaying());
+  }
+
+  std::shared_ptr<ItemMC> dragged;
 };
 
 }  // namespace playfix
