@@ -17,6 +17,7 @@
 #include "runtime/library.h"
 #include "runtime/log.h"
 #include "runtime/runtime.h"
+#include "support/stage_art.h"
 
 namespace {
 
@@ -35,18 +36,10 @@ std::vector<rt::AssetNeed> stageNeeds() {
 // its parent symbol) and gives back the parent's timeline as it was; empty when the path
 // does not lead to a placement.
 std::optional<rt::Timeline> renameInArt(rt::Library& lib, const std::string& symbol, const std::string& path) {
-  std::string parent = symbol, rest = path;
-  for (auto dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.')) {
-    auto t = lib.timeline(parent);
-    if (!t) return std::nullopt;
-    std::string next;
-    for (auto& p : t->placements)
-      if (p.name == rest.substr(0, dot)) next = p.symbol;
-    if (next.empty()) return std::nullopt;
-    parent = next;
-    rest = rest.substr(dot + 1);
-  }
-  auto t = lib.timeline(parent);
+  auto dot = path.rfind('.');
+  std::string parent = dot == std::string::npos ? symbol : stageart::symbolAt(lib, symbol, path.substr(0, dot));
+  std::string rest = dot == std::string::npos ? path : path.substr(dot + 1);
+  auto t = parent.empty() ? nullptr : lib.timeline(parent);
   if (!t) return std::nullopt;
   rt::Timeline renamed = *t;
   bool found = false;
