@@ -16,9 +16,8 @@ MyFireBase::MyFireBase() : AnalyticsBase("firebase") {
   Main* m = Main::getInstance();
   // Without a switch host (an offline build) nothing is asked and every event is dropped.
   if (!m || m->analytics_domain.empty()) return;
-  std::string host = m->analytics_domain;
-  if (host.find("://") == std::string::npos) host = "https://" + host;
-  if (analyticsInit(host + SWITCH_PATH, "ja")) serverCheckStart();
+  // The configured scheme, as every other request to the maker's servers.
+  if (analyticsInit(m->analyticsUrl(SWITCH_PATH), "ja")) serverCheckStart();
 }
 
 void MyFireBase::setUp() {

@@ -89,12 +89,13 @@ TEST_F(OnlineTest, TheInstallPingIsStoredOnlyWhenDelivered) {
 }
 
 TEST_F(OnlineTest, UnitIdsStartTheVideoSdkAndAVideoEndsOnce) {
-  auto sdk = std::make_shared<FakeVideoSdk>();
-  game.start({}, [&](rt::Runtime&) { VideoRewardBase::platformSdk = sdk; });
+  std::unique_ptr<FakeMediation> sdk;
+  game.start({}, [&](rt::Runtime& r) { sdk = std::make_unique<FakeMediation>(r); });
   auto& v = *game.main->videoRewards;
   EXPECT_FALSE(v.isAdAvailable_Inter());
   EXPECT_EQ(lastUrl(game, "get_max").rfind("https://portal.example/api_v1/get_max.php?app_id=167&xram=", 0), 0u);
   ASSERT_TRUE(answer(game, "get_max", 200, "max_re_and=R1&max_in_and=I1\n"));
+  sdk->readyAll();
   EXPECT_TRUE(v.isAdAvailable_Inter());
   std::vector<std::string> results;
   v.playAd_Inter([&](const std::string& r) { results.push_back(r); });
@@ -106,9 +107,10 @@ TEST_F(OnlineTest, UnitIdsStartTheVideoSdkAndAVideoEndsOnce) {
 }
 
 TEST_F(OnlineTest, NoUnitIdsMeansEveryPlayFailsAtOnce) {
-  auto sdk = std::make_shared<FakeVideoSdk>();
-  game.start({}, [&](rt::Runtime&) { VideoRewardBase::platformSdk = sdk; });
+  std::unique_ptr<FakeMediation> sdk;
+  game.start({}, [&](rt::Runtime& r) { sdk = std::make_unique<FakeMediation>(r); });
   ASSERT_TRUE(answer(game, "get_max", 200, "&chd=0\n"));
+  EXPECT_EQ(sdk->ctx(), nullptr) << "no SDK start without units";
   std::vector<std::string> results;
   game.main->videoRewards->playAd([&](const std::string& r) { results.push_back(r); });
   EXPECT_EQ(results, std::vector<std::string>{"failed"});

@@ -82,7 +82,6 @@ namespace {
 void resetStatics() {
   MainShori::chudanSystemFlg = 0;
   MainShori::exitHandler = [](int) {};
-  VideoRewardBase::platformSdk.reset();
   MyShare::platformSheet.reset();
   MyOptIn::platformExtension.reset();
   MyTenjin::platformBridge.reset();
