@@ -79,6 +79,15 @@ class Runtime {
   // Runs one tick now.
   void tick();
 
+  // Something drawn by code changed while no frame ticks (an overlay over a suspended game):
+  // the window draws once more. Taken (and cleared) by the front end.
+  void requestRedraw() { redraw_ = true; }
+  bool takeRedrawRequest() {
+    bool r = redraw_;
+    redraw_ = false;
+    return r;
+  }
+
   // Real time: runs due timers and events, and the frame when its time has come.
   // Returns the microseconds until the next thing is due (for the app to wait).
   std::int64_t pump();
@@ -114,6 +123,7 @@ class Runtime {
   std::vector<std::function<void()>> eventSources_;
 
   double frameRate_ = 24;
+  bool redraw_ = false;
   std::int64_t frameOriginUs_ = 0;
   std::int64_t framesSinceOrigin_ = 0;
 };
