@@ -22,6 +22,7 @@
 #include "game/system/MyOptIn.h"
 #include "game/system/MyShare.h"
 #include "game/system/MyTenjin.h"
+#include "game/system/Tenjin.h"
 #include "game/system/MySqlLite.h"
 #include "game/system/SceneController.h"
 #include "game/system/MaxMediation.h"
@@ -139,7 +140,7 @@ class Game {
     MainShori::exitHandler = [](int) {};
     MyShare::platformSheet.reset();
     MyOptIn::platformExtension.reset();
-    MyTenjin::platformBridge.reset();
+    Tenjin::reset();
     DataIkouPop::showFlg = 0;
     SpyA::calls = {};
     SpyB::calls = {};

@@ -16,6 +16,7 @@
 #include "game/system/MyShare.h"
 #include "game/system/MySqlLite.h"
 #include "game/system/MyTenjin.h"
+#include "game/system/Tenjin.h"
 #include "game/system/SceneController.h"
 #include "game/system/VideoRewardBase.h"
 #include "runtime/directory_file_system.h"
@@ -84,7 +85,7 @@ void resetStatics() {
   MainShori::exitHandler = [](int) {};
   MyShare::platformSheet.reset();
   MyOptIn::platformExtension.reset();
-  MyTenjin::platformBridge.reset();
+  Tenjin::reset();
   DataIkouPop::showFlg = 0;
 }
 }  // namespace
