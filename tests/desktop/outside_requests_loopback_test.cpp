@@ -43,13 +43,14 @@ class LoopbackTest : public ::testing::Test {
     game.start(device, [this](rt::Runtime& r) { client = desktop::CurlHttpClient::install(r); });
   }
   // Takes every reply of the requests in flight, without moving the game's clock (the network
-  // is real; the clock is the test's). Held requests are left in flight.
+  // is real; the clock is the test's): until every request sent has reached the server and
+  // only held ones are left in flight.
   void pump() {
-    for (int i = 0; i < 200; ++i) {
-      std::size_t before = client->outstanding();
+    for (int i = 0; i < 250; ++i) {
       client->waitForReply(std::chrono::milliseconds(20));
       game.runtime->advanceMs(0);
-      if (client->outstanding() == 0 || (client->outstanding() == before && held() >= int(before))) return;
+      bool arrived = int(server.requests().size()) >= game.traceCount("service.request");
+      if (arrived && int(client->outstanding()) <= held()) return;
     }
   }
   int held() const { return server.heldCount(); }
@@ -164,10 +165,13 @@ TEST_F(LoopbackTest, ASilentServerTimesOutAfterTenSecondsAndOnIosTheUnitIdsRetry
   advance(15000);  // time-out at 25 s, retry at the tick of 30 s
   EXPECT_EQ(count("/api_v1/get_max.php"), 3);
   server.clearOverrides();
-  server.releaseHeld();
-  advance(15000);
+  server.releaseHeld();  // the held attempt now fails at once; the next one is answered
+  pump();
+  advance(5000);  // the retry at the tick of 35 s, answered
   EXPECT_EQ(count("/api_v1/get_max.php"), 4);
   EXPECT_TRUE(game.main->videoRewards->unitRequestDone());
+  advance(30000);
+  EXPECT_EQ(count("/api_v1/get_max.php"), 4);
 }
 
 }  // namespace
