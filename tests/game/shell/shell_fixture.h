@@ -198,6 +198,19 @@ class Game {
   fs::path dir_;
 };
 
+// Device facts of an iOS phone and of an Android one.
+inline rt::DeviceFacts iosDevice() {
+  rt::DeviceFacts d;
+  d.os = "iPhone OS 17.2";
+  d.manufacturer = "iOS";
+  return d;
+}
+inline rt::DeviceFacts androidDevice() {
+  rt::DeviceFacts d;
+  d.manufacturer = "Android Google";
+  return d;
+}
+
 // A game whose title has started and whose curtain is gone.
 class ShellTest : public ::testing::Test {
  protected:

@@ -10,12 +10,6 @@ using namespace shelltest;
 
 namespace {
 
-rt::DeviceFacts iosDevice() {
-  rt::DeviceFacts d;
-  d.os = "iPhone OS 17.2";
-  d.manufacturer = "iOS";
-  return d;
-}
 
 std::vector<std::string> sentTo(Game& g, const std::string& part) {
   std::vector<std::string> out;

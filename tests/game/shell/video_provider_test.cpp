@@ -3,6 +3,7 @@
 // platform (iOS suspends the game, the others mark the next resume).
 #include "shell_fixture.h"
 
+#include "game/lib/Pro.h"
 #include "game/scenes/SelectScene.h"
 #include "game/system/Max.h"
 #include "game/system/VideoRewardMax.h"
@@ -12,17 +13,6 @@ using namespace shelltest;
 
 namespace {
 
-rt::DeviceFacts iosDevice() {
-  rt::DeviceFacts d;
-  d.os = "iPhone OS 17.2";
-  d.manufacturer = "iOS";
-  return d;
-}
-rt::DeviceFacts androidDevice() {
-  rt::DeviceFacts d;
-  d.manufacturer = "Android Google";
-  return d;
-}
 
 // A started game whose portal answers the unit ids; the test plays the SDK's side.
 class ProviderTest : public ::testing::Test {
@@ -389,6 +379,30 @@ TEST_F(AndroidProviderTest, AVideoMarksTheNextResumeSoNoResumeInterstitialFollow
   game.runtime->lifecycle().deactivate();
   game.runtime->lifecycle().activate();
   EXPECT_TRUE(game.ads()._is_disp_interAdMC());
+}
+
+TEST_F(AndroidProviderTest, ASceneChangeInterstitialPlaysBehindTheClosedCurtainUntilItsClose) {
+  Pro& pro = *game.main->pro;
+  for (int n = 1; n <= 3; ++n) {
+    pro.setStageSelectNo(n);
+    pro.setEndFlg("CLEAR1");
+  }
+  pro.resetInterClearFlg();
+  game.sc().registScence<SpyA>();
+  game.sc().registScence<SpyB>();
+  game.sc().toScene<SpyA>();
+  game.settle();
+  game.ads().lastCMTime = game.main->nowSec() - 200;
+  game.sc().toScene<SpyB>();
+  ASSERT_TRUE(game.sc().showInterFlg);
+  ASSERT_GT(game.framesUntil([&] { return video().isPlayingVideo(); }), 0);
+  EXPECT_EQ(ctx()->count("showInterstitial"), 1);
+  EXPECT_EQ(game.ads().interKubun, 3);
+  game.frames(30);
+  EXPECT_FALSE(game.started()) << "the curtain holds while the video plays";
+  ctx()->status(MaxMediation::INTER_HIDDEN);
+  EXPECT_EQ(game.framesUntil([&] { return game.started(); }), 1);
+  EXPECT_TRUE(game.running<SpyB>());
 }
 
 TEST_F(AndroidProviderTest, ResetFlgDropsAVideoThatNeverEndedAndPlaysAgain) {
