@@ -100,6 +100,12 @@ TEST_F(VideoScripts, FromTheMenuAClosedVideoBuysNothingAWatchedOneBuysTheHintWhi
   EXPECT_NE(readFile(dir_ / "save" / "analytics.jsonl").find("stage_clear_1"), std::string::npos);
 }
 
+TEST_F(VideoScripts, OnAnIphoneTheVideoHoldsTheGameSuspended) {
+  std::string s = settings(true, R"({"manufacturer": "iOS", "os": "iPhone OS 17.2"})");
+  ASSERT_EQ(run(script({"break_first_launch.play", "video_menu_hint_ios.play"}), s), 0) << output;
+  EXPECT_EQ(count("/APN/regist.php"), 1) << "an iPhone registers for push once";
+}
+
 TEST_F(VideoScripts, FromTheResultScreen) {
   ASSERT_EQ(run(script({"break_first_launch.play", "video_result_hint.play"}), settings(true)), 0) << output;
 }
