@@ -215,6 +215,31 @@ TEST_F(IosProviderTest, UnitIdsAreRetriedEveryFiveSeconds) {
   EXPECT_EQ(sentUnits(), 2);
 }
 
+TEST_F(IosProviderTest, ATimeOutClockStillRunningFromAnEarlierAttemptTimesOutTheNextAndALateReplyIsNotHeard) {
+  Game& g = game;
+  g.stop();
+  startOn(iosDevice(), Max::EXTENSION_ID);
+  auto& http = *g.runtime->fakeHttp();
+  auto pendingUnits = [&]() -> rt::FakeHttpClient::Pending* {
+    for (auto& p : http.pending())
+      if (p.request.url.find("get_max") != std::string::npos) return &p;
+    return nullptr;
+  };
+  // The first attempt (sent at start-up) fails; its 10 s time-out clock runs on.
+  http.respond(pendingUnits()->id, rt::HttpResponse{0, "", "connect"});
+  g.runtime->advanceMs(100);
+  g.runtime->advanceMs(5000);  // the retry clock's first tick
+  ASSERT_EQ(sentUnits(), 2);
+  auto second = pendingUnits()->id;
+  g.runtime->advanceMs(4800);  // 10 s after the first attempt: the second one times out
+  EXPECT_EQ(pendingUnits(), nullptr) << "the timed-out request was dropped";
+  EXPECT_EQ(sentUnits(), 2);
+  http.respond(second, rt::HttpResponse{200, "max_re_ios=R&max_in_ios=I", ""});  // too late
+  g.runtime->advanceMs(150);  // and the retry goes out at the next tick
+  EXPECT_EQ(sentUnits(), 3);
+  EXPECT_FALSE(video().reward_key().has_value()) << "a reply after its time-out is not heard";
+}
+
 // --- the shared rules, played on the iOS provider
 
 TEST_F(IosProviderTest, ASecondPlayWhileAVideoPlaysFailsForItsCallerOnly) {
