@@ -34,12 +34,14 @@ class Context : public rt::ExtensionContext {
     std::weak_ptr<bool> alive = alive_;
     runtime_.timers().setTimeout(0, [this, alive, code, level] {
       auto a = alive.lock();
-      if (a && *a && !disposed_ && onStatus) onStatus(code, level);
+      if (!a || !*a || disposed_) return;
+      if (auto h = onStatus) h(code, level);  // a copy: the handler may replace itself
     });
   }
   // Sent now: the caller is itself a report that came between frames.
   void sendNow(const std::string& code, const std::string& level = "") {
-    if (!disposed_ && onStatus) onStatus(code, level);
+    if (disposed_) return;
+    if (auto h = onStatus) h(code, level);  // a copy: the handler may replace itself
   }
   std::weak_ptr<bool> alive() const { return alive_; }
 

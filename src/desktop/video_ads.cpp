@@ -1,6 +1,7 @@
 #include "desktop/video_ads.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>

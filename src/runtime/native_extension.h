@@ -27,6 +27,7 @@ class ExtensionContext {
   // Releases the native side; later calls throw.
   virtual void dispose() = 0;
   // The one listener of the status events (set by the caller; replacing it drops the old one).
+  // A platform calls a copy of it, so a handler may replace or clear it while it runs.
   StatusHandler onStatus;
 };
 

@@ -3,6 +3,7 @@
 // platform (iOS suspends the game, the others mark the next resume).
 #include "shell_fixture.h"
 
+#include "desktop/desktop_extensions.h"
 #include "game/lib/Pro.h"
 #include "game/scenes/SelectScene.h"
 #include "game/system/Max.h"
@@ -303,6 +304,38 @@ TEST(IosUnits, RepliesWithoutTheIosNamesOrWithNoUnitsLeaveTheSdkUnstarted) {
     for (auto& r : http.sent()) asked += r.url.find("get_max") != std::string::npos;
     EXPECT_EQ(asked, 1) << "an answer ends the asking";
   }
+}
+
+TEST(IosOnTheDesktopSdk, AnIdAnswerDuringAVideoRestartsTheBridgeFromInsideItsCloseSafely) {
+  Game game;
+  game.settings.domain = "portal.test";
+  game.start(iosDevice(), [](rt::Runtime& r) { desktop::DesktopExtensions::install(r, {"https://portal.test", ""}); });
+  auto& http = *game.runtime->fakeHttp();
+  auto answer = [&](const std::string& part, const std::string& body) {
+    for (auto& p : http.pending())
+      if (p.request.url.find(part) != std::string::npos) {
+        http.respond(p.id, rt::HttpResponse{200, body, ""});
+        game.runtime->advanceMs(1);
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(answer("get_max", "max_re_ios=R&max_in_ios=I"));
+  game.runtime->advanceMs(1);  // the bridge reports its start; both units load
+  const char* video = R"({"seconds":2,"frames":[{"color":"#204060"}]})";
+  ASSERT_TRUE(answer("unit=I", video));
+  ASSERT_TRUE(answer("unit=R", video));
+  auto& v = *game.main->videoRewards;
+  ASSERT_TRUE(v.isAdAvailable());
+  std::vector<std::string> results;
+  v.playAd([&](const std::string& r) { results.push_back(r); });
+  EXPECT_EQ(game.main->chudanFlg, 1);
+  v.setIDFA("NEW");
+  game.runtime->advanceMs(2100);
+  EXPECT_EQ(results, std::vector<std::string>{"finished"});
+  EXPECT_EQ(game.main->chudanFlg, 0);
+  game.runtime->advanceMs(1);  // the new bridge reports its start
+  EXPECT_FALSE(v.isAdAvailable()) << "a fresh bridge: its videos load anew";
 }
 
 // --- every other platform
