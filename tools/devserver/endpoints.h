@@ -1,5 +1,6 @@
 #pragma once
 // The maker's endpoints, one group per function, added to a server by its owner.
+#include "ad_pages.h"
 #include "portal_server.h"
 #include "transfer_store.h"
 
@@ -10,8 +11,8 @@ namespace devserver {
 void addTransferEndpoints(PortalServer& server, TransferStore& store);
 
 // Pages and small answers the game fetches beside the transfer, enough for local play: the ad
-// pages (a placeholder page with a proper title), the ad link exclusion list, the video unit
+// and own-app pages (AdPages, returned for switching their mode), the ad link exclusion list, the video unit
 // ids (none: videos stay off on the desktop), the install ping, the contact and review pages.
-void addPortalPageEndpoints(PortalServer& server, const std::string& appPrefix);
+std::shared_ptr<AdPages> addPortalPageEndpoints(PortalServer& server, const std::string& appPrefix);
 
 }  // namespace devserver

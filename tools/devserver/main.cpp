@@ -16,11 +16,13 @@ void onSignal(int) { g_stop = 1; }
 
 void usage() {
   std::fprintf(stderr,
-               "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--quiet]\n"
+               "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--ads MODE] [--quiet]\n"
                "  --port N                port on 127.0.0.1 (default 8080; 0 = any free port)\n"
                "  --data DIR              keep the transfers in DIR (default: in memory only)\n"
                "  --pending-save STORAGE  open a transfer and mark the game's save in STORAGE as\n"
                "                          waiting for it (the game must not be running)\n"
+               "  --ads MODE              how the ad and own-app pages answer: ok (default), error\n"
+               "                          (a 404 page), untitled (no title) or silent (no answer)\n"
                "  --quiet                 no line per request\n");
 }
 }  // namespace
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   opts.verbose = true;
   std::string dataDir;
   std::string pendingSave;
+  devserver::AdPages::Mode adMode = devserver::AdPages::Mode::Normal;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
@@ -45,6 +48,11 @@ int main(int argc, char** argv) {
       dataDir = argv[++i];
     } else if (a == "--pending-save" && i + 1 < argc) {
       pendingSave = argv[++i];
+    } else if (a == "--ads" && i + 1 < argc) {
+      if (!devserver::AdPages::parseMode(argv[++i], adMode)) {
+        usage();
+        return 2;
+      }
     } else if (a == "--quiet") {
       opts.verbose = false;
     } else {
@@ -67,7 +75,7 @@ int main(int argc, char** argv) {
   devserver::TransferStore transfers(dataDir);
   devserver::PortalServer server(opts);
   devserver::addTransferEndpoints(server, transfers);
-  devserver::addPortalPageEndpoints(server, "zanpo");
+  devserver::addPortalPageEndpoints(server, "zanpo")->setMode(adMode);
   if (!pendingSave.empty()) {
     auto codes = transfers.issue("167");
     std::string error;

@@ -63,6 +63,7 @@ void GameSettings::apply(const nlohmann::json& doc, const std::string& source, s
       readText(*it, "pushEnvironment", d.pushEnvironment, source, errors);
       readInt(*it, "screenWidth", d.screenWidth, source, errors);
       readInt(*it, "screenHeight", d.screenHeight, source, errors);
+      readInt(*it, "screenDpi", d.screenDpi, source, errors);
       device = d;
     }
   }
