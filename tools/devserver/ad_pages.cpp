@@ -122,7 +122,7 @@ Reply AdPages::page(const std::string& title, const std::string& label, const st
   std::string head = m == Mode::Untitled ? "" : "<title>" + title + "</title>";
   return Reply{200,
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + head +
-                   "<style>body{margin:0;font-family:sans-serif}"
+                   "<style>html,body{height:100%;margin:0;font-family:sans-serif}"
                    "a.ad{display:block;box-sizing:border-box;width:" + width + ";height:" + height +
                    ";background:" + colour +
                    ";border:4px solid #c09030;color:#503000;text-decoration:none;padding:6px;"

@@ -42,10 +42,12 @@ std::string MainShori::readVersion(const std::string& path) {
   return versionFromDescriptor(buf.str());
 }
 
-std::string MainShori::versionFromDescriptor(const std::string& text) {
+std::string MainShori::versionFromDescriptor(const std::string& text) { return descriptorField(text, "versionNumber"); }
+
+std::string MainShori::descriptorField(const std::string& text, const std::string& key) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return "";
-  auto it = doc.find("versionNumber");
+  auto it = doc.find(key);
   if (it == doc.end() || !it->is_string()) return "";
   return it->get<std::string>();
 }
@@ -61,11 +63,18 @@ void MainShori::_constract(Main& main, const GameSettings& settings) {
   // Rendering quality, scale mode, screen-awake and touch mode belong to the front end.
   if (!settings.app_descriptor.empty()) {
     main.vNo = readVersion(settings.app_descriptor);
+    std::ifstream in(settings.app_descriptor, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    main.appNamespace = descriptorField(buf.str(), "namespace");
   } else {
     // No descriptor named: the one shipped in the install folder, when it can be read.
     main.vNo = "";
     if (rt.hasFiles())
-      if (auto text = rt.files().read(rt::FileRoot::Install, "app.json")) main.vNo = versionFromDescriptor(*text);
+      if (auto text = rt.files().read(rt::FileRoot::Install, "app.json")) {
+        main.vNo = versionFromDescriptor(*text);
+        main.appNamespace = descriptorField(*text, "namespace");
+      }
   }
   DisplaySize d = displaySizeFor(dev.screenWidth, dev.screenHeight, main.isWindows());
   main.displayWidth = d.width;

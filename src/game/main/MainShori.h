@@ -34,4 +34,6 @@ class MainShori {
   static std::string readVersion(const std::string& path);
   // The same from the descriptor's text.
   static std::string versionFromDescriptor(const std::string& text);
+  // Another text field of a descriptor ("namespace", ...); empty when it has none.
+  static std::string descriptorField(const std::string& text, const std::string& key);
 };
