@@ -31,8 +31,9 @@ class AdPages : public std::enable_shared_from_this<AdPages> {
 
   // Every page path (without query).
   const std::vector<std::string>& paths() const { return paths_; }
-  // Where the pages' links lead (outside the portal, not on the exclusion list).
-  static constexpr const char* kLinkTarget = "https://apps.example.jp/zanpo/ad";
+  // Where the pages' links lead: off the portal and off the exclusion list, yet on this
+  // machine (a loopback address nothing listens on), so a test's click reaches nobody.
+  static constexpr const char* kLinkTarget = "http://127.0.0.2/zanpo/store";
   static constexpr const char* kPicturePath = "/ad/img/ad.png";
 
  private:
