@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessDriver.h"
 
+#include <chrono>
 #include <functional>
 #include <sstream>
 
@@ -34,6 +35,19 @@ HeadlessDriver::HeadlessDriver(rt::Runtime& runtime) : rt_(runtime) {}
 
 void HeadlessDriver::frames(int n) { rt_.advanceFrames(n); }
 void HeadlessDriver::advanceMs(double ms) { rt_.advanceMs(ms); }
+
+std::size_t HeadlessDriver::waitHttp(int limitMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+  rt_.runEvents();
+  while (rt_.http().inFlight() > 0) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    if (!rt_.http().waitForReply(int(left))) break;  // time is up, or nothing can come
+    rt_.runEvents();
+  }
+  return rt_.http().inFlight();
+}
 
 bool HeadlessDriver::toWebViews(rt::WebView::Pointer kind, double x, double y) {
   // The web views lie above the game in screen pixels, where the stage fits as in a window.
