@@ -6,6 +6,7 @@
 #include "game/common/NativeWebViewPackage.h"
 #include "game/common/OwnAppPage.h"
 #include "game/system/AD_NG.h"
+#include "game/system/AdOverlay.h"
 #include "game/system/Ad.h"
 #include "runtime/fakes.h"
 
@@ -90,6 +91,11 @@ namespace {
 // The footer banner's fake view, started on the select as a scene would start it.
 class SlotTest : public ShellTest {
  protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    // The title's promotion would cover the slots.
+    game.ads()._stop_jishaZengamen();
+  }
   Ad& footer() { return *game.main->ad_fotter; }
   rt::FakeWebView& view(Ad& slot) { return *dynamic_cast<rt::FakeWebView*>(slot.webView().view()); }
   int loads(Ad& slot) { return int(view(slot).loads.size()); }
