@@ -9,6 +9,10 @@
 #include "runtime/library.h"
 
 namespace {
+void note(Main* main, const char* state) {
+  if (main) main->runtime().trace().event("ad.wall", {{"state", state}});
+}
+
 rt::AssetNeeds needs{{"Appjisha", {"haikei", "close_btn", "moji", "_in", "loading"}, {}, 0, {}, {}, "own-app wall"}};
 
 void putPicture(const std::shared_ptr<rt::DisplayObject>& holder, const rt::BitmapDataPtr& pic) {
@@ -92,6 +96,7 @@ void Appjisha::_start() {
   if (main_) main_->addChild(shared_from_this());
   setPosition(0, 0);
   if (stat != 2 && loading_) loading_->setVisible(true);
+  note(main_, "start");
   adZengamen->_start();
 }
 
@@ -99,12 +104,17 @@ void Appjisha::_complete() {
   if (loading_) loading_->setVisible(false);
   stat = 2;
   setPosition(0, 0);
+  note(main_, "shown");
 }
 
-void Appjisha::_error() { stat = 9; }
+void Appjisha::_error() {
+  stat = 9;
+  note(main_, "failed");
+}
 
 void Appjisha::call_stop(int flg) {
   setPosition(-3000, -3000);
   adZengamen->_stop();
+  note(main_, "closed");
   if (main_) main_->call_appJisha_stop(flg);
 }

@@ -7,6 +7,10 @@
 #include "runtime/library.h"
 
 namespace {
+void note(Main* main, const char* state) {
+  if (main) main->runtime().trace().event("ad.zengamen", {{"state", state}});
+}
+
 rt::AssetNeeds needs{{"Zengamen", {"haikei", "ad_waku", "ad_waku.close_btn", "loading"}, {}, 0, {}, {}, "own-app promotion"}};
 
 void playAll(rt::DisplayObject* o, bool play) {
@@ -90,6 +94,7 @@ void Zengamen::_start() {
   if (main_) main_->addChild(shared_from_this());  // attached, and above every other child
   if (stat == 9) return;
   setPosition(0, 0);
+  note(main_, "start");
   adZengamen->_start();
   if (stat == 0 && main_) {
     stopTimer();
@@ -108,6 +113,7 @@ void Zengamen::_complete() {
   playAll(loading_.get(), false);
   stat = 2;
   setPosition(0, 0);
+  note(main_, "shown");
   if (main_) main_->call_zengamen_ok();
 }
 
@@ -116,6 +122,7 @@ void Zengamen::_error() {
   stopTimer();
   setPosition(-3000, -3000);
   adZengamen->_stop();
+  note(main_, "failed");
   if (main_) main_->call_zengamen_ng();
 }
 
@@ -136,5 +143,6 @@ void Zengamen::call_zengamen_stop(int flg) {
   stopTimer();
   adZengamen->_stop();
   adZengamen->compFlg = 0;
+  note(main_, "closed");
   if (main_) main_->call_zengamen_stop(flg);
 }

@@ -210,14 +210,20 @@ void Ad::onConmplete(rt::WebViewEvent&) {
   std::string title = webView_->title();
   // A frame inside a loaded page has finished: nothing to judge.
   if (compFlg == 1 && title.empty()) return;
-  if (!titlePasses(title)) {
+  const bool passes = titlePasses(title);
+  // The page's verdict (never its address: that carries the advertising id).
+  if (main_) main_->runtime().trace().event("ad.page", {{"view", view_type}, {"ok", passes ? "1" : "0"}});
+  if (!passes) {
     ngFlg = 1;
     compFlg = 0;
     hide();
     dispatch(DISPLAY_NG);
     return;
   }
-  if (adManager_ && adManager_->checkOKFlg == 0) adManager_->checkOKFlg = 1;
+  if (adManager_ && adManager_->checkOKFlg == 0) {
+    adManager_->checkOKFlg = 1;
+    if (main_) main_->runtime().trace().event("ad.vetting_over", {{"view", view_type}});
+  }
   ngFlg = 0;
   compFlg = 1;
   if (startFlg == 1 && chudanFlg == 0) {
@@ -229,8 +235,9 @@ void Ad::onConmplete(rt::WebViewEvent&) {
   }
 }
 
-void Ad::onWebViewError(rt::WebViewEvent&) {
+void Ad::onWebViewError(rt::WebViewEvent& e) {
   load_chu_flg = 0;
+  if (main_) main_->runtime().trace().event("ad.page_error", {{"view", view_type}, {"error", e.error}});
   if (compFlg == 1) return;
   ngFlg = 1;
   hide();
@@ -252,6 +259,7 @@ void Ad::onWebViewLocChanging(rt::WebViewEvent& e) {
   }
   if (base == adUrl && current != target && base != target && compFlg == 1 && current == adUrl_ram) {
     e.preventDefault();
+    if (main_) main_->runtime().trace().event("ad.click", {{"view", view_type}, {"target", target.substr(0, 200)}});
     dispatch(CLICK);
     NativeWebViewPackage::openOutside(target);
   }

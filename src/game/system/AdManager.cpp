@@ -160,10 +160,12 @@ void AdManager::_adStopAll() {
 void AdManager::warapCallInterFunctionStart(bool video, int reason) {
   interFlg = video;
   interKubun = reason;
+  main_->runtime().trace().event("ad.inter_start", {{"video", video ? "1" : "0"}, {"reason", std::to_string(reason)}});
   if (callInterFunctionStart) callInterFunctionStart(video, reason);
 }
 
 void AdManager::wrapCallInterFunctionEnd() {
+  main_->runtime().trace().event("ad.inter_end", {{"video", interFlg ? "1" : "0"}, {"reason", std::to_string(interKubun)}});
   if (callInterFunctionEnd) callInterFunctionEnd(interFlg, interKubun);
 }
 
