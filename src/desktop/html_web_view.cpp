@@ -93,7 +93,8 @@ class HtmlWebView : public rt::WebView,
   }
 
   bool loadURL(const std::string& url) override {
-    if (!XdgUrlOpener::isWebAddress(url) || url.size() > limits_.maxUrlLength) return false;
+    // No host (the portal's host is not set): nothing to ask, the load cannot start.
+    if (!XdgUrlOpener::isWebAddress(url) || url.size() > limits_.maxUrlLength || !hasHost(url)) return false;
     cancelAll();
     location_ = url;
     loadingTitle_.clear();

@@ -6,6 +6,13 @@
 
 namespace rt {
 
+bool WebView::hasHost(const std::string& url) {
+  auto at = url.find("://");
+  if (at == std::string::npos) return false;
+  at += 3;
+  return at < url.size() && url[at] != '/' && url[at] != '?' && url[at] != '#';
+}
+
 WebView::HandlerId WebView::subscribe(WebViewEvent::Kind kind, Handler h) {
   HandlerId id = next_++;
   handlers_[kind].emplace_back(id, std::move(h));
@@ -91,7 +98,7 @@ bool WebViewHost::pointer(WebView::Pointer kind, double x, double y) {
 }
 
 bool FakeWebView::loadURL(const std::string& url) {
-  if (refuseLoads) return false;
+  if (refuseLoads || !hasHost(url)) return false;
   loads.push_back(url);
   location_ = url;
   title_.clear();

@@ -51,6 +51,9 @@ class WebView {
   enum class Pointer { Press, Move, Release };
   virtual void pointer(Pointer kind, double x, double y) {}
 
+  // Whether an address names a host after its scheme ("https:///x" does not: no server is set).
+  static bool hasHost(const std::string& url);
+
   HandlerId subscribe(WebViewEvent::Kind kind, Handler h);
   void unsubscribe(WebViewEvent::Kind kind, HandlerId id);
 
@@ -93,7 +96,9 @@ class WebViewHost {
   std::weak_ptr<WebView> pressed_;
 };
 
-// Loads nothing by itself: a test plays the page's side (`finish`, `fail`, `tap`).
+// Loads nothing by itself: a test plays the page's side (`finish`, `fail`, `tap`). Like the
+// real view it refuses an address without a host, so a game without a portal host set shows
+// no page.
 class FakeWebView : public WebView {
  public:
   bool loadURL(const std::string& url) override;

@@ -202,3 +202,55 @@ TEST_F(AdLoopbackTest, ThePromotionAndTheWallShowTheirServedPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop web view alone over loopback: what it refuses to load, and a page too large.
+TEST(HtmlWebView, RefusesNonWebAddressesAndOversizedPagesAndReportsTheTitle) {
+  devserver::PortalServer server;
+  server.route("/big", [](const devserver::Request&) {
+    return devserver::Reply{200, "<html><head><title>big</title></head><body>" + std::string(600 * 1024, 'x') +
+                                     "</body></html>",
+                            "text/html"};
+  });
+  server.route("/page", [](const devserver::Request&) {
+    return devserver::Reply{200,
+                            "<html><head><title>ページ</title><script>document.title='x'</script></head>"
+                            "<body><a href=\"/next\">next</a></body></html>",
+                            "text/html"};
+  });
+  ASSERT_GT(server.start(), 0);
+  rt::Runtime runtime;
+  auto client = desktop::CurlHttpClient::install(runtime);
+  desktop::HtmlWebViewHost::install(runtime);
+  auto view = runtime.webViews().create({0, 0, 320, 100});
+  std::vector<std::string> events;
+  view->subscribe(rt::WebViewEvent::Kind::Complete, [&](rt::WebViewEvent&) { events.push_back("complete"); });
+  view->subscribe(rt::WebViewEvent::Kind::Error, [&](rt::WebViewEvent& e) { events.push_back("error " + e.error); });
+  EXPECT_FALSE(view->loadURL("file:///etc/passwd"));
+  EXPECT_FALSE(view->loadURL("javascript:alert(1)"));
+  EXPECT_FALSE(view->loadURL("https:///ad/zanpo/zanpo_fotter.php"));
+  auto pump = [&] {
+    for (int i = 0; i < 250 && events.empty(); ++i) {
+      client->waitForReply(std::chrono::milliseconds(20));
+      runtime.advanceMs(0);
+    }
+  };
+  ASSERT_TRUE(view->loadURL(server.baseUrl() + "big"));
+  pump();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], "error too_large");
+  events.clear();
+  ASSERT_TRUE(view->loadURL(server.baseUrl() + "page"));
+  pump();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], "complete");
+  EXPECT_EQ(view->title(), "ページ");  // the page's script did not run
+  ASSERT_NE(view->image(), nullptr);
+  EXPECT_EQ(view->image()->width(), 320);
+  client.reset();
+  runtime.setHttp(std::make_shared<rt::FakeHttpClient>());
+  server.stop();
+}
+
+}  // namespace

@@ -20,7 +20,7 @@
 #include "game/system/SceneController.h"
 #include "game/system/VideoRewardBase.h"
 
-MainShori::DisplaySize MainShori::displaySizeFor(double W, double H, bool windows) {
+MainShori::DisplaySize MainShori::displaySizeFor(double W, double H, bool windows, int maxHeight) {
   DisplaySize d{Main::stageWidth, Main::stageHeight};
   if (W > 0 && H > 0) {
     double ratio = H / W;
@@ -29,7 +29,8 @@ MainShori::DisplaySize MainShori::displaySizeFor(double W, double H, bool window
     else if (ratio > design) d.height = int(H / W * double(Main::stageWidth));
   }
   if (windows) d = {Main::stageWidth, Main::stageHeight};
-  if (d.height > Main::displayHeightMax) d.height = Main::displayHeightMax;
+  if (maxHeight <= 0) maxHeight = Main::displayHeightMax;
+  if (d.height > maxHeight) d.height = maxHeight;
   return d;
 }
 

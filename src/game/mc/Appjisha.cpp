@@ -3,6 +3,7 @@
 #include "game/common/AdAppJisha.h"
 #include "game/common/OwnAppPage.h"
 #include "game/main/Main.h"
+#include "game/main/MainShori.h"
 #include "game/system/MyClickManager.h"
 #include "runtime/asset_needs.h"
 #include "runtime/bitmap.h"
@@ -43,15 +44,12 @@ void Appjisha::setUp(Main* main, const std::string& host, int appID, const std::
   (void)host;
   main_ = main;
   if (main_) {
+    // The wall's own cap is 1280 units, not the shell's.
     const auto& dev = main_->runtime().device();
-    double X = dev.screenWidth, Y = dev.screenHeight;
-    if (X > 0 && Y > 0 && Y / X != 1120.0 / 640.0) {
-      if (Y / X < 1120.0 / 640.0) displayWidth = int(X / Y * 1120);
-      else displayHeight = int(Y / X * 640);
-    }
-    if (main_->isWindows()) displayWidth = 640, displayHeight = 1120;
+    auto d = MainShori::displaySizeFor(dev.screenWidth, dev.screenHeight, main_->isWindows(), 1280);
+    displayWidth = d.width;
+    displayHeight = d.height;
   }
-  if (displayHeight > 1280) displayHeight = 1280;
   haikei_ = findPath("haikei");
   closeBtn_ = findPath("close_btn");
   moji_ = findPath("moji");

@@ -2,6 +2,7 @@
 
 #include "game/common/AdZengamen.h"
 #include "game/main/Main.h"
+#include "game/main/MainShori.h"
 #include "game/system/MyClickManager.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
@@ -45,12 +46,9 @@ void Zengamen::setUp(Main* main, const std::string& host, int appID, const std::
   if (main_) {
     // The promotion lays itself out for the screen's own aspect, without the shell's cap.
     const auto& dev = main_->runtime().device();
-    double X = dev.screenWidth, Y = dev.screenHeight;
-    if (X > 0 && Y > 0 && Y / X != 1120.0 / 640.0) {
-      if (Y / X < 1120.0 / 640.0) displayWidth = int(X / Y * 1120);
-      else displayHeight = int(Y / X * 640);
-    }
-    if (main_->isWindows()) displayWidth = 640, displayHeight = 1120;
+    auto d = MainShori::displaySizeFor(dev.screenWidth, dev.screenHeight, main_->isWindows(), 1 << 30);
+    displayWidth = d.width;
+    displayHeight = d.height;
   }
   haikei_ = findPath("haikei");
   adWaku_ = findPath("ad_waku");

@@ -48,6 +48,16 @@ TEST(WebViewPixels, StageRectanglesBecomeScreenPixelsForEachPhoneAndThisWindow) 
   for (const PixelCase& c : cases) expectRect(NativeWebViewPackage::toPixels(c.stage, c.screen), c.want, c.what);
 }
 
+TEST_F(ShellTest, WithoutAPortalHostNoPageLoadsAndNothingCoversTheGame) {
+  AdManager& ads = game.ads();
+  EXPECT_FALSE(ads._is_disp_jishaZengamen());  // the title's promotion failed at once
+  Ad& ad = *game.main->ad_fotter;
+  ad._start();
+  EXPECT_EQ(ad.ngFlg, 1);
+  EXPECT_FALSE(ads.sinsaCheck());
+  EXPECT_FALSE(ads._start_interAdMC());
+}
+
 TEST_F(ShellTest, AViewParkedOrUnderAnOverlayStaysOffScreenAndOnlyAdViewsHide) {
   rt::FakeWebViewHost* host = game.runtime->fakeWebViews();
   ASSERT_NE(host, nullptr);
@@ -92,6 +102,8 @@ namespace {
 class SlotTest : public ShellTest {
  protected:
   void SetUp() override {
+    // A portal host: the fake views take the loads (no network is reached).
+    game.settings.domain = "portal.test";
     ShellTest::SetUp();
     // The title's promotion would cover the slots.
     game.ads()._stop_jishaZengamen();
@@ -253,4 +265,32 @@ TEST_F(SlotTest, TheWallOpensOverTheSlotsAndItsCloseResumesThem) {
   ads.jishaWall->closeShown();
   EXPECT_FALSE(ads._is_disp_jishaWall());
   EXPECT_TRUE(ad.shown);
+}
+
+TEST(OwnAppPages, ThePromotionAndTheWallAskForTheirSizesOnATallPhone) {
+  rt::DeviceFacts dev;
+  dev.screenWidth = 1125;
+  dev.screenHeight = 2436;
+  Game game;
+  game.settings.domain = "portal.test";
+  game.start(dev);
+  game.settle();
+  AdManager& ads = game.ads();
+  // The title started the promotion: its page is asked for at the screen's own height.
+  auto* host = game.runtime->fakeWebViews();
+  ASSERT_TRUE(ads._is_disp_jishaZengamen());
+  bool promo = false;
+  for (auto& v : host->made)
+    for (auto& u : v->loads)
+      if (u.find("/app_cm/300x250_disp_ver2.php?app_id=167&d_h=1385&d_w=640&v_no=") != std::string::npos) promo = true;
+  EXPECT_TRUE(promo);
+  // No page within 3 s: the promotion closes as its close button would.
+  game.runtime->advanceMs(3000);
+  EXPECT_FALSE(ads._is_disp_jishaZengamen());
+  EXPECT_EQ(game.traceCount("ad.zengamen state=closed"), 1);
+  ads._start_jishaWall();
+  ASSERT_NE(host->last(), nullptr);
+  ASSERT_EQ(host->last()->loads.size(), 1u);
+  EXPECT_NE(host->last()->loads[0].find("&width=620&height=1160&airVer=33&platform=native&xram="), std::string::npos)
+      << host->last()->loads[0];
 }
