@@ -4,6 +4,7 @@
 #include "game/common/OwnAppPage.h"
 #include "game/main/Main.h"
 #include "game/mc/Zengamen.h"
+#include "game/system/MyHTTP.h"
 
 AdZengamen::AdZengamen(Zengamen* oya, Main* main, const std::string& host, int appID, const std::string& vNo,
                        int displayHeight, int displayWidth)
@@ -11,7 +12,7 @@ AdZengamen::AdZengamen(Zengamen* oya, Main* main, const std::string& host, int a
   (void)host;
   int airVer = main_ ? OwnAppPage::airVer(main_->appNamespace) : 0;
   adUrl = (main_ ? main_->portalUrl("/app_cm/300x250_disp_ver2.php") : std::string()) + "?app_id=" + std::to_string(appID) +
-          "&d_h=" + std::to_string(displayHeight) + "&d_w=" + std::to_string(displayWidth) + "&v_no=" + vNo +
+          "&d_h=" + std::to_string(displayHeight) + "&d_w=" + std::to_string(displayWidth) + "&v_no=" + MyHTTP::urlEncode(vNo) +
           "&airVer=" + std::to_string(airVer) + "&platform=native";
 }
 

@@ -5,6 +5,7 @@
 #include "game/main/Main.h"
 #include "game/main/MainShori.h"
 #include "game/system/MyClickManager.h"
+#include "game/system/MyHTTP.h"
 #include "runtime/asset_needs.h"
 #include "runtime/bitmap.h"
 #include "runtime/library.h"
@@ -70,7 +71,7 @@ void Appjisha::setUp(Main* main, const std::string& host, int appID, const std::
   }
   int airVer = main_ ? OwnAppPage::airVer(main_->appNamespace) : 0;
   adUrl = (main_ ? main_->portalUrl("/prof/index_ver3.php") : std::string()) + "?app_id=" + std::to_string(appID) +
-          "&v_no=" + vNo + "&width=620&height=" + std::to_string(displayHeight - 120) +
+          "&v_no=" + MyHTTP::urlEncode(vNo) + "&width=620&height=" + std::to_string(displayHeight - 120) +
           "&airVer=" + std::to_string(airVer) + "&platform=native";
   adZengamen = std::make_unique<AdAppJisha>(this, main_, adUrl);
   if (closeBtn_ && main_ && main_->myClickManager) {

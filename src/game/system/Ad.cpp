@@ -7,6 +7,7 @@
 #include "game/main/Main.h"
 #include "game/system/AD_NG.h"
 #include "game/system/AdManager.h"
+#include "game/system/MyHTTP.h"
 #include "runtime/display_object.h"
 
 namespace {
@@ -169,7 +170,7 @@ void Ad::_reload() {
   ngFlg = 0;
   compFlg = 0;
   adUrl_ram = adUrl + "&xram=" + std::to_string(MyUtil::xGetRandom(1, 1000)) + "&ad_id=" +
-              (adManager_ ? adManager_->ad_id : std::string());
+              MyHTTP::urlEncode(adManager_ ? adManager_->ad_id : std::string());
   load_chu_flg = 1;
   load_time = nowMs();
   if (!webView_->loadURL(adUrl_ram)) {

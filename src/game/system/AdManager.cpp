@@ -7,6 +7,7 @@
 #include "game/system/AdOverlay.h"
 #include "game/system/BaseInterAdMC.h"
 #include "game/system/InterAdMC.h"
+#include "game/system/MyHTTP.h"
 #include "game/common/OwnAppPage.h"
 #include "game/mc/Appjisha.h"
 #include "game/mc/Zengamen.h"
@@ -39,7 +40,7 @@ std::string AdManager::pageUrl(const std::string& file, const std::string& width
   u += "&d_h=" + std::to_string(main_->displayHeight);
   u += "&d_w=" + std::to_string(main_->displayWidth);
   if (!width.empty()) u += "&width=" + width;
-  u += "&v_no=" + vNo_;
+  u += "&v_no=" + MyHTTP::urlEncode(vNo_);
   u += "&airVer=" + std::to_string(airVer);
   u += "&platform=native";
   return u;

@@ -146,6 +146,17 @@ TEST_F(SlotTest, AProperTitleEndsVettingModeOnceForTheRunAndShowsAStartedSlot) {
   EXPECT_TRUE(game.ads().sinsaCheck());
 }
 
+TEST_F(SlotTest, TheAdvertisingIdAndTheVersionGoPercentEncoded) {
+  game.ads().ad_id = "a b&c=d";
+  Ad& ad = footer();
+  game.runtime->advanceMs(6000);  // past the title's own load
+  ad._reload();
+  ASSERT_GE(loads(ad), 1);
+  const std::string url = view(ad).loads.back();
+  EXPECT_EQ(url.substr(url.find("&ad_id=")), "&ad_id=a%20b%26c%3Dd");
+  EXPECT_NE(url.find("&v_no=" + game.main->vNo + "&"), std::string::npos);
+}
+
 TEST_F(SlotTest, AnEmptyTitledCompletionCountsOnlyForAFreshLoad) {
   Ad& rect = *game.main->ad_rectan_600;
   rect._reload();
