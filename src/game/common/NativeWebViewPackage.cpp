@@ -121,5 +121,5 @@ void NativeWebViewPackage::openOutside(const std::string& target) {
   if (!starts("http://") && !starts("https://")) return;
   for (unsigned char c : target)
     if (c <= 0x20 || c == 0x7f) return;
-  MyUtil::webOpen(target);
+  if (Main* main = Main::getInstance()) MyUtil::webOpen(main->runtime().urls(), target);
 }
