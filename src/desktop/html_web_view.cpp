@@ -349,6 +349,7 @@ class HtmlWebView : public rt::WebView,
     picture_->fill(0xffffffff);
     litehtml::position clip{0, 0, w, h};
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(picture_.get()), 0, 0, &clip);
+    changed();
   }
 
   rt::Runtime& runtime_;

@@ -44,6 +44,7 @@ WebViewEvent& WebView::dispatch(WebViewEvent& e) {
 std::shared_ptr<WebView> WebViewHost::create(const Rect& pixels) {
   auto v = make();
   if (!v) return nullptr;
+  v->revision_ = revision_;
   v->setViewPort(pixels);
   views_.erase(std::remove_if(views_.begin(), views_.end(), [](auto& w) { return w.expired(); }), views_.end());
   views_.push_back(v);

@@ -32,9 +32,15 @@ class WebView {
   using HandlerId = std::uint64_t;
   virtual ~WebView() = default;
 
-  virtual void setViewPort(const Rect& pixels) { viewPort_ = pixels; }
+  virtual void setViewPort(const Rect& pixels) {
+    viewPort_ = pixels;
+    changed();
+  }
   Rect viewPort() const { return viewPort_; }
-  virtual void setVisible(bool shown) { visible_ = shown; }
+  virtual void setVisible(bool shown) {
+    visible_ = shown;
+    changed();
+  }
   bool visible() const { return visible_; }
 
   // Starts loading an address. False when no load can start (not an http or https address).
@@ -58,13 +64,19 @@ class WebView {
   void unsubscribe(WebViewEvent::Kind kind, HandlerId id);
 
  protected:
+  // The picture or the place changed: the host's revision moves on.
+  void changed() {
+    if (revision_) ++*revision_;
+  }
   // Runs the handlers of the event's kind in order of subscription (a handler removed on the
   // way is skipped). Returns the event as the handlers left it.
   WebViewEvent& dispatch(WebViewEvent& e);
 
  private:
+  friend class WebViewHost;
   Rect viewPort_;
   bool visible_ = true;
+  std::shared_ptr<std::uint64_t> revision_;
   std::map<WebViewEvent::Kind, std::vector<std::pair<HandlerId, Handler>>> handlers_;
   HandlerId next_ = 1;
 };
@@ -87,6 +99,9 @@ class WebViewHost {
 
   // The views still alive, oldest first.
   std::vector<std::shared_ptr<WebView>> views() const;
+  // Moves on whenever a view's picture, place or visibility changes (a front end that skips
+  // unchanged frames redraws when it moved).
+  std::uint64_t revision() const { return *revision_; }
 
  protected:
   virtual std::shared_ptr<WebView> make() = 0;
@@ -94,6 +109,7 @@ class WebViewHost {
  private:
   std::vector<std::weak_ptr<WebView>> views_;
   std::weak_ptr<WebView> pressed_;
+  std::shared_ptr<std::uint64_t> revision_ = std::make_shared<std::uint64_t>(0);
 };
 
 // Loads nothing by itself: a test plays the page's side (`finish`, `fail`, `tap`). Like the

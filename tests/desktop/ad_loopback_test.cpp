@@ -241,8 +241,10 @@ TEST(HtmlWebView, RefusesNonWebAddressesAndOversizedPagesAndReportsTheTitle) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], "error too_large");
   events.clear();
+  std::uint64_t revision = runtime.webViews().revision();
   ASSERT_TRUE(view->loadURL(server.baseUrl() + "page"));
   pump();
+  EXPECT_GT(runtime.webViews().revision(), revision) << "a new picture moves the revision on";
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], "complete");
   EXPECT_EQ(view->title(), "ページ");  // the page's script did not run
