@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "endpoints.h"
 #include "pending_save.h"
@@ -16,11 +18,16 @@ void onSignal(int) { g_stop = 1; }
 
 void usage() {
   std::fprintf(stderr,
-               "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--ads MODE] [--quiet]\n"
+               "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--fail|--garbage|--silent PATH]...\n"
+               "                       [--no-videos] [--ads MODE] [--quiet]\n"
                "  --port N                port on 127.0.0.1 (default 8080; 0 = any free port)\n"
                "  --data DIR              keep the transfers in DIR (default: in memory only)\n"
                "  --pending-save STORAGE  open a transfer and mark the game's save in STORAGE as\n"
                "                          waiting for it (the game must not be running)\n"
+               "  --fail PATH             PATH answers 500 (repeatable)\n"
+               "  --garbage PATH          PATH answers 200 with a body that is no answer\n"
+               "  --silent PATH           PATH never answers (held until the server stops)\n"
+               "  --no-videos             the video unit ids say there are none\n"
                "  --ads MODE              how the ad and own-app pages answer: ok (default), error\n"
                "                          (a 404 page), untitled (no title) or silent (no answer)\n"
                "  --quiet                 no line per request\n");
@@ -34,6 +41,7 @@ int main(int argc, char** argv) {
   std::string dataDir;
   std::string pendingSave;
   devserver::AdPages::Mode adMode = devserver::AdPages::Mode::Normal;
+  std::vector<std::pair<std::string, devserver::Override>> overrides;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
@@ -53,6 +61,15 @@ int main(int argc, char** argv) {
         usage();
         return 2;
       }
+    } else if ((a == "--fail" || a == "--garbage" || a == "--silent") && i + 1 < argc) {
+      // Failures on purpose, per path: a server error, a body that is no answer, no answer.
+      devserver::Override o;
+      if (a == "--fail") o = {devserver::Override::Kind::Fixed, 500, "server error"};
+      else if (a == "--garbage") o = {devserver::Override::Kind::Fixed, 200, "\x01%%&&==<html>garbage"};
+      else o = {devserver::Override::Kind::Hang, 0, ""};
+      overrides.emplace_back(argv[++i], o);
+    } else if (a == "--no-videos") {
+      overrides.emplace_back("/api_v1/get_max.php", devserver::Override{devserver::Override::Kind::Fixed, 200, "&chd=0"});
     } else if (a == "--quiet") {
       opts.verbose = false;
     } else {
@@ -76,6 +93,8 @@ int main(int argc, char** argv) {
   devserver::PortalServer server(opts);
   devserver::addTransferEndpoints(server, transfers);
   devserver::addPortalPageEndpoints(server, "zanpo")->setMode(adMode);
+  devserver::addServiceEndpoints(server);
+  for (auto& [path, o] : overrides) server.setOverride(path, o);
   if (!pendingSave.empty()) {
     auto codes = transfers.issue("167");
     std::string error;

@@ -100,6 +100,7 @@ class Main : public rt::Clip {
   std::string tenjin_token;               // attribution service token (never logged)
   std::string privacyUrl;                 // the privacy page the title links to
   std::string idSyncFragment;             // the ad network's id-sync address fragment
+  std::string appDescriptor;              // the application descriptor's text (empty when unread)
 
   int getSoundNg() const { return soundFlg; }
   void setSoundNg(int v);
