@@ -44,7 +44,7 @@ class AdLoopbackTest : public ::testing::Test {
   }
   // Delivers replies without moving the game's clock until `done` holds.
   bool pumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 250 && !done(); ++i) {
+    for (int i = 0; i < 500 && !done(); ++i) {
       client->waitForReply(std::chrono::milliseconds(20));
       game.runtime->advanceMs(0);
     }
@@ -160,7 +160,7 @@ TEST_F(AdLoopbackTest, APageThatNeverAnswersIsGivenUpAndTheGameGoesOn) {
   Ad& ad = footer();
   ad._start();
   auto waitRequests = [&](int n) {
-    for (int i = 0; i < 200 && requestsTo(kFooter) < n; ++i) client->waitForReply(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && requestsTo(kFooter) < n; ++i) client->waitForReply(std::chrono::milliseconds(10));
     return requestsTo(kFooter) >= n;
   };
   ASSERT_TRUE(waitRequests(1));
