@@ -47,15 +47,8 @@ class Break2Art : public ::testing::Test {
 rt::Library* Break2Art::lib = nullptr;
 std::vector<std::string> Break2Art::loadErrors;
 
-TEST_F(Break2Art, LoadsAndMeetsTheDeclaredNeeds) {
-  for (auto& e : loadErrors)
-    if (e.find("stage_break2.json") != std::string::npos) ADD_FAILURE() << e;
+TEST_F(Break2Art, ItemPicturesAndSoundTable) {
   EXPECT_EQ(STAGE_BREAK2::SOUND_TABLE.size(), 10u);
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == STAGE_BREAK2::SYMBOL) mine.push_back(n);
-  ASSERT_EQ(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
 }
 
 TEST_F(Break2Art, WindowLabelsLieInSlideOrderOffItsLastFrame) {
@@ -121,12 +114,6 @@ TEST_F(Break2Art, SwarmsAndStrugglesFollowTheirFamilies) {
   EXPECT_EQ(timelineAt("_shBeeMC").frames, 163);
   EXPECT_TRUE(has("_shBeeHatimituMC", 47, K::PlayChild, "_shMC"));
   EXPECT_EQ(timelineAt("_shBeeHatimituMC").frames, 127);
-}
-
-TEST_F(Break2Art, NoSoundLabelWhereItsClipCanStandStill) {
-  std::set<std::string> sounds = {"SE_CHAR_TAP", "SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_START_BTN", "SE_BUTTON"};
-  for (auto& [label, _] : STAGE_BREAK2::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, STAGE_BREAK2::SYMBOL, sounds)) ADD_FAILURE() << e;
 }
 
 TEST_F(Break2Art, TapAreasLieAboveTheArtAndTheFadeOnTop) {

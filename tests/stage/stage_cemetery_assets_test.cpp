@@ -54,14 +54,7 @@ class CemeteryArt : public ::testing::Test {
 rt::Library* CemeteryArt::lib = nullptr;
 std::vector<std::string> CemeteryArt::loadErrors;
 
-TEST_F(CemeteryArt, LoadsAndMeetsTheDeclaredNeeds) {
-  for (auto& e : loadErrors)
-    if (e.find("stage_cemetery.json") != std::string::npos) ADD_FAILURE() << e;
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == C::SYMBOL) mine.push_back(n);
-  EXPECT_GE(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
+TEST_F(CemeteryArt, ItemPicturesAndSoundTable) {
   for (int n = 1; n <= 2; ++n) EXPECT_TRUE(lib->hasBitmap("ITEM_BMP_CEMETERY_" + std::to_string(n))) << n;
   EXPECT_FALSE(lib->hasBitmap("ITEM_BMP_CEMETERY_3"));
   for (auto& [label, actions] : C::SOUND_TABLE)

@@ -41,17 +41,6 @@ class DodgeArt : public ::testing::Test {
 rt::Library* DodgeArt::lib = nullptr;
 std::vector<std::string> DodgeArt::loadErrors;
 
-TEST_F(DodgeArt, LoadsAndMeetsTheDeclaredNeeds) {
-  for (auto& e : loadErrors)
-    if (e.find("stage_dodge.json") != std::string::npos) ADD_FAILURE() << e;
-  EXPECT_FALSE(STAGE_DODGE::SOUND_TABLE.empty());
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == STAGE_DODGE::SYMBOL) mine.push_back(n);
-  ASSERT_EQ(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
-}
-
 TEST_F(DodgeArt, WaitedClipsAndEndPosesStandOnTheirLastFrame) {
   // Waited on: the opening hero, the three hits, the hero summoning, the CLEAR hero. The rest
   // are poses that must hold (the waiting hero and fat kid, the end scenes under the result).
@@ -112,13 +101,6 @@ TEST_F(DodgeArt, OpeningSoundsComeAfterTheCutInFade) {
     // ... and before the hero's opening ends, which ends the step that listens.
     for (auto& [frame, label] : timeline(path).labels) EXPECT_LT(frame, timeline("_shOpMC").frames) << label;
   }
-}
-
-TEST_F(DodgeArt, NoSoundLabelWhereItsClipCanStandStill) {
-  std::set<std::string> sounds = {"SE_CHAR_TAP", "SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_START_BTN",
-                                  "SE_BUTTON"};
-  for (auto& [label, _] : STAGE_DODGE::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, STAGE_DODGE::SYMBOL, sounds)) ADD_FAILURE() << e;
 }
 
 TEST_F(DodgeArt, TapAreasLieAboveTheArt) {

@@ -55,14 +55,7 @@ class KakurenboArt : public ::testing::Test {
 rt::Library* KakurenboArt::lib = nullptr;
 std::vector<std::string> KakurenboArt::loadErrors;
 
-TEST_F(KakurenboArt, LoadsAndMeetsTheDeclaredNeeds) {
-  for (auto& e : loadErrors)
-    if (e.find("stage_kakurenbo.json") != std::string::npos) ADD_FAILURE() << e;
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == STAGE_KAKURENBO::SYMBOL) mine.push_back(n);
-  EXPECT_GE(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
+TEST_F(KakurenboArt, ItemPicturesAndSoundTable) {
   for (auto& [label, actions] : STAGE_KAKURENBO::SOUND_TABLE)
     for (auto& a : actions) EXPECT_TRUE(lib->hasSound(a.name)) << label;
   // No items: no item pictures either.

@@ -39,17 +39,6 @@ class SketchArt : public ::testing::Test {
 rt::Library* SketchArt::lib = nullptr;
 std::vector<std::string> SketchArt::loadErrors;
 
-TEST_F(SketchArt, LoadsAndMeetsTheDeclaredNeeds) {
-  for (auto& e : loadErrors)
-    if (e.find("stage_sketch.json") != std::string::npos) ADD_FAILURE() << e;
-  EXPECT_FALSE(STAGE_SKETCH::SOUND_TABLE.empty());
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == STAGE_SKETCH::SYMBOL) mine.push_back(n);
-  ASSERT_EQ(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
-}
-
 TEST_F(SketchArt, WaitedClipsStandOnTheirLastFrame) {
   // The door, the girls and the drawings are waited on by their last frame (or stand under
   // the result once their label reported the ending); the searching girl stays as she is.

@@ -48,9 +48,7 @@ class Yuenti2Art : public ::testing::Test {
 rt::Library* Yuenti2Art::lib = nullptr;
 std::vector<std::string> Yuenti2Art::loadErrors;
 
-TEST_F(Yuenti2Art, LoadsAndMeetsTheDeclaredNeeds) {
-  for (auto& e : loadErrors)
-    if (e.find("stage_yuenti2.json") != std::string::npos) ADD_FAILURE() << e;
+TEST_F(Yuenti2Art, TheCloseUpsNeedsAndTheItemPictures) {
   std::vector<rt::AssetNeed> mine;
   for (auto& n : rt::AssetNeeds::all())
     if (n.owner == STAGE_YUENTI2::SYMBOL || n.owner == SogankyoUpMC::SYMBOL) mine.push_back(n);
