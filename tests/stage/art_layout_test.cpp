@@ -87,7 +87,7 @@ TEST_F(Layout, AStampOverATitleAndATinyCaptionAreCaught) {
   auto covered = artlayout::coveredTextsAndButtons(*frame, runtime.library());
   ASSERT_EQ(covered.size(), 1u);
   EXPECT_NE(covered[0].find("昼休みザンポ"), std::string::npos) << covered[0];
-  auto small = artlayout::textsTooSmall(*frame);
+  auto small = artlayout::textsTooSmall(*frame, runtime.library());
   ASSERT_EQ(small.size(), 1u);
   EXPECT_NE(small[0].find("_stickerMC"), std::string::npos) << small[0];
 }

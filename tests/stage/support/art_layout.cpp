@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "runtime/bitmap.h"
@@ -60,6 +61,24 @@ struct Part {
   double size = 0;  // texts: drawn size
 };
 
+// Whether a picture shows anything: a few of its pixels are at least half opaque (a
+// button's blank hit picture is not).
+bool opaque(const rt::BitmapData* data) {
+  if (!data || data->width() <= 0 || data->height() <= 0) return false;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j)
+      if ((data->pixel(data->width() * (2 * i + 1) / 10, data->height() * (2 * j + 1) / 10) & 0xff) >= 0x80)
+        return true;
+  return false;
+}
+
+// The nearest button the object is part of, nullptr when none.
+const rt::DisplayObject* ownButton(const rt::DisplayObject* o) {
+  for (const rt::DisplayObject* p = o; p; p = p->parent())
+    if (isButton(*p)) return p;
+  return nullptr;
+}
+
 // The caption's own box inside a drawn box: centred, as the caption drawing places it.
 rt::Rect captionBox(const std::string& caption, double size, const rt::Rect& r) {
   rt::TextStyle st;
@@ -76,7 +95,14 @@ class Walk {
     if (lib)
       for (auto& name : lib->bitmapNames())
         if (auto* def = lib->bitmapDef(name); def && !def->caption.empty())
-          if (auto data = lib->bitmapData(name)) captions_[data.get()] = def;
+          if (auto data = lib->bitmapData(name)) captions_[hash(*data)] = def;
+  }
+  // Pictures are known by their pixels: the game's picture caches hand out copies.
+  static std::uint64_t hash(const rt::BitmapData& data) {
+    std::uint64_t h = 1469598103934665603ull ^ std::uint64_t(data.width()) << 32 ^ std::uint64_t(data.height());
+    for (int y = 0; y < data.height(); ++y)
+      for (int x = 0; x < data.width(); ++x) h = (h ^ data.pixel(x, y)) * 1099511628211ull;
+    return h;
   }
   void visit(const rt::DisplayObject& o) {
     if (!o.visible() || o.alpha() <= 0) return;
@@ -92,8 +118,9 @@ class Walk {
                            pathOf(&o) + " \"" + d->caption + "\"", d->captionSize * k});
       }
     } else if (auto* bmp = dynamic_cast<const rt::Bitmap*>(&o)) {
-      parts.push_back({Part::Cover, o.boundsIn(nullptr), &o, pathOf(&o)});
-      if (auto it = captions_.find(bmp->bitmapData().get()); it != captions_.end()) {
+      if (opaque(bmp->bitmapData().get())) parts.push_back({Part::Cover, o.boundsIn(nullptr), &o, pathOf(&o)});
+      if (auto it = bmp->bitmapData() ? captions_.find(hash(*bmp->bitmapData())) : captions_.end();
+          it != captions_.end()) {
         const auto* def = it->second;
         rt::Rect r{0, 0, double(def->width), double(def->height)};
         parts.push_back({Part::Text, m.mapRect(captionBox(def->caption, def->captionSize, r)), &o,
@@ -116,7 +143,7 @@ class Walk {
   std::vector<Part> parts;
 
  private:
-  std::map<const rt::BitmapData*, const rt::Library::BitmapDef*> captions_;
+  std::map<std::uint64_t, const rt::Library::BitmapDef*> captions_;
 };
 
 }  // namespace
@@ -173,8 +200,8 @@ std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, c
     for (std::size_t j = i + 1; j < parts.size(); ++j) {
       const Part& q = parts[j];
       if (q.kind == Part::Button) continue;
-      // A button's own face and caption are the button; a text's own box lies under it.
-      if (p.kind == Part::Button && q.owner->isInside(p.owner)) continue;
+      // A button's own face, caption and hit picture are the button.
+      if (const rt::DisplayObject* b = ownButton(p.owner); b && q.owner->isInside(b)) continue;
       if (!overlaps(p.box, q.box)) continue;
       out.push_back(p.what + " is covered by " + q.what);
       break;
@@ -183,8 +210,8 @@ std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, c
   return out;
 }
 
-std::vector<std::string> textsTooSmall(const rt::DisplayObject& root) {
-  Walk walk(nullptr);
+std::vector<std::string> textsTooSmall(const rt::DisplayObject& root, const rt::Library& lib) {
+  Walk walk(&lib);
   walk.visit(root);
   std::vector<std::string> out;
   for (auto& p : walk.parts)

@@ -29,7 +29,7 @@ std::vector<std::string> captionsThatDoNotFit(const rt::Library& lib);
 std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, const rt::Library& lib);
 
 // Texts below `root`, as they are shown now, drawn smaller than kSmallestText.
-std::vector<std::string> textsTooSmall(const rt::DisplayObject& root);
+std::vector<std::string> textsTooSmall(const rt::DisplayObject& root, const rt::Library& lib);
 
 // Tap-area outlines below `root` that are shown while their area takes no touches (no
 // listener, touch switched off on the way, or the area never answers a tap), one line each.
