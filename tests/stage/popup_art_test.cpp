@@ -86,3 +86,18 @@ TEST_F(PopupArt, TheStickerViewerShowsItsCloseButtonAndItCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupArt, TheSelectKeepsTheStageTitlesClearOfTheClearStamp) {
+  enter();
+  toTheClearResult();
+  game.tap("_stageBtn");
+  auto select = game.waitScene<SelectScene>(600);
+  ASSERT_TRUE(select);
+  ASSERT_GT(game.framesUntil([&] { return game.traceCount("select.stamp stage=1") > 0; }, 300), 0);
+  game.frames(60);
+  expectReadable(*select);
+}
+
+}  // namespace

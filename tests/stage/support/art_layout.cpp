@@ -86,7 +86,11 @@ rt::Rect captionBox(const std::string& caption, double size, const rt::Rect& r) 
   st.wrap = true;
   st.wrapWidth = std::max(1.0, r.width - 4);
   rt::TextMetrics m = rt::textRasterizer().measure(caption, st);
-  return {r.x + (r.width - m.width) / 2, r.y + (r.height - m.height) / 2, m.width, m.height};
+  // Empty lines at the end lift the text in its box; they show nothing.
+  std::string inked = caption;
+  while (!inked.empty() && inked.back() == '\n') inked.pop_back();
+  double h = rt::textRasterizer().measure(inked, st).height;
+  return {r.x + (r.width - m.width) / 2, r.y + (r.height - m.height) / 2, m.width, h};
 }
 
 class Walk {
