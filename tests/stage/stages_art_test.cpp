@@ -23,6 +23,7 @@
 #include "runtime/container.h"
 #include "runtime/library.h"
 #include "support/play_fixture.h"
+#include "support/art_layout.h"
 #include "support/stage_art.h"
 #include "support/stage_reach.h"
 
@@ -181,6 +182,13 @@ TEST_P(EveryStageArt, NoStageCanTrapThePlayer) {
     for (auto& e : stagereach::unreachable(game.runtime->pointer(), here, screen, footer.get())) ADD_FAILURE() << e;
   }
   stage->setPosition(home.x, home.y);
+}
+
+TEST_P(EveryStageArt, ThePlayHeaderAndOtherArtLeaveTheStagesTextsReadableAndOutlinesTakeTouches) {
+  ASSERT_TRUE(enter());
+  // As the player first sees the stage: the header and the buttons over it, the item bar down.
+  for (auto& e : artlayout::coveredTextsAndButtons(*scene, game.runtime->library(), stage.get())) ADD_FAILURE() << e;
+  for (auto& e : artlayout::outlinesWithoutTouch(*stage)) ADD_FAILURE() << e;
 }
 
 std::string name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }

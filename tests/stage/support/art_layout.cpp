@@ -193,17 +193,18 @@ std::vector<std::string> captionsThatDoNotFit(const rt::Library& lib) {
   return out;
 }
 
-std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, const rt::Library& lib) {
+std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, const rt::Library& lib,
+                                                const rt::DisplayObject* inner) {
   Walk walk(&lib);
   walk.visit(root);
   std::vector<std::string> out;
   auto& parts = walk.parts;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Part& p = parts[i];
-    if (p.kind == Part::Cover) continue;
+    if (p.kind == Part::Cover || (inner && !p.owner->isInside(inner))) continue;
     for (std::size_t j = i + 1; j < parts.size(); ++j) {
       const Part& q = parts[j];
-      if (q.kind == Part::Button) continue;
+      if (q.kind == Part::Button || (inner && q.owner->isInside(inner))) continue;
       // A button's own face, caption and hit picture are the button.
       if (const rt::DisplayObject* b = ownButton(p.owner); b && q.owner->isInside(b)) continue;
       if (!overlaps(p.box, q.box)) continue;

@@ -25,8 +25,10 @@ std::vector<std::string> captionsThatDoNotFit(const rt::Library& lib);
 
 // Texts and buttons below `root`, as they are shown now, that a part drawn after them covers
 // (a box of at least half opacity, a picture, or another text), one line each. `lib` tells
-// which pictures carry a caption of their own.
-std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, const rt::Library& lib);
+// which pictures carry a caption of their own. With `inner`, only texts and buttons inside it
+// that parts outside it cover (a stage's texts under the play scene's header).
+std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, const rt::Library& lib,
+                                                const rt::DisplayObject* inner = nullptr);
 
 // Texts below `root`, as they are shown now, drawn smaller than kSmallestText.
 std::vector<std::string> textsTooSmall(const rt::DisplayObject& root, const rt::Library& lib);
