@@ -14,9 +14,10 @@
 namespace {
 
 TEST(CaptionFit, ANameMustStandOnOneLineAndASentenceMayWrap) {
-  // 20 units a character: the beetle's name needs 100 in a 100 wide picture, so it breaks.
+  // 20 units a character: the beetle's name needs 100 in a 100 wide picture, so it breaks
+  // (a font may run a tenth wider than the measure).
   EXPECT_NE(artlayout::captionMisfit("カブトムシ", 20, 100, 100), "");
-  EXPECT_EQ(artlayout::captionMisfit("カブトムシ", 18, 100, 100), "");
+  EXPECT_EQ(artlayout::captionMisfit("カブトムシ", 16, 100, 100), "");
   EXPECT_NE(artlayout::captionMisfit("クラスメイト（座り）", 20, 140, 240), "");
   // A sentence wraps, but not past the box's foot.
   EXPECT_EQ(artlayout::captionMisfit("ありがとう！また遊んでね。", 20, 120, 120), "");

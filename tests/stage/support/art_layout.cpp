@@ -156,7 +156,8 @@ std::string captionMisfit(const std::string& caption, double size, double w, dou
   rt::TextStyle one;
   one.size = size;
   rt::TextMetrics line = rt::textRasterizer().measure(caption, one);
-  const double room = w - 4;
+  // Fonts run up to a tenth wider than the fixed advances the check measures with.
+  const double room = (w - 4) / 1.1;
   if (line.width <= room && line.height <= h + 0.5) return {};
   // Lines broken by hand are measured as they stand (the widest and all of them).
   if (isSentence(caption) && caption.find('\n') == std::string::npos) {
