@@ -151,6 +151,17 @@ TEST_P(EveryStageArt, ItemPicturesAndSoundLabelsThatNeverStandStill) {
   for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, symbol(), sounds)) ADD_FAILURE() << e;
 }
 
+// Areas a stage covers on purpose until the player has done something, and what covers them
+// meanwhile: they are tried with the cover gone.
+struct LaterArea {
+  const char* tag;
+  const char* area;
+  const char* cover;  // why: the cover goes when
+};
+const LaterArea kLaterAreas[] = {
+    {"BRAVE", "_treasureChestHitAreaMC", "_kabeHitAreaMC"},  // the wall breaks
+};
+
 TEST_P(EveryStageArt, NoStageCanTrapThePlayer) {
   ASSERT_TRUE(enter());
   // The item bar raised, as it is once the player holds an item.
@@ -174,12 +185,25 @@ TEST_P(EveryStageArt, NoStageCanTrapThePlayer) {
                            0);
     }
     std::vector<std::shared_ptr<rt::DisplayObject>> here;
+    std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, std::shared_ptr<rt::DisplayObject>>> later;
     for (auto& a : areas) {
       rt::Rect b = a->boundsIn(nullptr);
       double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
-      if (screen.contains(cx, cy)) here.push_back(a);
+      if (!screen.contains(cx, cy)) continue;
+      std::shared_ptr<rt::DisplayObject> cover;
+      for (auto& l : kLaterAreas)
+        if (tag() == l.tag && a->name() == l.area) cover = stage->findPath(l.cover);
+      if (cover) later.emplace_back(a, cover);
+      else here.push_back(a);
     }
     for (auto& e : stagereach::unreachable(game.runtime->pointer(), here, screen, footer.get())) ADD_FAILURE() << e;
+    for (auto& [area, cover] : later) {
+      bool was = cover->visible();
+      cover->setVisible(false);
+      for (auto& e : stagereach::unreachable(game.runtime->pointer(), {area}, screen, footer.get()))
+        ADD_FAILURE() << e;
+      cover->setVisible(was);
+    }
   }
   stage->setPosition(home.x, home.y);
 }
