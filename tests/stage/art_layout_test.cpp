@@ -75,6 +75,26 @@ TEST_F(Layout, APopupsPictureOverItsCaptionAndAPartOverItsButtonAreCaught) {
       << artlayout::coveredTextsAndButtons(*pop, runtime.library())[0];
 }
 
+TEST_F(Layout, AButtonOverACardThePlayerTapsIsCaughtButNotOverTheBackdrop) {
+  auto pop = make(R"({"symbols": {
+    "ResultMC": {"frames": 1, "children": [{"symbol": "BackdropMC", "name": "_closeHitAreaMC"},
+                                           {"symbol": "CardMC", "name": "_stickerWakuMC", "x": 460, "y": 560},
+                                           {"symbol": "ButtonMC", "name": "_lineAtBtn", "x": 460, "y": 743}]},
+    "BackdropMC": {"frames": 1, "draw": [{"rect": [0, 0, 640, 1120], "fill": "#00000080"}]},
+    "CardMC": {"frames": 1, "draw": [{"rect": [0, 0, 160, 200], "fill": "#ffffff"}]},
+    "ButtonMC": {"frames": 1, "draw": [{"rect": [0, 0, 140, 70], "fill": "#80e080", "caption": "LINE", "captionSize": 26}]}
+  }})",
+                  "ResultMC");
+  auto tap = [](const rt::PointerEvent&) {};
+  pop->findPath("_closeHitAreaMC")->addPointerListener(rt::PointerEventType::Press, tap);
+  pop->findPath("_stickerWakuMC")->addPointerListener(rt::PointerEventType::Press, tap);
+  auto found = artlayout::coveredTextsAndButtons(*pop, runtime.library());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].find("_stickerWakuMC is covered by _lineAtBtn"), std::string::npos) << found[0];
+  pop->findPath("_stickerWakuMC")->setY(520);
+  EXPECT_TRUE(artlayout::coveredTextsAndButtons(*pop, runtime.library()).empty());
+}
+
 TEST_F(Layout, AStampOverATitleAndATinyCaptionAreCaught) {
   auto frame = make(R"({"symbols": {
     "FrameMC": {"frames": 1, "draw": [{"rect": [0, 0, 280, 360], "fill": "#fff8e8"}],

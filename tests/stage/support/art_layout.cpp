@@ -52,6 +52,15 @@ bool isButton(const rt::DisplayObject& o) {
   return n.size() > 3 && (n.compare(n.size() - 3, 3, "Btn") == 0 || n.compare(n.size() - 3, 3, "btn") == 0);
 }
 
+// A button, or anything else the player taps (a card that opens the sticker viewer); a
+// dimmed backdrop that closes a popup is not one.
+bool isTapTarget(const rt::DisplayObject& o, const rt::Rect& screen) {
+  if (isButton(o)) return true;
+  if (!o.hasPointerListeners()) return false;
+  rt::Rect b = o.boundsIn(nullptr);
+  return b.width * b.height < screen.width * screen.height / 2;
+}
+
 // One thing drawn, in drawing order.
 struct Part {
   enum Kind { Text, Button, Cover } kind;
@@ -72,11 +81,12 @@ bool opaque(const rt::BitmapData* data) {
   return false;
 }
 
-// The nearest button the object is part of, nullptr when none.
-const rt::DisplayObject* ownButton(const rt::DisplayObject* o) {
+// The outermost button or tap target the object is part of, nullptr when none.
+const rt::DisplayObject* ownButton(const rt::DisplayObject* o, const rt::Rect& screen) {
+  const rt::DisplayObject* found = nullptr;
   for (const rt::DisplayObject* p = o; p; p = p->parent())
-    if (isButton(*p)) return p;
-  return nullptr;
+    if (isTapTarget(*p, screen)) found = p;
+  return found;
 }
 
 // The caption's own box inside a drawn box: centred, as the caption drawing places it.
@@ -112,7 +122,7 @@ class Walk {
     if (!o.visible() || o.alpha() <= 0) return;
     rt::Matrix m = o.concatenatedMatrix();
     double k = shownScale(o);
-    if (isButton(o)) parts.push_back({Part::Button, o.boundsIn(nullptr), &o, pathOf(&o)});
+    if (isTapTarget(o, screen)) parts.push_back({Part::Button, o.boundsIn(nullptr), &o, pathOf(&o)});
     if (auto* clip = dynamic_cast<const rt::Clip*>(&o)) {
       for (const rt::Drawing* d : clip->currentDrawings()) {
         bool opaque = !d->bitmap.empty() || (d->fill & 0xff) >= 0x80;
@@ -145,6 +155,7 @@ class Walk {
       for (auto& child : c->children()) visit(*child);
   }
   std::vector<Part> parts;
+  rt::Rect screen{0, 0, 640, 1120};
 
  private:
   std::map<std::uint64_t, const rt::Library::BitmapDef*> captions_;
@@ -203,11 +214,14 @@ std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, c
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Part& p = parts[i];
     if (p.kind == Part::Cover || (inner && !p.owner->isInside(inner))) continue;
+    // Within a stage its tap areas may lie partly under the scene's buttons (the finger rule
+    // holds them); its texts and buttons may not.
+    if (inner && p.kind == Part::Button && !isButton(*p.owner)) continue;
     for (std::size_t j = i + 1; j < parts.size(); ++j) {
       const Part& q = parts[j];
       if (q.kind == Part::Button || (inner && q.owner->isInside(inner))) continue;
       // A button's own face, caption and hit picture are the button.
-      if (const rt::DisplayObject* b = ownButton(p.owner); b && q.owner->isInside(b)) continue;
+      if (const rt::DisplayObject* b = ownButton(p.owner, walk.screen); b && q.owner->isInside(b)) continue;
       if (!overlaps(p.box, q.box)) continue;
       out.push_back(p.what + " is covered by " + q.what);
       break;
