@@ -3,13 +3,16 @@
 // large enough to read. Each rule is first shown to fail on a small fixture that breaks it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "runtime/clip.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "support/art_layout.h"
+#include "support/stage_art.h"
 
 namespace {
 
@@ -131,6 +134,55 @@ TEST_F(Layout, AnOutlineShownWhileItsAreaTakesNoTouchesIsCaught) {
   stage->findPath("_tomatoHitAreaMC")->setVisible(false);
   stage->findPath("_doorHitAreaMC")->setVisible(false);
   EXPECT_TRUE(artlayout::outlinesWithoutTouch(*stage).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Parts a popup's code shows one at a time (the review's three panels, the share's stage or
+// sticker card, the sticker hint's button or its text).
+const std::map<std::string, std::vector<std::vector<std::string>>> kOneAtATime = {
+    {"ReviewPop", {{"_dialogMC._questionMC"}, {"_dialogMC._reviewMC"}, {"_dialogMC._endMC"}}},
+    {"SharePop", {{"_dialogMC._stageMC"}, {"_dialogMC._stickerMC"}, {"_dialogMC._satueiSetMC"}}},
+    {"StickerHintPop", {{"_dialogMC._hintBtn"}, {"_dialogMC._hintTxt", "_dialogMC._stageTxt"}}},
+};
+
+// Every popup of the library as it stands open (on its first stop after POP_OPEN), with each
+// of the parts its code shows one at a time: none of its parts covers its texts or buttons,
+// and its texts can be read.
+TEST(PopupLayout, EveryPopupStandingOpenKeepsItsTextsAndButtonsClear) {
+  rt::Runtime runtime;
+  auto& lib = runtime.library();
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
+  int popups = 0;
+  for (auto& name : lib.symbolNames()) {
+    if (name.size() < 3 || name.compare(name.size() - 3, 3, "Pop") != 0) continue;
+    auto t = lib.timeline(name);
+    int open = t ? t->frameOfLabel("POP_OPEN") : 0;
+    if (open == 0) continue;
+    SCOPED_TRACE(name);
+    ++popups;
+    auto pop = lib.create(name);
+    ASSERT_TRUE(pop);
+    runtime.stage().addChild(pop);
+    int stand = t->frames;
+    for (int f : stageart::stopFrames(*t))
+      if (f >= open) stand = std::min(stand, f);
+    pop->gotoAndStop(stand);
+    pop->setVisible(true);
+    auto alternatives = kOneAtATime.count(name) ? kOneAtATime.at(name) : std::vector<std::vector<std::string>>{{}};
+    for (auto& shown : alternatives) {
+      SCOPED_TRACE(shown.empty() ? "" : shown.front());
+      for (auto& group : alternatives)
+        for (auto& path : group)
+          if (auto part = pop->findPath(path)) part->setVisible(std::find(shown.begin(), shown.end(), path) != shown.end());
+      for (auto& e : artlayout::coveredTextsAndButtons(*pop, lib)) ADD_FAILURE() << e;
+      for (auto& e : artlayout::textsTooSmall(*pop, lib)) ADD_FAILURE() << e;
+    }
+    runtime.stage().removeChild(pop.get());
+  }
+  EXPECT_GE(popups, 10);
 }
 
 }  // namespace
