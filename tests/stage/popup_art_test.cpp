@@ -101,3 +101,32 @@ TEST_F(PopupArt, TheSelectKeepsTheStageTitlesClearOfTheClearStamp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupArt, EveryStagesClearPictureLeavesTheResultReadable) {
+  enter();
+  toTheClearResult();
+  auto card = named(scene->result(), "_stickerWakuMC");
+  ASSERT_TRUE(card);
+  ASSERT_GT(game.framesUntil([&] { return card->visible(); }, 600), 0);
+  game.frames(60);
+  auto holder = std::dynamic_pointer_cast<rt::Container>(named(scene->result(), "_shMC"));
+  ASSERT_TRUE(holder);
+  auto& lib = game.runtime->library();
+  int pictures = 0;
+  for (auto& name : lib.symbolNames()) {
+    if (name.rfind("ClearMC_", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    ++pictures;
+    auto picture = lib.create(name);
+    ASSERT_TRUE(picture);
+    holder->removeChildren();
+    holder->addChild(picture);
+    picture->gotoAndStop(picture->totalFrames());
+    expectReadable(*scene->result());
+  }
+  EXPECT_GE(pictures, 20);
+}
+
+}  // namespace
