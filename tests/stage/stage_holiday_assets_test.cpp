@@ -152,13 +152,11 @@ TEST_F(HolidayArt, TapAreasLieAboveTheArtAndItemBitmapsExist) {
   EXPECT_EQ(index("_fadeMC"), int(room->placements.size()) - 1);
 }
 
-TEST_F(HolidayArt, EndingAnimationsStopOnTheirLastFrame) {
+TEST_F(HolidayArt, ItsEndingsAndTheirTitles) {
   for (const char* sym : {"ClearMC_HOLIDAY_1", "BadMC_HOLIDAY_1", "BadMC_HOLIDAY_2"}) {
     SCOPED_TRACE(sym);
     auto t = own->timeline(sym);
     ASSERT_TRUE(t);
-    EXPECT_GE(t->frames, 24);
-    EXPECT_LE(t->frames, 48);
     EXPECT_TRUE(stageart::standsOnLastFrame(*own, sym));
   }
   // A bad ending's title comes in after the animation and leads to the buttons.

@@ -134,7 +134,7 @@ TEST_F(KaraokeArt, WatchedLabelsComeBeforeTheLastFrame) {
   EXPECT_LT(286, stageart::labelFrame(*lib, hero, "RESULT_START"));
 }
 
-TEST_F(KaraokeArt, EndingAnimationsStopOnTheirLastFrame) {
+TEST_F(KaraokeArt, ItsEndingsAndTheirTitles) {
   EXPECT_TRUE(stageart::standsOnLastFrame(*lib, "ClearMC_KARAOKE_1"));
   for (int n = 1; n <= 4; ++n) {
     std::string bad = "BadMC_KARAOKE_" + std::to_string(n);
@@ -142,7 +142,6 @@ TEST_F(KaraokeArt, EndingAnimationsStopOnTheirLastFrame) {
     EXPECT_TRUE(stageart::standsOnLastFrame(*lib, bad));
     std::string title = stageart::symbolAt(*lib, bad, "_titleMC");
     ASSERT_FALSE(title.empty());
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title));
   }
 }
 

@@ -181,18 +181,14 @@ TEST_F(OnigiriArt, NoSoundLabelWhereItsClipCanStandStill) {
   for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, S::SYMBOL, knownSounds())) ADD_FAILURE() << e;
 }
 
-TEST_F(OnigiriArt, EndingAnimationsStopOnTheirLastFrame) {
+TEST_F(OnigiriArt, ItsEndingsAndTheirTitles) {
   for (const char* sym : {"ClearMC_ONIGIRI_1", "BadMC_ONIGIRI_1", "BadMC_ONIGIRI_2", "BadMC_ONIGIRI_3"}) {
     SCOPED_TRACE(sym);
     auto t = lib->timeline(sym);
     ASSERT_TRUE(t);
-    EXPECT_GE(t->frames, 24);
-    EXPECT_LE(t->frames, 48);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, sym));
     if (std::string(sym).rfind("BadMC_", 0) == 0) {
       std::string title = stageart::symbolAt(*lib, sym, "_titleMC");
       ASSERT_FALSE(title.empty());
-      EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title));
     }
   }
   EXPECT_FALSE(lib->hasSymbol("BadMC_ONIGIRI_4"));

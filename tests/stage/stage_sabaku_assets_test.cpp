@@ -143,7 +143,7 @@ TEST_F(SabakuArt, ColdWaterButtonCoversTheHeadersSoundButton) {
   EXPECT_EQ(c.height, s.height);
 }
 
-TEST_F(SabakuArt, EndingAnimationsStopOnTheirLastFrame) {
+TEST_F(SabakuArt, ItsEndingsAndTheirTitles) {
   EXPECT_TRUE(stageart::standsOnLastFrame(*lib, "ClearMC_SABAKU_1"));
   for (int n = 1; n <= 3; ++n) {
     std::string bad = "BadMC_SABAKU_" + std::to_string(n);
@@ -151,7 +151,6 @@ TEST_F(SabakuArt, EndingAnimationsStopOnTheirLastFrame) {
     EXPECT_TRUE(stageart::standsOnLastFrame(*lib, bad));
     std::string title = stageart::symbolAt(*lib, bad, "_titleMC");
     ASSERT_FALSE(title.empty());
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title));
   }
 }
 

@@ -151,15 +151,13 @@ TEST_F(Yuenti2Art, RideClipsCarryTheYellowCupsOfStage4WithoutDefiningThemAgain) 
     EXPECT_FALSE(doc["symbols"].contains(cup)) << cup;
 }
 
-TEST_F(Yuenti2Art, EndingAnimationsStopOnTheirLastFrame) {
+TEST_F(Yuenti2Art, ItsEndingsAndTheirTitles) {
   EXPECT_TRUE(stageart::standsOnLastFrame(*lib, "ClearMC_YUENTI2_1"));
   for (const char* bad : {"BadMC_YUENTI2_1", "BadMC_YUENTI2_2"}) {
     SCOPED_TRACE(bad);
     EXPECT_TRUE(stageart::standsOnLastFrame(*lib, bad));
     std::string title = stageart::symbolAt(*lib, bad, "_titleMC");
     ASSERT_FALSE(title.empty());
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title));
-    EXPECT_GE(lib->timeline(title)->frames, 2);
   }
 }
 

@@ -108,14 +108,12 @@ TEST_F(YuentiArt, YellowCupLayerClipsShowTheirBackLayersOnTheirFrames) {
   EXPECT_EQ(at("_shClearMC._cupMC"), "cup_黄c_289");
 }
 
-TEST_F(YuentiArt, EndingAnimationsStopOnTheirLastFrame) {
+TEST_F(YuentiArt, ItsEndingsAndTheirTitles) {
   EXPECT_TRUE(stageart::standsOnLastFrame(*lib, "ClearMC_YUENTI_1"));
   EXPECT_TRUE(stageart::standsOnLastFrame(*lib, "BadMC_YUENTI_1"));
   // The result waits for the bad picture's title to end.
   std::string title = stageart::symbolAt(*lib, "BadMC_YUENTI_1", "_titleMC");
   ASSERT_FALSE(title.empty());
-  EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title));
-  EXPECT_GE(lib->timeline(title)->frames, 2);
 }
 
 TEST_F(YuentiArt, TapAreasAboveTheArtAndTheFadeOnTop) {

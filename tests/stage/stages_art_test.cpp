@@ -111,9 +111,14 @@ TEST_P(EveryStageArt, EndingsStandOnTheirLastFrame) {
     clears += clear ? 1 : 0;
     SCOPED_TRACE(name);
     EXPECT_TRUE(stageart::standsOnLastFrame(*lib, name));
+    // One to two seconds long.
+    EXPECT_GE(lib->timeline(name)->frames, 24);
+    EXPECT_LE(lib->timeline(name)->frames, 48);
+    // The result screen plays the title from frame 2 and waits for its last frame.
     std::string title = stageart::symbolAt(*lib, name, "_titleMC");
     if (!title.empty()) {
       EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title)) << "_titleMC";
+      EXPECT_GE(lib->timeline(title)->frames, 2) << "_titleMC";
     }
   }
   EXPECT_GE(clears, 1) << "no ClearMC_" << tag() << "_1";
