@@ -116,6 +116,23 @@ TEST_F(Layout, AStampOverATitleAndATinyCaptionAreCaught) {
   EXPECT_NE(small[0].find("_stickerMC"), std::string::npos) << small[0];
 }
 
+TEST_F(Layout, AStageTextUnderThePlayHeaderIsCaught) {
+  auto scene = make(R"({"symbols": {
+    "SceneMC": {"frames": 1, "children": [{"symbol": "StageMC", "name": "_stageMC"}, {"symbol": "HeaderMC", "name": "_headerMC"}]},
+    "StageMC": {"frames": 1, "draw": [{"rect": [180, 40, 300, 100], "fill": "#2f5a3a", "caption": "黒板", "captionSize": 26}],
+                "children": [{"symbol": "DeskMC", "name": "_deskMC", "x": 200, "y": 60}]},
+    "DeskMC": {"frames": 1, "draw": [{"rect": [0, 0, 200, 100], "fill": "#c08040"}]},
+    "HeaderMC": {"frames": 1, "draw": [{"rect": [0, 0, 640, 100], "fill": "#4060a0"}]}
+  }})",
+                    "SceneMC");
+  auto stage = scene->findPath("_stageMC");
+  auto found = artlayout::coveredTextsAndButtons(*scene, runtime.library(), stage.get());
+  ASSERT_EQ(found.size(), 1u) << "the stage's own desk over its board is its own business";
+  EXPECT_NE(found[0].find("is covered by _headerMC"), std::string::npos) << found[0];
+  stage->setY(110);
+  EXPECT_TRUE(artlayout::coveredTextsAndButtons(*scene, runtime.library(), stage.get()).empty());
+}
+
 TEST_F(Layout, AnOutlineShownWhileItsAreaTakesNoTouchesIsCaught) {
   auto stage = make(R"({"symbols": {
     "StageMC": {"frames": 1, "children": [{"symbol": "AreaMC", "name": "_tomatoHitAreaMC"},
