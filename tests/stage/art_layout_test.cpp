@@ -161,7 +161,11 @@ namespace {
 // sticker card, the sticker hint's button or its text).
 const std::map<std::string, std::vector<std::vector<std::string>>> kOneAtATime = {
     {"ReviewPop", {{"_dialogMC._questionMC"}, {"_dialogMC._reviewMC"}, {"_dialogMC._endMC"}}},
-    {"SharePop", {{"_dialogMC._stageMC"}, {"_dialogMC._stickerMC"}, {"_dialogMC._satueiSetMC"}}},
+    {"SharePop",
+     {{"_dialogMC._stageMC"},
+      {"_dialogMC._stickerMC"},
+      {"_dialogMC._satueiSetMC", "_dialogMC._satueiSetMC._stageMC"},
+      {"_dialogMC._satueiSetMC", "_dialogMC._satueiSetMC._stickerMC"}}},
     {"StickerHintPop", {{"_dialogMC._hintBtn"}, {"_dialogMC._hintTxt", "_dialogMC._stageTxt"}}},
 };
 
