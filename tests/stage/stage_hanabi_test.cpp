@@ -130,8 +130,7 @@ class HanabiPlay : public playfix::StageItemPlay<H, STAGE_NO, 3> {
 
   // The ending reached, recorded and shown; `owned` are the stage's local stickers owned now.
   void expectEnding(const std::string& tag, std::set<int> owned) {
-    ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending") > 0; }, 600), 0) << tag << " from step " << step();
-    EXPECT_EQ(tracedSinceEntry("play.ending tag=" + tag), 1);
+    waitEndingReported(tag);
     ASSERT_TRUE(scene->result()) << "the result screen comes with the ending";
     StageItemPlay::expectEnding(tag, owned);
   }

@@ -142,6 +142,12 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
   // The stickers the result screen has yet to show.
   std::vector<int> queued() const { return game.main->pro->RESULT_STICKER_ARR; }
 
+  // Plays on until the stage reports an ending, whichever it is; it was `tag`, once.
+  void waitEndingReported(const std::string& tag, int max = 600) {
+    ASSERT_GT(game.framesUntil([&] { return this->tracedSinceEntry("play.ending") > 0; }, max), 0)
+        << tag << " from step " << this->step();
+    EXPECT_EQ(this->tracedSinceEntry("play.ending tag=" + tag), 1);
+  }
   void waitEnding(const std::string& tag, int max = 900) {
     ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
         << tag << " not reached from step " << this->step();
@@ -151,7 +157,7 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
   void expectEnding(const std::string& tag, std::set<int> stickers) {
     EXPECT_EQ(this->step(), 0);
     EXPECT_EQ(this->tracedSinceEntry("play.ending"), 1) << "one ending per play";
-    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(StageNo) + " tag=" + tag), 1);
+    EXPECT_EQ(this->tracedSinceEntry("pro.ending stage=" + std::to_string(StageNo) + " tag=" + tag), 1);
     for (int k = 1; k <= Stickers; ++k)
       EXPECT_EQ(stickerLocal(k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
     if (!scene->result()) {
