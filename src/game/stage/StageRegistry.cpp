@@ -1,5 +1,6 @@
 #include "game/stage/StageRegistry.h"
 
+#include "game/stage/STAGE_BAR.h"
 #include "game/stage/STAGE_BRAVE.h"
 #include "game/stage/STAGE_BREAK.h"
 #include "game/stage/STAGE_BREAK2.h"
@@ -65,6 +66,7 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["BRAVE"] = [] { return StageKit::make<STAGE_BRAVE>(); };
   stages["KARIMONO"] = [] { return StageKit::make<STAGE_KARIMONO>(); };
   stages["MUSCLE"] = [] { return StageKit::make<STAGE_MUSCLE>(); };
+  stages["BAR"] = [] { return StageKit::make<STAGE_BAR>(); };
 }
 }  // namespace
 
