@@ -236,21 +236,15 @@ TEST_F(DodgePlay, ScrollAnywhereButOnTheHeroGoesBack) {
 // area is hidden and still answers by its box; nothing is taken outside the idle step.
 TEST_F(DodgePlay, DropTestByTheBoundingBoxOfTheHiddenHero) {
   enterIdle();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, double x, double y) {
-    item->_start(tag);
-    item->setPosition(x, y);
-    return item;
-  };
   rt::Rect hero = clip("_shHitAreaMC").boundsIn(nullptr);
   ASSERT_FALSE(clip("_shHitAreaMC").visible());
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_DODGE_1", hero.x - 3, hero.y + 5))) << "just beside the hero";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_DODGE_2", hero.x + 5, hero.y + 5))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_DODGE_1", hero.x - 3, hero.y + 5))) << "just beside the hero";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_DODGE_2", hero.x + 5, hero.y + 5))) << "no such item";
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_DODGE_1", hero.x + hero.width - 2, hero.y + hero.height - 2)));
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_DODGE_1", hero.x + hero.width - 2, hero.y + hero.height - 2)));
   EXPECT_EQ(step(), S::STEP_MAKIMONO_USE);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_DODGE_1", hero.x + 5, hero.y + 5))) << "not outside the idle step";
-  item->_remove();
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_DODGE_1", hero.x + 5, hero.y + 5))) << "not outside the idle step";
+  dragged->_remove();
 }
 
 TEST_F(DodgePlay, TapsDuringTheThrowAndTheClonesAreLost) {

@@ -330,12 +330,6 @@ TEST_F(EnsokuPlay, RetryStartsIdleOnTile2WithoutACutIn) {
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(EnsokuPlay, DropTestOrderAndRefusals) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, double x, double y) {
-    item->_start(tag);
-    item->setPosition(x, y);
-    return item;
-  };
   // Stage coordinates seen on the screen of tile 1 (the stage at x 0) are what the test
   // uses, so move the stage there without a walk: the drop test only reads positions.
   const double sx = stage->x();
@@ -347,25 +341,25 @@ TEST_F(EnsokuPlay, DropTestOrderAndRefusals) {
   ASSERT_FALSE(overlap.empty()) << "the art lets the hero's seat and the kid overlap";
   const double ox = overlap.x + overlap.width / 2, oy = overlap.y + overlap.height / 2;
 
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_2", ox, oy))) << "no such item";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", 600, 200))) << "nothing there";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_2", ox, oy))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", 600, 200))) << "nothing there";
   rt::Rect kaban = clip("_kabanHidariMC").boundsIn(nullptr);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kaban.x + 5, kaban.y + 5))) << "the rucksack takes nothing";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", kaban.x + 5, kaban.y + 5))) << "the rucksack takes nothing";
   // The hidden tile-1 seat answers by its bounding box, and the hero wins over the kid.
   ASSERT_FALSE(clip("_shSitHidariMC").visible());
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", ox, oy)));
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", ox, oy)));
   EXPECT_EQ(stage->getHaveBentoFlg(), 1);
   EXPECT_EQ(step(), S::STEP_TAIKI);
   EXPECT_TRUE(clip("_yokyaTaikiMC").visible());
   // Not while a seat plays.
   stage->currentSeat()->play();
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
   stage->currentSeat()->stop();
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
   EXPECT_EQ(step(), S::STEP_YOKYA_BENTO_EAT);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", ox, oy))) << "outside the idle step";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", ox, oy))) << "outside the idle step";
   stage->setPosition(sx, stage->y());
-  item->_remove();
+  dragged->_remove();
 }
 
 }  // namespace

@@ -30,19 +30,9 @@ class HanabiPlay : public playfix::StageItemPlay<H, STAGE_NO, 3> {
   // Stage 13 entered from the select after the tutorial; the cut-in is over when this
   // returns (on retry there is none).
   void enter(bool retry = false) {
-    if (!game.runtime) startAfterTutorial();
-    enterStage(retry);
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     ASSERT_EQ(step(), H::STEP_TAIKI);
     ASSERT_EQ(stage->getTileNowNo(), 1);
-  }
-  rt::Container& startBtn() {
-    auto b = stage->find<rt::Container>("_startBtn");
-    EXPECT_TRUE(b) << "the start button lives in the stage";
-    static rt::Container none;
-    return b ? *b : none;
   }
   // The last call of the fake sound for that sound ("play", "stop" ...).
   std::string lastCall(const std::string& sound) {
@@ -51,7 +41,6 @@ class HanabiPlay : public playfix::StageItemPlay<H, STAGE_NO, 3> {
       if (c.sound == sound && (c.what == "play" || c.what == "stop")) last = c.what;
     return last;
   }
-  void pressStart() { tapAt(centreOf(startBtn())); }
   // The lamp's tube and the coin are carried one at a time, in bar slot 1.
   void dropSlotAt(rt::Point to) { StageItemPlay::dropSlotAt(1, to.x, to.y); }
   void dropSlotOn(const std::string& path) { StageItemPlay::dropSlotOn(1, path); }

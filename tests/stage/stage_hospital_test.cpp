@@ -270,23 +270,16 @@ TEST_F(HospitalPlay, RetryStartsAfresh) {
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(HospitalPlay, DropsRefused) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, const std::string& path) {
-    rt::Point p = centreOf(path);
-    item->_start(tag);
-    item->setPosition(p.x, p.y);
-    return item;
-  };
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_2", "_shHitAreaMC"))) << "the paper is not for the hero";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_1", "_friendHitAreaMC"))) << "nor the manga for the friends";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_2", "_friendHitAreaMC"))) << "the curtain is still shut";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_3", "_shHitAreaMC"))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_2", "_shHitAreaMC"))) << "the paper is not for the hero";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_1", "_friendHitAreaMC"))) << "nor the manga for the friends";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_2", "_friendHitAreaMC"))) << "the curtain is still shut";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_3", "_shHitAreaMC"))) << "no such item";
   EXPECT_EQ(step(), S::STEP_TAIKI);
   // Outside the idle step nothing is taken.
   tapObject("_nurseCallHitAreaMC");
   game.frames(1);
   ASSERT_EQ(step(), S::STEP_NURSE_CALL);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_1", "_shHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_1", "_shHitAreaMC")));
   EXPECT_EQ(step(), S::STEP_NURSE_CALL);
 }
 

@@ -38,25 +38,14 @@ class KaraokePlay : public playfix::StageItemPlay<STAGE_KARAOKE, kStageNo, 5> {
     tapAt(d.x + d.width / 2, d.y + d.height + 60);
   }
   void waitStep(int s, int max = 600) { StageItemPlay::waitStep(s, max); }
-  void closeItemPopup() { closeItemPopupOnceOpen(); }
-  void take(const std::string& area) {
-    ASSERT_TRUE(clip(area).visible()) << area;
-    tapObject(area, 1);
-    closeItemPopup();
-  }
-  // Drags item n from its slot so that the dragged copy lands at p, once the bar is up.
-  void dropAt(int itemNo, rt::Point p) {
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0) << "item bar not up";
-    dropItemAt(itemNo, p);
-  }
   // Both parts found (in either order); the maraca replaces them in the bar.
   void makeMaraca(bool legFirst = false) {
-    take(legFirst ? "_marakasuLegHitAreaMC" : "_lightHitAreaMC");
+    takeFrom(legFirst ? "_marakasuLegHitAreaMC" : "_lightHitAreaMC");
     EXPECT_EQ(stage->getFusionMarakasuFlg(), 0);
-    take(legFirst ? "_lightHitAreaMC" : "_marakasuLegHitAreaMC");
+    takeFrom(legFirst ? "_lightHitAreaMC" : "_marakasuLegHitAreaMC");
     // The second part's popup closed: the maraca comes with its own popup.
     EXPECT_EQ(stage->getFusionMarakasuFlg(), 1);
-    closeItemPopup();
+    closeItemPopupOnceOpen();
     ASSERT_EQ(slotOf(K::ITEM_NO_MARAKASU), 1);
     EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_HEAD), 0);
     EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_STICK), 0);
@@ -110,17 +99,17 @@ class KaraokePlay : public playfix::StageItemPlay<STAGE_KARAOKE, kStageNo, 5> {
 TEST_F(KaraokePlay, TheMaracaGivenToTheHeroEndsClear1) {
   enter();
   EXPECT_EQ(traced("play.music name=BGM_KARAOKE"), 1) << "the booth's music";
-  take("_lightHitAreaMC");
+  takeFrom("_lightHitAreaMC");
   EXPECT_FALSE(clip("_lightHitAreaMC").visible());
   EXPECT_EQ(clip("_lightMC").currentFrame(), 2);
   // A part alone is taken by no one.
-  dropAt(K::ITEM_NO_MARAKASU_HEAD, heroOnly());
+  dropOnceBarUp(K::ITEM_NO_MARAKASU_HEAD, heroOnly());
   EXPECT_EQ(step(), K::STEP_TAIKI);
   EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_KARAOKE_1"), 1);
-  take("_marakasuLegHitAreaMC");
+  takeFrom("_marakasuLegHitAreaMC");
   EXPECT_FALSE(clip("_tableMC._marakasuLegMC").visible());
   EXPECT_EQ(stage->getFusionMarakasuFlg(), 1);
-  closeItemPopup();
+  closeItemPopupOnceOpen();
   ASSERT_EQ(slotOf(K::ITEM_NO_MARAKASU), 1);
   EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_HEAD), 0);
   EXPECT_EQ(traced("play.item_gosei result=3"), 1);
@@ -132,7 +121,7 @@ TEST_F(KaraokePlay, TheMaracaGivenToTheHeroEndsClear1) {
   ASSERT_LT(x0, x1) << "the art lets the two areas overlap";
   markNow();
   markFades();
-  dropAt(K::ITEM_NO_MARAKASU, {(x0 + x1) / 2, h.y + h.height / 2});
+  dropOnceBarUp(K::ITEM_NO_MARAKASU, {(x0 + x1) / 2, h.y + h.height / 2});
   ASSERT_EQ(step(), K::STEP_CLEAR);
   EXPECT_EQ(traced("play.item_used tag=ITEM_BMP_KARAOKE_3"), 1);
   EXPECT_FALSE(clip("_shNormalMC").visible());
@@ -156,15 +145,15 @@ TEST_F(KaraokePlay, TheMaracaGivenToTheOutgoingKidEndsBad4AndIsRefusedWhileAClos
   enter();
   makeMaraca(/*legFirst=*/true);
   open("_tabletHitAreaMC", "_tabletKakudaiMC");
-  dropAt(K::ITEM_NO_MARAKASU, heroOnly());
-  dropAt(K::ITEM_NO_MARAKASU, kidOnly());
+  dropOnceBarUp(K::ITEM_NO_MARAKASU, heroOnly());
+  dropOnceBarUp(K::ITEM_NO_MARAKASU, kidOnly());
   EXPECT_EQ(step(), K::STEP_TAIKI);
   EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_KARAOKE_3"), 2) << "both back to the bar";
   close("_tabletKakudaiMC");
 
   markNow();
   markFades();
-  dropAt(K::ITEM_NO_MARAKASU, kidOnly());
+  dropOnceBarUp(K::ITEM_NO_MARAKASU, kidOnly());
   ASSERT_EQ(step(), K::STEP_YOKYA_MORIAGARI);
   EXPECT_FALSE(clip("_shNormalMC").visible());
   EXPECT_TRUE(clip("_shYokyaMoriagariMC").isPlaying());

@@ -209,22 +209,15 @@ TEST_F(KarimonoPlay, RetrySkipsTheOpening) {
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(KarimonoPlay, DropsRefused) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, const std::string& path) {
-    rt::Point p = centreOf(path);
-    item->_start(tag);
-    item->setPosition(p.x, p.y);
-    return item;
-  };
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "not during the opening";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "not during the opening";
   ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_1", "_galHitAreaMC"))) << "the gal wants no scroll";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_1", "_syozyoHitAreaMC")));
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_3", "_shHitAreaMC"))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_1", "_galHitAreaMC"))) << "the gal wants no scroll";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_1", "_syozyoHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_3", "_shHitAreaMC"))) << "no such item";
   EXPECT_EQ(step(), S::STEP_TAIKI);
   tapObject("_syozyoHitAreaMC");
   ASSERT_EQ(step(), S::STEP_SYOZYO);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "nor during a scene";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "nor during a scene";
   EXPECT_EQ(step(), S::STEP_SYOZYO);
 }
 

@@ -32,21 +32,12 @@ class LivePlay : public playfix::StageItemPlay<L, STAGE_NO, 3> {
   // Stage 16 entered from the select after the tutorial; the cut-in is over when this
   // returns (on retry there is none).
   void enter(bool retry = false) {
-    if (!game.runtime) startAfterTutorial();
-    enterStage(retry);
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     ASSERT_EQ(step(), L::STEP_TAIKI);
   }
 
   int frame(const std::string& path) { return clip(path).currentFrame(); }
   bool visible(const std::string& path) { return clip(path).visible(); }
-  // Closes the item popup just opened, the item in the bar.
-  void closeItemPopup(const std::string& tag) {
-    StageItemPlay::closeItemPopup();
-    ASSERT_GT(slotHolding(tag), 0) << tag;
-  }
   bool popupOpen() { return scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1; }
 
   // --- the player's errands
@@ -57,7 +48,7 @@ class LivePlay : public playfix::StageItemPlay<L, STAGE_NO, 3> {
     EXPECT_EQ(frame("_gaitoTemaeMC"), L::DARK_FRAME);
     EXPECT_EQ(frame("_clockTowerMC"), L::DARK_FRAME);
     EXPECT_EQ(frame("_triangleMC"), L::DARK_FRAME);
-    closeItemPopup(kTube);
+    closeItemPopupFor(kTube);
   }
   void putTubeRight() {
     int lit = effectsSinceEntry("SE_KEIKOTO");
@@ -72,7 +63,7 @@ class LivePlay : public playfix::StageItemPlay<L, STAGE_NO, 3> {
     EXPECT_FALSE(visible("_lightRightHitAreaMC"));
     EXPECT_FALSE(visible("_harmonicaHitAreaMC"));
     EXPECT_EQ(frame("_gaitoOkuMC"), L::GAITO_OKU_DARK_FRAME);
-    closeItemPopup(kTube);
+    closeItemPopupFor(kTube);
   }
   void putTubeLeft() {
     int lit = effectsSinceEntry("SE_KEIKOTO");
@@ -87,14 +78,14 @@ class LivePlay : public playfix::StageItemPlay<L, STAGE_NO, 3> {
     tapObject("_triangleHitAreaMC");
     EXPECT_FALSE(visible("_triangleHitAreaMC"));
     EXPECT_FALSE(visible("_triangleMC"));
-    closeItemPopup(kTriangle);
+    closeItemPopupFor(kTriangle);
   }
   void takeHarmonica() {
     ASSERT_TRUE(visible("_harmonicaHitAreaMC"));
     tapObject("_harmonicaHitAreaMC");
     EXPECT_FALSE(visible("_harmonicaHitAreaMC"));
     EXPECT_EQ(frame("_dogStoneMC"), L::DOG_LIT_EMPTY_FRAME);
-    closeItemPopup(kHarmonica);
+    closeItemPopupFor(kHarmonica);
   }
 
   // The route's clip reaches "RESULT_START" on `resultFrame`; the ending is reported then,

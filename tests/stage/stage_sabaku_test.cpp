@@ -24,11 +24,7 @@ class SabakuPlay : public playfix::StageItemPlay<S, STAGE_NO, 4> {
   // Stage 14 entered from the select after the tutorial; the cut-in is over when this returns
   // (on retry there is none).
   void enter(bool retry = false) {
-    if (!game.runtime) startAfterTutorial();
-    enterStage(retry);
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     // The header has slid into its place.
     game.frames(30);
     ASSERT_EQ(step(), S::STEP_TAIKI);

@@ -278,25 +278,19 @@ TEST_F(SketchPlay, DropsOutsideTheirAreaGoBack) {
 // areas are hidden and still answer; nothing is taken outside the idle step.
 TEST_F(SketchPlay, DropTestByBoundingBoxOfHiddenAreas) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, double x, double y) {
-    item->_start(tag);
-    item->setPosition(x, y);
-    return item;
-  };
   rt::Rect chair = clip("_sekizoHaitiHitAreaMC").boundsIn(nullptr);
   rt::Rect hero = clip("_shHitAreaMC").boundsIn(nullptr);
   ASSERT_FALSE(clip("_sekizoHaitiHitAreaMC").visible());
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_2", chair.x - 5, chair.y + 5))) << "just beside the chair";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_3", chair.x + 5, chair.y + 5))) << "no such item";
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_SKETCH_2", chair.x + 2, chair.y + chair.height - 2)));
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_2", chair.x - 5, chair.y + 5))) << "just beside the chair";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_3", chair.x + 5, chair.y + 5))) << "no such item";
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_2", chair.x + 2, chair.y + chair.height - 2)));
   EXPECT_EQ(stage->getChairRideSekizoFlg(), 1);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_1", hero.x + hero.width + 3, hero.y + 5))) << "beside the hero";
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_SKETCH_1", hero.x + hero.width - 2, hero.y + 2)));
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_1", hero.x + hero.width + 3, hero.y + 5))) << "beside the hero";
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_1", hero.x + hero.width - 2, hero.y + 2)));
   EXPECT_EQ(step(), S::STEP_SEKIZO_WRITE);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_1", hero.x + 5, hero.y + 5))) << "not outside the idle step";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_2", chair.x + 5, chair.y + 5)));
-  item->_remove();
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_1", hero.x + 5, hero.y + 5))) << "not outside the idle step";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_2", chair.x + 5, chair.y + 5)));
+  dragged->_remove();
 }
 
 TEST_F(SketchPlay, TapsDuringADrawingAreLost) {

@@ -27,19 +27,9 @@ constexpr int KAKUDAI_CLOSED_FRAME = 22;
 
 class TentoPlay : public playfix::StageItemPlay<T, STAGE_NO, 3> {
  protected:
-  // Stage 20 entered from the select after the tutorial; returns once the cut-in is over
-  // (the opening is then still playing).
-  void enter(bool retry = false) {
-    if (!game.runtime) startAfterTutorial();
-    enterStage(retry);
-    // A retry starts without the cut-in.
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
-  }
-  // Entered and past the opening fall.
+  // Entered past the cut-in (the opening is then still playing) and past the opening fall.
   void enterIdle() {
-    enter();
+    enterPastCutIn();
     ASSERT_GT(game.framesUntil([&] { return step() == T::STEP_TAIKI; }, 200), 0);
   }
 
@@ -76,7 +66,7 @@ class TentoPlay : public playfix::StageItemPlay<T, STAGE_NO, 3> {
 };
 
 TEST_F(TentoPlay, OpeningFallIgnoresTapsThenTheStreetWaits) {
-  enter();
+  enterPastCutIn();
   ASSERT_EQ(step(), T::STEP_OP);
   EXPECT_TRUE(clip("_shOpMC").visible());
   EXPECT_TRUE(clip("_singokiMC").isPlaying());
@@ -243,7 +233,7 @@ TEST_F(TentoPlay, RetryPlaysTheOpeningAgain) {
   enterIdle();
   tapObject("_dogLeadHitAreaMC");
   expectEnding("BAD1", {2});
-  enter(true);
+  enterPastCutIn(true);
   EXPECT_EQ(step(), T::STEP_OP);
   EXPECT_LT(clip("_shOpMC").currentFrame(), clip("_shOpMC").totalFrames());
   EXPECT_TRUE(clip("_dogLeadHitAreaMC").visible());

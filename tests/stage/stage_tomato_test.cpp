@@ -354,24 +354,18 @@ TEST_F(TomatoPlay, DropsElsewhereReturnAndTheBarStaysUpUnderTheEnding) {
   EXPECT_FALSE(card("_kirikaeMenuPopMC").visible());
 
   // The drop test itself: by the hidden button's box, and nothing outside the idle step.
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, double x, double y) {
-    item->_start(tag);
-    item->setPosition(x, y);
-    return item;
-  };
   rt::Rect btn = card("_changeBtnHitAreaMC").boundsIn(nullptr);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_TOMATO_3", btn.x - 3, btn.y + 5))) << "just beside it";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_TOMATO_2", btn.x + 5, btn.y + 5))) << "an arrow";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_TOMATO_3", btn.x - 3, btn.y + 5))) << "just beside it";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_TOMATO_2", btn.x + 5, btn.y + 5))) << "an arrow";
 
   // Out through the door with the mark held: the bar stays up and the mark is refused.
   tapObject("_doorHitAreaMC");
   ASSERT_EQ(step(), S::STEP_SH_ESCAPE);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_TOMATO_3", btn.x + 5, btn.y + 5))) << "not outside the idle step";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_TOMATO_3", btn.x + 5, btn.y + 5))) << "not outside the idle step";
   dropItemOn("ITEM_BMP_TOMATO_3", kCard + "_changeBtnHitAreaMC");
   EXPECT_EQ(game.traceCount("play.item_returned"), ++returned);
   EXPECT_FALSE(card("_kirikaeMenuPopMC").visible());
-  item->_remove();
+  dragged->_remove();
   expectEnding("BAD", 1, ResultPop::BAD_DEFAULT);
   EXPECT_EQ(scene->footerStat, 2) << "the bar is still up under the result";
   EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_3"), 1);

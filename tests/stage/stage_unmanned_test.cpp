@@ -292,21 +292,14 @@ TEST_F(IslandPlay, RetryStartsAfresh) {
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(IslandPlay, DropsRefused) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, const std::string& path) {
-    rt::Point p = centreOf(path);
-    item->_start(tag);
-    item->setPosition(p.x, p.y);
-    return item;
-  };
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_2", "_shHitAreaMC"))) << "no fire yet";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_2", "_hiwokosiHitAreaMC")));
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_1", "_kinoedaHitAreaMC"))) << "nothing there";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_1", "_shYasiHitAreaMC"))) << "he is not at the palm";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_3", "_shHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_2", "_shHitAreaMC"))) << "no fire yet";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_2", "_hiwokosiHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_1", "_kinoedaHitAreaMC"))) << "nothing there";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_1", "_shYasiHitAreaMC"))) << "he is not at the palm";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_3", "_shHitAreaMC")));
   EXPECT_EQ(step(), S::STEP_TAIKI);
   shake(-40);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_1", "_hiwokosiHitAreaMC"))) << "not during a shake";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_1", "_hiwokosiHitAreaMC"))) << "not during a shake";
   EXPECT_EQ(stage->getFirePower(), 0);
 }
 

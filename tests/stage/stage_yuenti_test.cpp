@@ -40,13 +40,6 @@ class YuentiPlay : public playfix::StageItemPlay<Y, STAGE_NO, 3> {
     ASSERT_EQ(step(), Y::STEP_TAIKI);
   }
 
-  rt::Container& startBtn() {
-    auto b = stage->find<rt::Container>("_startBtn");
-    EXPECT_TRUE(b) << "the start button lives in the stage";
-    static rt::Container none;
-    return b ? *b : none;
-  }
-  void pressStart() { tapAt(centreOf(startBtn())); }
   // Picks up the item of bar slot 1 and lets go with the finger at `to`.
   void dragSlot(rt::Point to) { dragSlotTo(1, to); }
 

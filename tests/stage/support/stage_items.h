@@ -62,6 +62,11 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
       if (scene->slot(n) && scene->slot(n)->getStat() != 0 && scene->slot(n)->itemNo() == itemNo) return n;
     return 0;
   }
+  // Once the bar is up, item `itemNo` dragged so that it stands at `p`, and let go.
+  void dropOnceBarUp(int itemNo, rt::Point p) {
+    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0) << "item bar not up";
+    dropItemAt(itemNo, p);
+  }
   // The bar slot (1-based) that holds the item pictured by `tag`, 0 when none.
   int slotHolding(const std::string& tag) {
     for (int n = 1; n <= 5; ++n)
@@ -79,11 +84,12 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
     dropSlotAt(n, p.x, p.y);
   }
   void dropItemOn(int itemNo, const std::string& path) { dropItemAt(itemNo, this->centreOf(path)); }
-  void dropItemOn(const std::string& tag, const std::string& path) {
+  void dropItemAt(const std::string& tag, rt::Point p) {
     int n = slotHolding(tag);
     ASSERT_GT(n, 0) << tag << " is not in the bar";
-    dropSlotOn(n, path);
+    dropSlotAt(n, p.x, p.y);
   }
+  void dropItemOn(const std::string& tag, const std::string& path) { dropItemAt(tag, this->centreOf(path)); }
 
   // The item-got popup is up: closed through its button, the bar up again afterwards unless
   // the stage keeps it down.
@@ -97,6 +103,11 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
       ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
     }
   }
+  // The popup of a take closed, the item pictured by `tag` in the bar.
+  void closeItemPopupFor(const std::string& tag) {
+    closeItemPopup();
+    ASSERT_GT(slotHolding(tag), 0) << tag;
+  }
   // The item-got popup opens within a few frames; closed through its button, then two frames.
   void closeItemPopupOnceOpen() {
     auto pop = scene->itemGetPopup();
@@ -104,6 +115,12 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
     ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 1; }, 10), 0) << "no item popup";
     closeOpenItemPopup(*pop);
     game.frames(2);
+  }
+  // An area that gives an item tapped, and the popup that opens for it closed.
+  void takeFrom(const std::string& area) {
+    ASSERT_TRUE(this->clip(area).visible()) << area;
+    this->tapObject(area, 1);
+    closeItemPopupOnceOpen();
   }
   // The open popup left standing through its opening, then closed through its button.
   void closeOpenItemPopup(ItemGetPop& pop) {
@@ -122,13 +139,17 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
     game.frames(settle);
   }
 
-  // A dragged copy of item `tag` standing on the middle of a clip, for the drop test alone.
-  std::shared_ptr<ItemMC> itemOn(const std::string& tag, const std::string& path) {
+  // A dragged copy of item `tag` standing at (x, y) or on the middle of a clip, for the drop
+  // test alone.
+  std::shared_ptr<ItemMC> itemAt(const std::string& tag, double x, double y) {
     if (!dragged) dragged = ItemMC::create();
-    rt::Point p = this->centreOf(path);
     dragged->_start(tag);
-    dragged->setPosition(p.x, p.y);
+    dragged->setPosition(x, y);
     return dragged;
+  }
+  std::shared_ptr<ItemMC> itemOn(const std::string& tag, const std::string& path) {
+    rt::Point p = this->centreOf(path);
+    return itemAt(tag, p.x, p.y);
   }
 
   // The album's number of the stage's `k`-th sticker, 0 when it has none.

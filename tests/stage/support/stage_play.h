@@ -50,6 +50,14 @@ class StagePlay : public ::testing::Test {
     ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
     game.frames(1);
   }
+  // The stage entered from the select, the game started first if need be; returns once the
+  // cut-in has ended, at once on a retry, which has none.
+  void enterPastCutIn(bool retry = false) {
+    if (!game.runtime) startAfterTutorial();
+    if (!HasFatalFailure()) enterStage(retry);
+    if (retry || HasFatalFailure()) return;
+    ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0) << "the cut-in";
+  }
   // Sounds and traces are counted from now on.
   void markNow() {
     soundMark = game.runtime->fakeSound()->calls().size();
@@ -62,7 +70,8 @@ class StagePlay : public ::testing::Test {
     static rt::Clip none;
     return c ? *c : none;
   }
-  std::shared_ptr<rt::Clip> ref(const std::string& path) { return stage->template find<rt::Clip>(path); }
+  // The clip at a path of the stage; a stage whose clips live in a nested scene looks there.
+  virtual std::shared_ptr<rt::Clip> ref(const std::string& path) { return stage->template find<rt::Clip>(path); }
   bool shown(const std::string& sceneChild) {
     auto o = game.driver->find(sceneChild);
     return o && o->visible();
@@ -120,6 +129,14 @@ class StagePlay : public ::testing::Test {
   }
   void tapAt(rt::Point p) { tapAt(p, tapFrames); }
   void tapAt(double x, double y) { tapAt({x, y}, tapFrames); }
+  // The start button some stages stand in the scene themselves.
+  rt::Container& startBtn() {
+    auto b = stage->template find<rt::Container>("_startBtn");
+    EXPECT_TRUE(b) << "the start button lives in the stage";
+    static rt::Container none;
+    return b ? *b : none;
+  }
+  void pressStart() { tapAt(centreOf(startBtn())); }
   // A tap at the middle of a clip, then `tapFrames` frames.
   void tapObject(const std::string& path) { tapAt(centreOf(path), tapFrames); }
   void tapObject(const std::string& path, int framesAfter) { tapAt(centreOf(path), framesAfter); }
