@@ -291,10 +291,7 @@ TEST_F(BarPlay, TheCloseUpCoversTheSceneAndStaysOffAfterAnOrder) {
 
 TEST_F(BarPlay, NoDropIsEverTaken) {
   enter();
-  auto item = ItemMC::create();
-  item->_start("ITEM_BMP_BAR_1");
-  rt::Point p = centreOf("_tabletHitAreaMC");
-  item->setPosition(p.x, p.y);
+  auto item = itemOn("ITEM_BMP_BAR_1", "_tabletHitAreaMC");
   EXPECT_FALSE(stage->hitCheck(item));
   EXPECT_EQ(step(), S::STEP_TAIKI);
 }

@@ -13,19 +13,6 @@ constexpr int kStageNo = 7;
 
 class HairPlay : public playfix::StageItemPlay<STAGE_HAIR, kStageNo, 5> {
  protected:
-  // The game after the tutorial, stage 7 entered as from the select (or by retry), unlocked
-  // by an earlier clear as the player reaches it.
-  void enter(bool retry = false) {
-    if (!game.main) startAfterTutorial(true);
-    enterStage(retry);
-  }
-  // Played up to the first tick the stage can act on (the cut-in is over).
-  void enterIdle(bool retry = false) {
-    enter(retry);
-    ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0 && scene->slot(1); }, 400), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 100), 0) << "the bar rose";
-  }
-
   void giveToHairdresser(int item) { dragItemTo(item, fingerFor("_oityanHitAreaMC")); }
 
   void takePhoto() {
@@ -72,7 +59,7 @@ class HairEnding : public HairPlay, public ::testing::WithParamInterface<Ending>
 
 TEST_P(HairEnding, FromTheFirstTapToTheResult) {
   const Ending& e = GetParam();
-  enterIdle();
+  enterUnlockedBarUp();
   // The clippers' sound is long enough to be still buzzing when the screen goes black.
   game.sound().setLength("SE_BARIKAN", 60000);
   switch (e.item) {
@@ -140,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, HairEnding, ::testing::ValuesIn(kEndings),
 TEST_F(HairPlay, TheHeroBringsTheLongHairCatalogueWithoutAPopupAlsoOnRetry) {
   for (bool retry : {false, true}) {
     SCOPED_TRACE(retry ? "retry" : "entry");
-    enter(retry);
+    enterUnlocked(retry);
     EXPECT_EQ(step(), STAGE_HAIR::STEP_TAIKI) << "no opening: the idle step from the start";
     ASSERT_GT(game.framesUntil([&] { return slotOf(STAGE_HAIR::ITEM_NO_CATALOG_LONG) > 0; }, 400), 0);
     EXPECT_EQ(slotOf(STAGE_HAIR::ITEM_NO_CATALOG_LONG), 1);
@@ -161,7 +148,7 @@ TEST_F(HairPlay, TheHeroBringsTheLongHairCatalogueWithoutAPopupAlsoOnRetry) {
 }
 
 TEST_F(HairPlay, TheMohawkCatalogueAnswersOnlyOnceTheWagonHasRolledAside) {
-  enterIdle();
+  enterUnlockedBarUp();
   auto& area = clip("_mohikanHairCatalogHitAreaMC");
   // The wagon never moved: nothing, and the area stays.
   tapObject("_mohikanHairCatalogHitAreaMC");
@@ -193,7 +180,7 @@ TEST_F(HairPlay, TheMohawkCatalogueAnswersOnlyOnceTheWagonHasRolledAside) {
 }
 
 TEST_F(HairPlay, ThePhotoComesOnlyFromUnderTheCapeAndTheHeroIsTappedOnce) {
-  enterIdle();
+  enterUnlockedBarUp();
   // The photo's place under the cape takes no tap before the cape is lifted.
   rt::Point photo = centreOf(clip("_photoHitAreaMC"));
   EXPECT_FALSE(clip("_photoHitAreaMC").visible());
@@ -230,7 +217,7 @@ TEST_F(HairPlay, ThePhotoComesOnlyFromUnderTheCapeAndTheHeroIsTappedOnce) {
 }
 
 TEST_F(HairPlay, OnlyTheHairdresserTakesAnItem) {
-  enterIdle();
+  enterUnlockedBarUp();
   takePhoto();
   for (int item : {STAGE_HAIR::ITEM_NO_CATALOG_LONG, STAGE_HAIR::ITEM_NO_PHOTO}) {
     int returned = 0;
@@ -249,7 +236,7 @@ TEST_F(HairPlay, OnlyTheHairdresserTakesAnItem) {
 }
 
 TEST_F(HairPlay, TapsAndDropsOutsideTheIdleStepAreLost) {
-  enterIdle();
+  enterUnlockedBarUp();
   giveToHairdresser(STAGE_HAIR::ITEM_NO_CATALOG_LONG);
   ASSERT_EQ(step(), STAGE_HAIR::STEP_LONGHAIR_BUBBLE);
   // The afro catalogue and the casters while the tonic goes on: lost, then and later.
@@ -280,7 +267,7 @@ TEST_F(HairPlay, TapsAndDropsOutsideTheIdleStepAreLost) {
 }
 
 TEST_F(HairPlay, ThePhotoCutReadsItsInnerHairdresserOnlyFromFrame26) {
-  enterIdle();
+  enterUnlockedBarUp();
   takePhoto();
   giveToHairdresser(STAGE_HAIR::ITEM_NO_PHOTO);
   ASSERT_EQ(step(), STAGE_HAIR::STEP_PHOTO_SANPATU);
@@ -298,7 +285,7 @@ TEST_F(HairPlay, ThePhotoCutReadsItsInnerHairdresserOnlyFromFrame26) {
 }
 
 TEST_F(HairPlay, TheAfroRunsItsTwoHalvesAndFadesAtTheSecondsLastFrame) {
-  enterIdle();
+  enterUnlockedBarUp();
   takeAhuro();
   giveToHairdresser(STAGE_HAIR::ITEM_NO_CATALOG_AHURO);
   ASSERT_EQ(step(), STAGE_HAIR::STEP_AHURO_MACHINE_ZENHAN);

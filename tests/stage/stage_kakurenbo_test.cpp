@@ -22,10 +22,7 @@ class KakurenboPlay : public playfix::StageItemPlay<K, kStageNo, 4> {
     if (!game.main) startAfterTutorial(true);
     // The run's sound is longer than the runs, so its stops are heard.
     game.sound().setLength("SE_AZE_RUN", 20000);
-    enterStage(retry);
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
   }
   // Entered and played through the opening to the idle step.
   void enterIdle(bool retry = false) {

@@ -224,10 +224,7 @@ TEST_F(KarimonoPlay, DropsRefused) {
 // Where the hero's and the gal's areas both hold the drop point, the hero takes the pompom.
 TEST_F(KarimonoPlay, ThePompomOnBothAreasGoesToTheHero) {
   enterIdle();
-  auto item = ItemMC::create();
-  item->_start("ITEM_BMP_KARIMONO_2");
-  rt::Point p = centreOf("_shHitAreaMC");
-  item->setPosition(p.x, p.y);
+  auto item = itemOn("ITEM_BMP_KARIMONO_2", "_shHitAreaMC");
   // The gal's area laid over the hero's for this drop.
   auto gal = stage->findPath("_galHitAreaMC");
   auto sh = stage->findPath("_shHitAreaMC");

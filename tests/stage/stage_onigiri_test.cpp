@@ -14,18 +14,6 @@ constexpr int kStageNo = 15;
 
 class OnigiriPlay : public playfix::StageItemPlay<S, kStageNo, 4> {
  protected:
-  // The game after the tutorial, stage 15 entered as from the select (or by retry).
-  void enter(bool retry = false) {
-    if (!game.main) startAfterTutorial(true);
-    enterStage(retry);
-  }
-  // Played up to the first tick the stage can act on, the lunch box in the bar.
-  void enterIdle(bool retry = false) {
-    enter(retry);
-    ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0 && scene->slot(1); }, 400), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 100), 0) << "the bar rose";
-  }
-
   bool atLast(const std::string& path) {
     auto& c = clip(path);
     return c.currentFrame() == c.totalFrames();
@@ -90,7 +78,7 @@ class OnigiriEnding : public OnigiriPlay, public ::testing::WithParamInterface<E
 
 TEST_P(OnigiriEnding, FromTheBoxToTheResult) {
   const Ending& e = GetParam();
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
 
   switch (e.mix) {
@@ -184,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, OnigiriEnding, ::testing::ValuesIn(kEndings),
 TEST_F(OnigiriPlay, OnlyTheHeroIsThereUntilTheBoxIsPutDownAlsoOnRetry) {
   for (bool retry : {false, true}) {
     SCOPED_TRACE(retry ? "retry" : "entry");
-    enter(retry);
+    enterUnlocked(retry);
     EXPECT_EQ(step(), S::STEP_TAIKI) << "no opening";
     ASSERT_GT(game.framesUntil([&] { return slotOf(S::ITEM_NO_HAKO) > 0; }, 400), 0);
     EXPECT_EQ(slotOf(S::ITEM_NO_HAKO), 1);
@@ -231,7 +219,7 @@ TEST_F(OnigiriPlay, OnlyTheHeroIsThereUntilTheBoxIsPutDownAlsoOnRetry) {
 }
 
 TEST_F(OnigiriPlay, TheShowOffAndTheGalHandOverTheirItemsOnceStanding) {
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
   auto& kidori = clip("_kidoriStandItemMC");
   tapObject("_kidoriHitAreaMC");
@@ -292,7 +280,7 @@ TEST_F(OnigiriPlay, TheShowOffAndTheGalHandOverTheirItemsOnceStanding) {
 }
 
 TEST_F(OnigiriPlay, TheOutgoingKidRefusesUntilNoriMakesHimDropHisCrisps) {
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
   auto& stand = clip("_yokyaStandItemMC");
   auto& refusal = clip("_yokyaIyagariMC");
@@ -350,7 +338,7 @@ TEST_F(OnigiriPlay, TheOutgoingKidRefusesUntilNoriMakesHimDropHisCrisps) {
 }
 
 TEST_F(OnigiriPlay, DropsThatAreRefused) {
-  enterIdle();
+  enterUnlockedBarUp();
   // A drop outside the idle step is refused, whatever it lands on.
   auto item = ItemMC::create();
   item->_start("ITEM_BMP_ONIGIRI_1");
@@ -387,7 +375,7 @@ TEST_F(OnigiriPlay, DropsThatAreRefused) {
 }
 
 TEST_F(OnigiriPlay, NoriDuringTheRefusalEndsItAndTheKidStaysWithoutHisCrisps) {
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
   takeNori();
   standUp("yokya", "_yokyaStandItemMC");
@@ -405,7 +393,7 @@ TEST_F(OnigiriPlay, NoriDuringTheRefusalEndsItAndTheKidStaysWithoutHisCrisps) {
 }
 
 TEST_F(OnigiriPlay, ARefusalSatBackByAnotherTapEndsOnceHeStandsAgain) {
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
   standUp("yokya", "_yokyaStandItemMC");
   tapObject("_yokyaHitAreaMC");

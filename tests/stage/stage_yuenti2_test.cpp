@@ -10,7 +10,7 @@
 
 #include "game/mc/SogankyoUpMC.h"
 #include "game/stage/STAGE_YUENTI2.h"
-#include "support/stage_items.h"
+#include "support/balloons.h"
 
 namespace {
 
@@ -22,14 +22,11 @@ const char* const RABBIT = "ITEM_BMP_YUENTI2_1";
 const char* const TOY = "ITEM_BMP_YUENTI2_2";
 const char* const COIN = "ITEM_BMP_YUENTI2_3";
 
-const char* const kBalloonArea[] = {"", "_balloonYellowHitAreaMC", "_balloonPurpleHitAreaMC", "_balloonBlueHitAreaMC",
-                                    "_balloonRedHitAreaMC", "_balloonOrangeHitAreaMC"};
-const char* const kBalloonShown[] = {"", "_mobuLeftTaikiMC", "_balloonPurpleMC", "_balloonBlueMC", "_balloonRedMC",
-                                     "_mobuRightTaikiMC"};
-const char* const kBalloonPop[] = {"", "_mobuLeftDivideMC", "_balloonDividePurpleMC", "_balloonDivideBlueMC",
-                                   "_balloonDivideRedMC", "_mobuRightDivideMC"};
+using playfix::kBalloonArea;
+using playfix::kBalloonPop;
+using playfix::kBalloonShown;
 
-class Yuenti2Play : public playfix::StageItemPlay<Y, STAGE_NO, 3> {
+class Yuenti2Play : public playfix::BalloonPlay<Y, STAGE_NO> {
  protected:
   // Stage 9 entered from the select after the tutorial; the cut-in is over when this returns
   // (on retry there is none).
@@ -47,17 +44,7 @@ class Yuenti2Play : public playfix::StageItemPlay<Y, STAGE_NO, 3> {
   }
   rt::DisplayObject& rabbitArea() { return *up().wagon(12)->findPath("_mc._hitAreaMC"); }
 
-  void pop(int n) {
-    SCOPED_TRACE(kBalloonArea[n]);
-    ASSERT_TRUE(clip(kBalloonArea[n]).visible());
-    int heard = playsSinceEntry("SE_BALLUUN_DIVIDE");
-    tapObject(kBalloonArea[n]);
-    EXPECT_TRUE(stage->balloonPopped(n));
-    EXPECT_FALSE(clip(kBalloonArea[n]).visible()) << "each balloon pops once";
-    EXPECT_FALSE(clip(kBalloonShown[n]).visible());
-    EXPECT_TRUE(clip(kBalloonPop[n]).visible());
-    EXPECT_EQ(playsSinceEntry("SE_BALLUUN_DIVIDE"), heard + 1);
-  }
+
   // Purple pops, the coin falls and lands, is tapped and lands in the bar.
   void getCoin() {
     pop(2);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/stage/STAGE_YUENTI.h"
-#include "support/stage_items.h"
+#include "support/balloons.h"
 
 namespace {
 
@@ -18,14 +18,11 @@ using Y = STAGE_YUENTI;
 constexpr int STAGE_NO = 4;
 constexpr int FADE_IN = 10000, FADE_OUT = 10001, FADE_DELAY = 10002;
 
-const char* const kBalloonArea[] = {"", "_balloonYellowHitAreaMC", "_balloonPurpleHitAreaMC", "_balloonBlueHitAreaMC",
-                                    "_balloonRedHitAreaMC", "_balloonOrangeHitAreaMC"};
-const char* const kBalloonShown[] = {"", "_mobuLeftTaikiMC", "_balloonPurpleMC", "_balloonBlueMC", "_balloonRedMC",
-                                     "_mobuRightTaikiMC"};
-const char* const kBalloonPop[] = {"", "_mobuLeftDivideMC", "_balloonDividePurpleMC", "_balloonDivideBlueMC",
-                                   "_balloonDivideRedMC", "_mobuRightDivideMC"};
+using playfix::kBalloonArea;
+using playfix::kBalloonPop;
+using playfix::kBalloonShown;
 
-class YuentiPlay : public playfix::StageItemPlay<Y, STAGE_NO, 3> {
+class YuentiPlay : public playfix::BalloonPlay<Y, STAGE_NO> {
  protected:
   // Stage 4 entered from the select after the tutorial; the cut-in is over when this returns
   // (on retry there is none).
@@ -33,28 +30,14 @@ class YuentiPlay : public playfix::StageItemPlay<Y, STAGE_NO, 3> {
     if (!game.runtime) startAfterTutorial();
     // The walk's sound lasts longer than the walk, so its stop is heard.
     game.sound().setLength("SE_TUTI_WALK", 10000);
-    enterStage(retry);
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     ASSERT_EQ(step(), Y::STEP_TAIKI);
   }
 
   // Picks up the item of bar slot 1 and lets go with the finger at `to`.
   void dragSlot(rt::Point to) { dragSlotTo(1, to); }
 
-  void pop(int n) {
-    SCOPED_TRACE(kBalloonArea[n]);
-    ASSERT_TRUE(clip(kBalloonArea[n]).visible());
-    int heard = callsSinceEntry("play", "SE_BALLUUN_DIVIDE");
-    tapObject(kBalloonArea[n]);
-    EXPECT_TRUE(stage->balloonPopped(n));
-    EXPECT_FALSE(clip(kBalloonArea[n]).visible()) << "each balloon pops once";
-    EXPECT_FALSE(clip(kBalloonShown[n]).visible());
-    EXPECT_FALSE(clip(kBalloonShown[n]).isPlaying());
-    EXPECT_TRUE(clip(kBalloonPop[n]).visible());
-    EXPECT_EQ(callsSinceEntry("play", "SE_BALLUUN_DIVIDE"), heard + 1);
-  }
+
   void popAll(std::vector<int> order = {3, 1, 5, 2, 4}) {
     for (int n : order) pop(n);
   }

@@ -28,6 +28,15 @@ class StageItemPlay : public StagePlay<Stage, StageNo> {
   // Taps here are followed by the frame in which the stage acts on them.
   StageItemPlay() { this->tapFrames = 1; }
 
+  // Entered unlocked and played up to the first tick the stage can act on, with the cut-in
+  // over, the first bar slot made and the bar up.
+  void enterUnlockedBarUp(bool retry = false) {
+    this->enterUnlocked(retry);
+    if (this->HasFatalFailure()) return;
+    ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0 && scene->slot(1); }, 400), 0);
+    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 100), 0) << "the bar rose";
+  }
+
   // Drags the item of bar slot `n` with the finger to `finger` in root units, and lets it go;
   // the stage's answer comes in that frame.
   void dragSlotTo(int n, rt::Point finger) {

@@ -58,6 +58,11 @@ class StagePlay : public ::testing::Test {
     if (retry || HasFatalFailure()) return;
     ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0) << "the cut-in";
   }
+  // The stage entered from the select, open as an earlier clear leaves it; no waiting.
+  void enterUnlocked(bool retry = false) {
+    if (!game.runtime) startAfterTutorial(true);
+    if (!HasFatalFailure()) enterStage(retry);
+  }
   // Sounds and traces are counted from now on.
   void markNow() {
     soundMark = game.runtime->fakeSound()->calls().size();
