@@ -21,11 +21,8 @@ class SketchPlay : public playfix::StageItemPlay<S, kStageNo, 3> {
   // Stage 5 entered from the select, after the tutorial; returns once the stage ticks with
   // the pencil in the bar.
   void enter(bool retry = false) {
-    startAfterTutorial();
+    if (!game.runtime) startAfterTutorial();
     enterStage(retry);
-  }
-  void enterStage(bool retry) {
-    StageItemPlay::enterStage(retry);
     // The pencil arrives after the first tick; the bar's items take touches once it rose.
     ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2 && stage->getAllStopFlg() == 0; }, 400), 0);
     ASSERT_EQ(step(), S::STEP_TAIKI);
@@ -309,7 +306,7 @@ TEST_F(SketchPlay, RetryStartsIdleWithTheClassAsAtFirst) {
   enter();
   takeStatue("_sekizoHitAreaMC");
   statueOnChair();
-  enterStage(true);
+  enter(true);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
   EXPECT_EQ(game.traceCount("play.cutin_start"), 1) << "no cut-in on retry";
   EXPECT_EQ(slotHolding("ITEM_BMP_SKETCH_1"), 1);

@@ -20,11 +20,8 @@ class TomatoPlay : public playfix::StageItemPlay<S, kStageNo, 5> {
  protected:
   // Stage 17 entered from the select, after the tutorial; returns once the stage ticks.
   void enter(bool retry = false) {
-    startAfterTutorial();
+    if (!game.runtime) startAfterTutorial();
     enterStage(retry);
-  }
-  void enterStage(bool retry) {
-    StageItemPlay::enterStage(retry);
     ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0; }, 400), 0) << "the cut-in ended";
     // The cut-in fades out over the scene and takes its taps until it is gone.
     if (!retry) {
@@ -373,7 +370,7 @@ TEST_F(TomatoPlay, DropsElsewhereReturnAndTheBarStaysUpUnderTheEnding) {
 
 TEST_F(TomatoPlay, RetryStartsIdleAndTheFirstTapCounts) {
   enter();
-  enterStage(true);
+  enter(true);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
   EXPECT_EQ(game.traceCount("play.cutin_start"), 1) << "no cut-in on retry";
   EXPECT_EQ(stage->getMenuSelectNo(), 0);
