@@ -97,6 +97,7 @@ class Main : public rt::Clip {
   std::string analytics_domain;           // host of the analytics switches
   std::string tenjin_token;               // attribution service token (never logged)
   std::string privacyUrl;                 // the privacy page the title links to
+  std::string appDescriptor;              // the application descriptor's text (empty when unread)
 
   int getSoundNg() const { return soundFlg; }
   void setSoundNg(int v);
