@@ -5,7 +5,6 @@
 // taps, drops and presses the stage refuses; the retry start.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <set>
 

@@ -5,9 +5,7 @@
 // the taps and drops the stage refuses; the retry start.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <vector>
+#include <set>
 
 #include "game/stage/STAGE_LIVE.h"
 #include "support/stage_items.h"

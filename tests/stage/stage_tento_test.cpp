@@ -5,8 +5,7 @@
 // route starts, and the phone that goes on while a popup pauses the street.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
+#include <set>
 
 #include "game/pop/MenuPop.h"
 #include "game/stage/STAGE_TENTO.h"
