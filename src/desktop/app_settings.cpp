@@ -91,7 +91,8 @@ bool parseSettings(const std::string& jsonText, AppSettings& out, std::string& e
            r.text(v, "language", s.device.language, "device.") &&
            r.text(v, "appVersion", s.device.appVersion, "device.") &&
            r.text(v, "pushEnvironment", s.device.pushEnvironment, "device.") &&
-           r.integer(v, "screenWidth", w, 1, 100000, "device.") && r.integer(v, "screenHeight", h, 1, 100000, "device.");
+           r.integer(v, "screenWidth", w, 1, 100000, "device.") && r.integer(v, "screenHeight", h, 1, 100000, "device.") &&
+           r.integer(v, "screenDpi", s.device.screenDpi, 1, 10000, "device.");
       if (ok && (v.contains("screenWidth") || v.contains("screenHeight"))) {
         if (!v.contains("screenWidth") || !v.contains("screenHeight"))
           ok = r.fail("device.screenWidth", "given together with device.screenHeight");

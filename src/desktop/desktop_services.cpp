@@ -7,6 +7,7 @@
 #define ZANPO_HAVE_CURL_CLIENT 1
 #endif
 #include "desktop/file_object_store.h"
+#include "desktop/html_web_view.h"
 #include "desktop/xdg_url_opener.h"
 #include "runtime/directory_file_system.h"
 #include "runtime/log.h"
@@ -37,6 +38,8 @@ DesktopServices installDesktopServices(rt::Runtime& runtime, const AppSettings& 
   http.verifyTls = settings.verifyTls;
   out.http = CurlHttpClient::install(runtime, http);
 #endif
+
+  out.webViews = HtmlWebViewHost::install(runtime);
 
   runtime.device() = settings.device;
   return out;

@@ -108,6 +108,18 @@ void GameWindow::pointer(rt::Runtime& runtime, int kind, double wx, double wy) {
     wx *= double(width_) / winW;
     wy *= double(height_) / winH;
   }
+  // The web views float above the game and take the touches that fall on them.
+  rt::Matrix toScreen = screenToTarget(fit_, runtime.device().screenWidth, runtime.device().screenHeight,
+                                       runtime.stage().stageWidth(), runtime.stage().stageHeight())
+                            .inverted();
+  rt::Point sp = toScreen.apply({wx, wy});
+  auto viewKind = kind == kPress ? rt::WebView::Pointer::Press
+                  : kind == kRelease ? rt::WebView::Pointer::Release
+                                     : rt::WebView::Pointer::Move;
+  if (runtime.webViews().pointer(viewKind, sp.x, sp.y)) {
+    if (kind == kPress) runtime.trace().event("input.press", {{"x", fmt(sp.x)}, {"y", fmt(sp.y)}, {"target", "(web view)"}});
+    return;
+  }
   rt::Point p = fit_.toStage(wx, wy);
   if (kind == kPress) {
     auto target = runtime.pointer().pick(p.x, p.y);
@@ -225,6 +237,8 @@ void GameWindow::draw(rt::Runtime& runtime) {
   if (!compositor_) compositor_ = std::make_unique<rt::Renderer>(&runtime.library());
   frame_->fill(0x000000ff);
   compositor_->draw(runtime.stage(), *frame_, fit_.stageToWindow());
+  runtime.webViews().draw(*frame_, screenToTarget(fit_, runtime.device().screenWidth, runtime.device().screenHeight,
+                                                  runtime.stage().stageWidth(), runtime.stage().stageHeight()));
   // Beyond the tallest display the game lays out for, the window stays black.
   frame_->fillRect(0, 0, w, fit_.viewY, 0x000000ff);
   frame_->fillRect(0, fit_.viewY + fit_.viewH, w, h - fit_.viewY - fit_.viewH, 0x000000ff);

@@ -12,6 +12,7 @@
 #define ZANPO_HAVE_CURL_CLIENT 1
 #endif
 #include "desktop/desktop_services.h"
+#include "desktop/html_web_view.h"
 #include "runtime/log.h"
 
 namespace app {
@@ -43,6 +44,7 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   rt::Runtime runtime(std::make_shared<rt::SystemClock>());
   runtime.library().setPngLoader(&loadPng);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
+  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return decodePng(b); });
   if (!settings.screenSizeSet) {
     // The window is the screen the game sizes its display for.
     runtime.device().screenWidth = window->width();
