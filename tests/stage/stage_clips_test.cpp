@@ -64,7 +64,7 @@ TEST(StageClips, EveryDeclaredClipRenamedInTheArtIsCaughtByTheAssetCheck) {
   rt::Library lib;
   lib.loadDirectory(libraryDir());
   auto needs = stageNeeds();
-  EXPECT_EQ(needs.size(), 30u) << "every registered stage declares its clips";
+  EXPECT_EQ(needs.size(), StageRegistry::tags().size()) << "every registered stage declares its clips";
   int renamed = 0;
   for (auto& need : needs) {
     SCOPED_TRACE(need.owner);
