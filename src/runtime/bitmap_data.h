@@ -12,16 +12,28 @@ class BitmapData {
   int width() const { return width_; }
   int height() const { return height_; }
   std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
-  void setPixel(int x, int y, std::uint32_t rgba) { pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = rgba; }
+  void setPixel(int x, int y, std::uint32_t rgba) {
+    ++generation_;
+    pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = rgba;
+  }
   void fill(std::uint32_t rgba);
   void fillRect(int x, int y, int w, int h, std::uint32_t rgba);
   const std::vector<std::uint32_t>& pixels() const { return pixels_; }
-  std::vector<std::uint32_t>& pixels() { return pixels_; }
+  // Writable pixels: counted as a change of this bitmap's pixels.
+  std::vector<std::uint32_t>& pixels() {
+    ++generation_;
+    return pixels_;
+  }
+
+  // Counts changes of any bitmap's pixels in this process: a frame showing bitmaps is drawn
+  // again when it moved (a bitmap does not know who shows it).
+  static std::uint64_t generation() { return generation_; }
 
  private:
   int width_;
   int height_;
   std::vector<std::uint32_t> pixels_;
+  static inline std::uint64_t generation_ = 0;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

@@ -276,6 +276,7 @@ void Renderer::drawOwn(const DisplayObject& o, BitmapData& target, const Matrix&
 }
 
 void Renderer::drawNode(const DisplayObject& o, BitmapData& target, const Matrix& m, const ColorTransform& ct) {
+  o.clearDrawChanged();
   drawOwn(o, target, m, ct);
   if (auto* c = const_cast<DisplayObject&>(o).asContainer())
     for (auto& child : c->children()) drawAsChildIn(*child, target, m, ct);

@@ -156,12 +156,15 @@ void GameWindow::handle(const SDL_Event& e, rt::Runtime& runtime) {
         case SDL_WINDOWEVENT_RESTORED:
           minimized_ = false;
           if (focused_ || !opt_.pauseOnFocusLoss) setActive(runtime, true);
-          draw(runtime);
+          if (!drawFrame(runtime)) present();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
+          drawFrame(runtime);
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
-          draw(runtime);
+          // Uncovered: the frame is shown again (a new size draws it anew).
+          if (!drawFrame(runtime)) present();
           break;
         default:
           break;
@@ -240,9 +243,33 @@ void GameWindow::draw(rt::Runtime& runtime) {
     }
   }
   SDL_UpdateTexture(texture_, nullptr, frame_->pixels().data(), w * 4);
+  bitmapsSeen_ = rt::BitmapData::generation();
+  rasterizerSeen_ = &rt::textRasterizer();
+  present();
+}
+
+bool GameWindow::drawFrame(rt::Runtime& runtime) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // A frame like the one before is neither composed nor uploaded nor presented.
+  bool changed = !texture_ || w != texW_ || h != texH_ || runtime.stage().drawChanged() ||
+                 rt::BitmapData::generation() != bitmapsSeen_ || &rt::textRasterizer() != rasterizerSeen_;
+  if (!changed) return false;
+  draw(runtime);
+  return true;
+}
+
+void GameWindow::present() {
+  if (!texture_) return;
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+std::string GameWindow::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
+  return info.name;
 }
 
 void GameWindow::pushClick(double x, double y, bool down) {
@@ -297,7 +324,7 @@ int GameWindow::run(rt::Runtime& runtime) {
     std::int64_t waitUs = runtime.pump();
     if (runtime.frameNumber() != shown) {
       shown = runtime.frameNumber();
-      draw(runtime);
+      drawFrame(runtime);
       afterFrame(runtime, shown);
       continue;
     }

@@ -8,6 +8,7 @@
 #include "runtime/bitmap_data.h"
 #include "runtime/renderer.h"
 #include "runtime/runtime.h"
+#include "runtime/text_rasterizer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -55,6 +56,13 @@ class GameWindow {
   // Wakes the loop from another thread (a reply came in).
   void wake();
 
+  // One frame of the present path: composes, uploads and presents the stage when anything
+  // drawn changed since the last frame (or the window's size did); a clean frame costs
+  // nothing. Returns whether a frame was drawn.
+  bool drawFrame(rt::Runtime& runtime);
+  // SDL's name of the renderer in use ("software", "opengl", ...).
+  std::string rendererName() const;
+
   // The last frame drawn (what the screenshot writes).
   const rt::BitmapData* lastFrame() const { return frame_.get(); }
 
@@ -62,6 +70,7 @@ class GameWindow {
   explicit GameWindow(const WindowOptions& options) : opt_(options) {}
   void handle(const SDL_Event& e, rt::Runtime& runtime);
   void draw(rt::Runtime& runtime);
+  void present();
   void pointer(rt::Runtime& runtime, int kind, double wx, double wy);
   void setActive(rt::Runtime& runtime, bool active);
   void afterFrame(rt::Runtime& runtime, std::uint64_t frame);
@@ -78,6 +87,8 @@ class GameWindow {
   StageFit fit_;
   std::unique_ptr<rt::Renderer> compositor_;
   std::unique_ptr<rt::BitmapData> frame_;
+  std::uint64_t bitmapsSeen_ = 0;                   // bitmap pixel changes already drawn
+  const rt::TextRasterizer* rasterizerSeen_ = nullptr;  // the font the frame was drawn with
   bool running_ = true;
   bool active_ = true;
   bool minimized_ = false;
