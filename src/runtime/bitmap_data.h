@@ -13,7 +13,7 @@ class BitmapData {
   int height() const { return height_; }
   std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
   void setPixel(int x, int y, std::uint32_t rgba) {
-    ++generation_;
+    touch();
     pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = rgba;
   }
   void fill(std::uint32_t rgba);
@@ -21,9 +21,11 @@ class BitmapData {
   const std::vector<std::uint32_t>& pixels() const { return pixels_; }
   // Writable pixels: counted as a change of this bitmap's pixels.
   std::vector<std::uint32_t>& pixels() {
-    ++generation_;
+    touch();
     return pixels_;
   }
+  // True when every pixel is opaque (worked out again only after the pixels changed).
+  bool opaque() const;
 
   // Counts changes of any bitmap's pixels in this process: a frame showing bitmaps is drawn
   // again when it moved (a bitmap does not know who shows it).
@@ -32,7 +34,14 @@ class BitmapData {
  private:
   int width_;
   int height_;
+  void touch() {
+    ++generation_;
+    ++version_;
+  }
   std::vector<std::uint32_t> pixels_;
+  std::uint64_t version_ = 0;
+  mutable std::uint64_t opaqueAt_ = ~std::uint64_t(0);  // version the answer was worked out at
+  mutable bool opaque_ = false;
   static inline std::uint64_t generation_ = 0;
 };
 

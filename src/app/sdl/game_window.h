@@ -22,6 +22,7 @@ struct WindowOptions {
   bool landscape = false;
   bool pauseOnFocusLoss = true;
   std::string title = "zanpo";
+  std::string renderer;  // SDL renderer driver; empty = chosen (see GameWindow::open)
   // Test and tool hooks.
   std::string screenshot;
   int screenshotFrame = -1;
@@ -63,13 +64,15 @@ class GameWindow {
   // SDL's name of the renderer in use ("software", "opengl", ...).
   std::string rendererName() const;
 
-  // The last frame drawn (what the screenshot writes).
-  const rt::BitmapData* lastFrame() const { return frame_.get(); }
+  // The frame as the window shows it, in straight RGBA (what a screenshot writes).
+  std::unique_ptr<rt::BitmapData> frameImage(rt::Runtime& runtime);
 
  private:
   explicit GameWindow(const WindowOptions& options) : opt_(options) {}
   void handle(const SDL_Event& e, rt::Runtime& runtime);
   void draw(rt::Runtime& runtime);
+  void compose(rt::Runtime& runtime, const rt::PixelTarget& target);
+  static void fillRows(const rt::PixelTarget& target, int y0, int y1);
   void present();
   void pointer(rt::Runtime& runtime, int kind, double wx, double wy);
   void setActive(rt::Runtime& runtime, bool active);
@@ -86,7 +89,8 @@ class GameWindow {
   int width_ = 0, height_ = 0;
   StageFit fit_;
   std::unique_ptr<rt::Renderer> compositor_;
-  std::unique_ptr<rt::BitmapData> frame_;
+  std::uint32_t format_ = 0;                       // the texture's SDL pixel format
+  rt::PixelLayout layout_ = rt::PixelLayout::Rgba;  // ... as the compositor writes it
   std::uint64_t bitmapsSeen_ = 0;                   // bitmap pixel changes already drawn
   const rt::TextRasterizer* rasterizerSeen_ = nullptr;  // the font the frame was drawn with
   bool running_ = true;

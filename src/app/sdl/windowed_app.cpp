@@ -25,6 +25,7 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   wo.landscape = settings.landscape;
   wo.pauseOnFocusLoss = settings.pauseOnFocusLoss;
   wo.title = "zanpo";
+  wo.renderer = settings.renderer;
   wo.screenshot = options.screenshot;
   wo.screenshotFrame = options.screenshotFrame;
   wo.frames = options.frames;
