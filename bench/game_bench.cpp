@@ -226,14 +226,16 @@ void BM_Compose(benchmark::State& state) {
     return;
   }
   rt::Renderer renderer(&g->runtime->library());
-  rt::BitmapData frame(w, h);
+  std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
+  // As the window composes into its texture: X11's native layout, the visible rows only.
+  rt::PixelTarget target{pixels.data(), w, h, w, rt::PixelLayout::Argb};
   app::StageFit fit = app::fitStage(w, h);
-  renderer.draw(g->runtime->stage(), frame, fit.stageToWindow());  // texts laid out once
+  rt::PixelBox view{0, fit.viewY, w, fit.viewY + fit.viewH};
+  renderer.drawFrame(g->runtime->stage(), target, fit.stageToWindow(), view, 0x000000ff);  // texts laid out once
   double cpu0 = threadCpuMs();
   for (auto _ : state) {
-    frame.fill(0x000000ff);
-    renderer.draw(g->runtime->stage(), frame, fit.stageToWindow());
-    benchmark::DoNotOptimize(frame.pixels().data());
+    renderer.drawFrame(g->runtime->stage(), target, fit.stageToWindow(), view, 0x000000ff);
+    benchmark::DoNotOptimize(pixels.data());
   }
   reportBudget(state, threadCpuMs() - cpu0);
   state.SetLabel(screenName(screen));

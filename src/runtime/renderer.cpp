@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "runtime/bitmap.h"
 #include "runtime/clip.h"
 #include "runtime/container.h"
@@ -161,9 +165,32 @@ void fillBox(const PixelTarget& t, const PixelBox& b, std::uint32_t rgba, bool f
   const std::uint32_t inv = 255 - sa, alphaMask = 0xffu << A;
   const std::uint32_t slo = (c & 0x00ff00ffu) * sa + 0x00800080u;
   const std::uint32_t shi = ((c >> 8) & 0x00ff00ffu) * sa + 0x00800080u;
+#ifdef __SSE2__
+  // Four pixels a step, each channel in a 16-bit lane: d * (255 - a) + s * a + 128, then the
+  // exact division by 255 as (t + (t >> 8)) >> 8.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i inv16 = _mm_set1_epi16(short(inv));
+  const __m128i src16 = _mm_set_epi16(short(((c >> 24) & 0xff) * sa + 128), short(((c >> 16) & 0xff) * sa + 128),
+                                      short(((c >> 8) & 0xff) * sa + 128), short((c & 0xff) * sa + 128),
+                                      short(((c >> 24) & 0xff) * sa + 128), short(((c >> 16) & 0xff) * sa + 128),
+                                      short(((c >> 8) & 0xff) * sa + 128), short((c & 0xff) * sa + 128));
+  const __m128i alpha4 = _mm_set1_epi32(int(alphaMask));
+  auto lanes = [&](__m128i d) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, inv16), src16);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+#endif
   for (int y = b.y0; y < b.y1; ++y) {
     std::uint32_t* row = rowOf(t, y);
-    for (int x = b.x0; x < b.x1; ++x) {
+    int x = b.x0;
+#ifdef __SSE2__
+    for (; x + 4 <= b.x1; x += 4) {
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      __m128i out = _mm_packus_epi16(lanes(_mm_unpacklo_epi8(d, zero)), lanes(_mm_unpackhi_epi8(d, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(out, alpha4));
+    }
+#endif
+    for (; x < b.x1; ++x) {
       std::uint32_t d = row[x];
       std::uint32_t lo = (d & 0x00ff00ffu) * inv + slo;
       std::uint32_t hi = ((d >> 8) & 0x00ff00ffu) * inv + shi;
