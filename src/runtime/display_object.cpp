@@ -51,12 +51,9 @@ void DisplayObject::markDrawChanged() {
 }
 
 Matrix DisplayObject::localMatrix() const {
+  if (rotation_ == 0) return {scaleX_, 0, 0, scaleY_, x_, y_};
   double rad = rotation_ * std::numbers::pi / 180.0;
   double cs = std::cos(rad), sn = std::sin(rad);
-  if (rotation_ == 0) {
-    cs = 1;
-    sn = 0;
-  }
   return {cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x_, y_};
 }
 

@@ -265,10 +265,7 @@ void GameWindow::handle(const SDL_Event& e, rt::Runtime& runtime) {
       return;
     case SDL_KEYDOWN:
       // F11: full screen and back (the stage refits to the new size).
-      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      }
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullScreen();
       return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -393,6 +390,35 @@ std::string GameWindow::rendererName() const {
   return info.name;
 }
 
+void GameWindow::toggleFullScreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  // Without a window manager nobody gives the window its old size back.
+  if (windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+}
+
+void GameWindow::pushKey(const std::string& name) {
+  SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  if (key == SDLK_UNKNOWN) {
+    rt::logMessage("window: no key named " + name);
+    return;
+  }
+  for (bool down : {true, false}) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+  }
+}
+
 void GameWindow::pushClick(double x, double y, bool down) {
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -420,6 +446,8 @@ void GameWindow::afterFrame(rt::Runtime& runtime, std::uint64_t frame) {
     // Given back on the wall clock: while in the background no frames tick.
     focusBackAt_ = SDL_GetTicks64() + std::uint64_t(opt_.focusLossMs);
   }
+  for (auto& k : opt_.keys)
+    if (std::uint64_t(k.frame) == frame) pushKey(k.name);
   for (auto& c : opt_.clicks) {
     if (std::uint64_t(c.frame) == frame) pushClick(c.x, c.y, true);
     if (std::uint64_t(c.frame) + 1 == frame) pushClick(c.x, c.y, false);

@@ -32,6 +32,11 @@ struct WindowOptions {
     int frame;
   };
   std::vector<Click> clicks;
+  struct Key {
+    std::string name;  // SDL key name
+    int frame;
+  };
+  std::vector<Key> keys;
   int focusLossFrame = -1;  // focus taken after this frame...
   int focusLossMs = 0;      // ...and given back this much later
 };
@@ -79,6 +84,8 @@ class GameWindow {
   void afterFrame(rt::Runtime& runtime, std::uint64_t frame);
   void pushClick(double x, double y, bool down);
   void pushFocus(bool gained);
+  void pushKey(const std::string& name);
+  void toggleFullScreen();
   rt::Point windowUnits() const;
 
   WindowOptions opt_;
@@ -87,6 +94,7 @@ class GameWindow {
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
   int width_ = 0, height_ = 0;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen (window units)
   StageFit fit_;
   std::unique_ptr<rt::Renderer> compositor_;
   std::uint32_t format_ = 0;                       // the texture's SDL pixel format

@@ -32,6 +32,7 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   wo.focusLossFrame = options.focusLossFrame;
   wo.focusLossMs = options.focusLossMs;
   for (auto& c : options.clicks) wo.clicks.push_back({c.x, c.y, c.frame});
+  for (auto& k : options.keys) wo.keys.push_back({k.name, k.frame});
   std::unique_ptr<GameWindow> window = GameWindow::open(wo, why);
   if (!window) {
     noDisplay = true;
