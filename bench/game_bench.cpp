@@ -279,10 +279,11 @@ BENCHMARK(BM_Tick)->Apply([](benchmark::internal::Benchmark* b) { screens(b, fal
 
 // The window's whole frame on the title: tick, and compose, upload and present when the frame
 // changed. "idle" lets the title run as it does (most of its frames are like the one before);
-// "full" marks every frame changed, the dearest case.
+// "full" marks every frame changed, the dearest case; "clean" is a frame in which nothing
+// changed (no tick), what the window pays for it.
 void BM_WindowFrame(benchmark::State& state) {
   int w = int(state.range(0)), h = int(state.range(1));
-  bool full = state.range(2) != 0;
+  bool full = state.range(2) == 1, clean = state.range(2) == 2;
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     state.SkipWithError("no DISPLAY (run under Xvfb)");
@@ -306,17 +307,19 @@ void BM_WindowFrame(benchmark::State& state) {
   int drawn = 0;
   double cpu0 = threadCpuMs();
   for (auto _ : state) {
-    g->runtime->advanceFrames(1);
+    if (!clean) g->runtime->advanceFrames(1);
     if (full) g->runtime->stage().markDrawChanged();
     if (window->drawFrame(*g->runtime)) ++drawn;
   }
   reportBudget(state, threadCpuMs() - cpu0);
   state.counters["drawn_pct"] = 100.0 * drawn / double(std::max<std::int64_t>(1, state.iterations()));
-  state.SetLabel(std::string(full ? "full" : "idle") + " " + window->rendererName());
+  state.SetLabel(std::string(full ? "full" : clean ? "clean" : "idle") + " " + window->rendererName());
 }
 BENCHMARK(BM_WindowFrame)
+    ->Args({640, 1120, 2})
     ->Args({640, 1120, 0})
     ->Args({640, 1120, 1})
+    ->Args({1080, 1920, 2})
     ->Args({1080, 1920, 0})
     ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMillisecond)

@@ -9,6 +9,11 @@ namespace rt {
 class BitmapData {
  public:
   BitmapData(int width, int height, std::uint32_t fill = 0x00000000);
+  BitmapData(const BitmapData&) = default;
+  BitmapData(BitmapData&&) = default;
+  // Replacing the pixels of a bitmap that may be shown counts as a change of its pixels.
+  BitmapData& operator=(const BitmapData& o) { return assign(BitmapData(o)); }
+  BitmapData& operator=(BitmapData&& o) { return assign(std::move(o)); }
   int width() const { return width_; }
   int height() const { return height_; }
   std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
@@ -34,6 +39,13 @@ class BitmapData {
  private:
   int width_;
   int height_;
+  BitmapData& assign(BitmapData&& o) {
+    width_ = o.width_;
+    height_ = o.height_;
+    pixels_ = std::move(o.pixels_);
+    touch();
+    return *this;
+  }
   void touch() {
     ++generation_;
     ++version_;

@@ -204,3 +204,16 @@ TEST(DrawChange, AChangeUnderAHiddenObjectIsDrawnWhenItIsShownAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawChange, ReplacingABitmapsPixelsCountsAsAChange) {
+  rt::BitmapData shown(4, 4, 0xff0000ff);
+  auto seen = rt::BitmapData::generation();
+  shown = rt::BitmapData(0, 0);
+  EXPECT_NE(rt::BitmapData::generation(), seen);
+  EXPECT_EQ(shown.width(), 0);
+  EXPECT_FALSE(shown.opaque()) << "no pixels: nothing it could cover";
+}
+
+}  // namespace
