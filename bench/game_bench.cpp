@@ -84,7 +84,8 @@ class Game {
     runtime = std::make_unique<rt::Runtime>();
     runtime->trace().setRecording(true);  // the replay's "expect trace" lines read it
     runtime->library().setPngLoader(&app::loadPng);
-    runtime->library().loadDirectory((fs::path(ZANPO_ASSET_DIR) / "library").string());
+    // As the program reads it: a stage's own art when the stage is entered.
+    runtime->library().loadDirectoryDeferring((fs::path(ZANPO_ASSET_DIR) / "library").string(), "stage_");
     auto files = std::make_shared<rt::DirectoryFileSystem>(ZANPO_ASSET_DIR, dir_.string());
     files->setFreeSpaceOverride(std::int64_t(1) << 32);
     runtime->setFiles(files);

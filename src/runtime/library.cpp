@@ -111,7 +111,6 @@ std::vector<std::string> Library::loadDirectory(const std::string& dir) { return
 std::vector<std::string> Library::loadDirectoryDeferring(const std::string& dir, const std::string& deferPrefix) {
   std::vector<std::string> errors;
   baseDir_ = dir;
-  deferred_.clear();
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     errors.push_back(dir + ": the asset library folder is missing");
