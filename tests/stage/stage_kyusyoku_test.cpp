@@ -197,6 +197,7 @@ TEST_P(KyusyokuClear, BallIntoTheNetBringsTheKidInWhoEatsTheTomato) {
 
   waitStep(K::STEP_YOKYA_KYOSITU_IN, 100);
   EXPECT_TRUE(clip(entry).isPlaying());
+  EXPECT_FALSE(clip("_yokyaDashMC").visible()) << "he runs in at the door, not also in the window";
   EXPECT_EQ(since("play", "SE_KYOSITU_DOOR_OPEN"), doorOpen ? 0 : 1);
   waitStep(K::STEP_YOKYA_TOMATO_EAT, 100);
   EXPECT_FALSE(clip(entry).visible());
@@ -261,6 +262,7 @@ TEST_F(KyusyokuPlay, TheBallDroppedOnTheHeroEndsBad2) {
   EXPECT_TRUE(clip("_shSoccerBallOnakaMC").isPlaying());
   EXPECT_EQ(game.traceCount("play.request field=footerCheckFlg value=2"), 1);
   ASSERT_GT(game.framesUntil([&] { return !clip("_obonNormalMC").visible(); }, 200), 0) << "the tray goes as he gets up";
+  EXPECT_FALSE(clip("_tomatoHitAreaMC").visible()) << "no tap outline where the tomato was";
 
   waitStep(K::STEP_BALL_ONAKA_DELAY, 200);
   EXPECT_TRUE(clip("_onakaIppaiEndMC").visible());
