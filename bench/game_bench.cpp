@@ -2,6 +2,7 @@
 // screen the player rests on, the window's whole frame through the real present path, cold
 // start against an empty start, the save store's flush against bare SQLite, headless replay.
 // How to run and read it: docs/perf.md.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -290,6 +291,10 @@ void BM_WindowFrame(benchmark::State& state) {
     state.SkipWithError("no DISPLAY (run under Xvfb)");
     return;
   }
+  // Video stays initialised across the cases: an Xvfb whose last client leaves resets, and a
+  // window opened during the reset would find no display.
+  static bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  (void)videoHeld;
   app::WindowOptions wo;
   wo.width = w;
   wo.height = h;
