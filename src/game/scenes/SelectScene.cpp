@@ -67,16 +67,7 @@ void SelectScene::buildArt() {
     rt::logMessage("SelectScene: the library has no symbol " + SYMBOL);
     return;
   }
-  // The layout's parts become the scene's own children.
-  auto art = lib.create(SYMBOL);
-  if (!art) return;
-  std::vector<rt::DisplayObjectPtr> parts = art->children();
-  for (auto& p : parts) addChild(p);
-}
-
-void SelectScene::trace(const std::string& event,
-                        std::initializer_list<std::pair<std::string, std::string>> fields) {
-  if (main) main->runtime().trace().event(event, fields);
+  adoptLayout(SYMBOL);
 }
 
 std::shared_ptr<PageMC> SelectScene::page(int p) const {
@@ -92,12 +83,7 @@ std::string SelectScene::chosenTag() const {
 
 void SelectScene::listen() {
   if (!main || !main->buttonManager) return;
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto to = [self](void (SelectScene::*fn)(const rt::PointerEvent&)) {
-    return [self, fn](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) (static_cast<SelectScene*>(s.get())->*fn)(e);
-    };
-  };
+  auto to = [this](void (SelectScene::*fn)(const rt::PointerEvent&)) { return MyClick::handler(this, fn); };
   ButtonManager& bm = *main->buttonManager;
   const std::pair<rt::Clip*, void (SelectScene::*)(const rt::PointerEvent&)> buttons[] = {
       {leftBtn.get(), &SelectScene::onLeft},       {rightBtn.get(), &SelectScene::onRight},
@@ -136,12 +122,7 @@ void SelectScene::_start() {
 
   STAGE_MAX = main->_tables ? main->_tables->getStageNum() : 0;
   PAGE_MAX = (STAGE_MAX + ONE_PAGE_MAX - 1) / ONE_PAGE_MAX;
-  if (footerMC) {
-    std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-    footerMC->setPageDot(PAGE_MAX, [self](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) static_cast<SelectScene*>(s.get())->onPageDot(e);
-    });
-  }
+  if (footerMC) footerMC->setPageDot(PAGE_MAX, MyClick::handler(this, &SelectScene::onPageDot));
 
   PAGE_ARR.assign(std::size_t(PAGE_MAX) + 1, nullptr);
   for (int p = 1; p <= PAGE_MAX; ++p) {
@@ -474,14 +455,10 @@ void SelectScene::toggleSound() {
 
 // ---------------------------------------------------------------- leaving
 
-void SelectScene::dropTouches() {
-  if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-}
-
 void SelectScene::_remove() {
   removePlayLoop();
   dropTouches();
-  if (main && main->adManager) main->adManager->_adStopAll();
+  stopAds();
   if (gameMoveFlg == 1 && isOwnMusicTag(chosenTag()) && main && main->soundMaster) main->soundMaster->stopFadeBGM(500);
   Tutility::_stopAllMovieClips(this);
 }
@@ -530,20 +507,4 @@ void SelectScene::_delete() {
   leftBtn.reset();
   rightBtn.reset();
   removeChildren();
-}
-
-void SelectScene::_taiki() {
-  removePlayLoop();
-  if (main && main->adManager) main->adManager->_adStopAll();
-  if (main && main->soundMaster) main->soundMaster->stopBGM();
-}
-
-void SelectScene::_fukki() { addPlayLoop(); }
-
-void SelectScene::_chudan() { removePlayLoop(); }
-
-void SelectScene::_active() {
-  // Held by id: removing first keeps a single handler.
-  removePlayLoop();
-  addPlayLoop();
 }

@@ -64,16 +64,7 @@ void StickerScene::buildArt() {
     rt::logMessage("StickerScene: the library has no symbol " + SYMBOL);
     return;
   }
-  // The layout's parts become the scene's own children.
-  auto art = lib.create(SYMBOL);
-  if (!art) return;
-  std::vector<rt::DisplayObjectPtr> parts = art->children();
-  for (auto& p : parts) addChild(p);
-}
-
-void StickerScene::trace(const std::string& event,
-                         std::initializer_list<std::pair<std::string, std::string>> fields) {
-  if (main) main->runtime().trace().event(event, fields);
+  adoptLayout(SYMBOL);
 }
 
 std::shared_ptr<StickerListMC> StickerScene::page(int p) const {
@@ -83,12 +74,7 @@ std::shared_ptr<StickerListMC> StickerScene::page(int p) const {
 
 void StickerScene::listen() {
   if (!main || !main->buttonManager) return;
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto to = [self](void (StickerScene::*fn)(const rt::PointerEvent&)) {
-    return [self, fn](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) (static_cast<StickerScene*>(s.get())->*fn)(e);
-    };
-  };
+  auto to = [this](void (StickerScene::*fn)(const rt::PointerEvent&)) { return MyClick::handler(this, fn); };
   ButtonManager& bm = *main->buttonManager;
   if (_leftBtn) bm.addEventListenerDownUp(_leftBtn, to(&StickerScene::onLeft), 0.9);
   if (_rightBtn) bm.addEventListenerDownUp(_rightBtn, to(&StickerScene::onRight), 0.9);
@@ -152,12 +138,7 @@ void StickerScene::_start() {
   if (_leftBtn) _leftBtn->setVisible(false);
   if (_rightBtn && listMax <= 1) _rightBtn->setVisible(false);
 
-  if (_footerMC) {
-    std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-    _footerMC->setPageDot(listMax, [self](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) static_cast<StickerScene*>(s.get())->onPageDot(e);
-    });
-  }
+  if (_footerMC) _footerMC->setPageDot(listMax, MyClick::handler(this, &StickerScene::onPageDot));
 
   for (rt::DisplayObjectPtr top : {rt::DisplayObjectPtr(_footerMC), rt::DisplayObjectPtr(_stickerPop),
                                    rt::DisplayObjectPtr(_stickerHintPop), rt::DisplayObjectPtr(_sharePop)})
@@ -315,14 +296,10 @@ void StickerScene::play_loop() {
 
 // ---------------------------------------------------------------- leaving
 
-void StickerScene::dropTouches() {
-  if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-}
-
 void StickerScene::_remove() {
   removePlayLoop();
   dropTouches();
-  if (main && main->adManager) main->adManager->_adStopAll();
+  stopAds();
   Tutility::_stopAllMovieClips(this);
 }
 
@@ -354,21 +331,7 @@ void StickerScene::_delete() {
   removeChildren();
 }
 
-void StickerScene::_taiki() {
-  removePlayLoop();
-  if (main && main->adManager) main->adManager->_adStopAll();
-  if (main && main->soundMaster) main->soundMaster->stopBGM();
-}
-
 void StickerScene::_fukki() {
   // Held by id: removing first keeps a single handler.
-  removePlayLoop();
-  addPlayLoop();
-}
-
-void StickerScene::_chudan() { removePlayLoop(); }
-
-void StickerScene::_active() {
-  removePlayLoop();
-  addPlayLoop();
+  restartPlayLoop();
 }

@@ -45,10 +45,7 @@ class StickerScene : public IFScene {
   void play_loop() override;
   void _remove() override;
   void _delete() override;
-  void _taiki() override;
   void _fukki() override;
-  void _chudan() override;
-  void _active() override;
 
   void onLeft(const rt::PointerEvent&) { pageMoveFlg = MOVE_LEFT; }
   void onRight(const rt::PointerEvent&) { pageMoveFlg = MOVE_RIGHT; }
@@ -76,8 +73,6 @@ class StickerScene : public IFScene {
   void listen();
   void startSlide(int incoming, int outgoing, double startX);
   void showArrows();
-  void dropTouches();
-  void trace(const std::string& event, std::initializer_list<std::pair<std::string, std::string>> fields);
 
   Main* main = nullptr;
   std::shared_ptr<rt::Clip> _backBtn;
