@@ -765,19 +765,9 @@ void GameScene::serveButton(int code) {
 void GameScene::changeSound() {
   SoundMaster* sm = main->soundMaster.get();
   if (sm) sm->playSE("SE_BUTTON");
-  if (main->getSoundNg() == 1) {
-    main->setSoundNg(0);
-    if (sm) {
-      sm->volOnBGM();
-      sm->volOnSE();
-    }
-  } else {
-    main->setSoundNg(1);
-    if (sm) {
-      sm->volOffBGM();
-      sm->volOffSE();
-    }
-  }
+  const int ng = main->getSoundNg() == 1 ? 0 : 1;
+  main->setSoundNg(ng);
+  if (sm) sm->setMuted(ng == 1);
   soundButtonFrame();
   trace("play.sound", {{"soundNg", std::to_string(main->getSoundNg())}});
 }

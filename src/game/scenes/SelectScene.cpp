@@ -22,7 +22,6 @@
 #include "game/system/SceneController.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "runtime/log.h"
 
 namespace {
 
@@ -63,10 +62,6 @@ void SelectScene::buildArt() {
   rt::Library& lib = main->runtime().library();
   PageMC::registerClasses(lib);
   FooterMC::registerClasses(lib);
-  if (!lib.hasSymbol(SYMBOL)) {
-    rt::logMessage("SelectScene: the library has no symbol " + SYMBOL);
-    return;
-  }
   adoptLayout(SYMBOL);
 }
 
@@ -435,22 +430,10 @@ void SelectScene::settled(int flg) {
 }
 
 void SelectScene::toggleSound() {
-  SoundMaster* sm = main->soundMaster.get();
-  if (main->getSoundNg() == 1) {
-    main->setSoundNg(0);
-    if (sm) {
-      sm->volOnBGM();
-      sm->volOnSE();
-    }
-    if (soundBtn) soundBtn->gotoAndStop(1);
-  } else {
-    main->setSoundNg(1);
-    if (sm) {
-      sm->volOffBGM();
-      sm->volOffSE();
-    }
-    if (soundBtn) soundBtn->gotoAndStop(2);
-  }
+  const int ng = main->getSoundNg() == 1 ? 0 : 1;
+  main->setSoundNg(ng);
+  if (main->soundMaster) main->soundMaster->setMuted(ng == 1);
+  if (soundBtn) soundBtn->gotoAndStop(ng == 1 ? 2 : 1);
 }
 
 // ---------------------------------------------------------------- leaving
