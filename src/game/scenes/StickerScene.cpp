@@ -45,7 +45,7 @@ std::string StickerScene::percentText(int owned, int total) {
   return s + "%";
 }
 
-StickerScene::StickerScene() : main(Main::getInstance()) {
+StickerScene::StickerScene() : main(Main::getInstance()), defaultPageX(StickerListMC::REST_X) {
   setName(CLASS_NAME);
   if (!main) return;
   buildArt();
@@ -60,10 +60,6 @@ void StickerScene::buildArt() {
   StickerHintPop::registerClasses(lib);
   StickerPop::registerClasses(lib);
   lib.registerClass<SharePop>(SharePop::SYMBOL);
-  if (!lib.hasSymbol(SYMBOL)) {
-    rt::logMessage("StickerScene: the library has no symbol " + SYMBOL);
-    return;
-  }
   adoptLayout(SYMBOL);
 }
 
@@ -177,7 +173,7 @@ void StickerScene::startSlide(int incoming, int outgoing, double startX) {
   if (_footerMC) _footerMC->dotAnimStart(incoming);
   if (in) {
     in->setVisible(true);
-    in->setPosition(startX, PAGE_Y);
+    in->setPosition(startX, StickerListMC::REST_Y);
   }
   const double outX = out ? out->x() : defaultPageX;
   moveSpeedX = (startX - outX) / (double(main->fps) / 2.0);
@@ -228,7 +224,7 @@ void StickerScene::play_loop() {
         Tutility::toEnabled(in, true);
       }
       if (out) {
-        out->setX(PARK_X);
+        out->setX(StickerListMC::PARK_X);
         out->setVisible(false);
         Tutility::toEnabled(out, true);
       }

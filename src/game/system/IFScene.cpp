@@ -7,6 +7,7 @@
 #include "game/system/AdManager.h"
 #include "game/system/MyClickManager.h"
 #include "runtime/library.h"
+#include "runtime/log.h"
 
 void IFScene::addPlayLoop() {
   if (loopId_ != 0) return;
@@ -35,7 +36,12 @@ void IFScene::_taiki() {
 void IFScene::adoptLayout(const std::string& symbol) {
   Main* main = Main::getInstance();
   if (!main) return;
-  auto art = main->runtime().library().create(symbol);
+  rt::Library& lib = main->runtime().library();
+  if (!lib.hasSymbol(symbol)) {
+    rt::logMessage(className() + ": the library has no symbol " + symbol);
+    return;
+  }
+  auto art = lib.create(symbol);
   if (!art) return;
   std::vector<rt::DisplayObjectPtr> parts = art->children();
   for (auto& p : parts) addChild(p);

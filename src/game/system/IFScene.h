@@ -62,7 +62,8 @@ class IFScene : public rt::Clip {
     removePlayLoop();
     addPlayLoop();
   }
-  // The layout of the library symbol is made and its parts become the scene's own children.
+  // The layout of the library symbol is made and its parts become the scene's own children
+  // (logged and left empty when the library has no such symbol).
   void adoptLayout(const std::string& symbol);
   // The touch listeners the scene holds go.
   void dropTouches();
