@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "desktop/CurlHttpClient.h"
 #include "desktop/html_web_view.h"
@@ -160,7 +161,11 @@ TEST_F(AdLoopbackTest, APageThatNeverAnswersIsGivenUpAndTheGameGoesOn) {
   Ad& ad = footer();
   ad._start();
   auto waitRequests = [&](int n) {
-    for (int i = 0; i < 1000 && requestsTo(kFooter) < n; ++i) client->waitForReply(std::chrono::milliseconds(10));
+    // Counted at the server, so a reply waiting to be delivered (the client's own time-out
+    // of the held load) must not cut the wait short: real time bounds it.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (requestsTo(kFooter) < n && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return requestsTo(kFooter) >= n;
   };
   ASSERT_TRUE(waitRequests(1));
