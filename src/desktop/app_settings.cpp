@@ -76,7 +76,8 @@ bool parseSettings(const std::string& jsonText, AppSettings& out, std::string& e
     else ok = r.integer(v, "width", s.windowWidth, 0, 16384, "window.") &&
               r.integer(v, "height", s.windowHeight, 0, 16384, "window.") &&
               r.text(v, "orientation", orientation, "window.") &&
-              r.flag(v, "pauseOnFocusLoss", s.pauseOnFocusLoss, "window.");
+              r.flag(v, "pauseOnFocusLoss", s.pauseOnFocusLoss, "window.") &&
+              r.text(v, "renderer", s.renderer, "window.");
     if (ok && orientation != "portrait" && orientation != "landscape")
       ok = r.fail("window.orientation", "\"portrait\" or \"landscape\"");
     s.landscape = orientation == "landscape";

@@ -17,7 +17,8 @@ namespace desktop {
 DesktopServices installDesktopServices(rt::Runtime& runtime, const AppSettings& settings) {
   DesktopServices out;
   std::string libraryDir = (std::filesystem::path(settings.assetsDir) / "library").string();
-  auto errors = runtime.library().loadDirectory(libraryDir);
+  // A stage's own art is read when the stage is first entered, not at start-up.
+  auto errors = runtime.library().loadDirectoryDeferring(libraryDir, "stage_");
   out.libraryErrors = int(errors.size());
   // A broken asset file must not stop the game: say what is wrong and play with the rest.
   constexpr std::size_t kShown = 20;

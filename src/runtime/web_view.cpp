@@ -58,7 +58,7 @@ std::vector<std::shared_ptr<WebView>> WebViewHost::views() const {
   return out;
 }
 
-void WebViewHost::draw(BitmapData& target, const Matrix& screenToTarget) const {
+void WebViewHost::draw(const PixelTarget& target, const Matrix& screenToTarget) const {
   for (auto& v : views()) {
     if (!v->visible()) continue;
     const BitmapData* page = v->image();

@@ -8,6 +8,7 @@
 
 #include "runtime/bitmap_data.h"
 #include "runtime/geometry.h"
+#include "runtime/renderer.h"
 
 namespace rt {
 
@@ -92,7 +93,7 @@ class WebViewHost {
 
   // Draws every shown view with a page over `target`; `screenToTarget` maps screen pixels to
   // target pixels.
-  void draw(BitmapData& target, const Matrix& screenToTarget) const;
+  void draw(const PixelTarget& target, const Matrix& screenToTarget) const;
   // The pointer at a point in screen pixels. True when a shown view lies there: the view takes
   // it and the game does not see it. A press taken by a view keeps its move and release.
   bool pointer(WebView::Pointer kind, double x, double y);

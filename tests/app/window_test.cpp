@@ -264,6 +264,51 @@ TEST_F(WindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
   EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
 }
 
+TEST_F(WindowTest, ADisplayThatCannotBeOpenedCountsAsNoDisplay) {
+  // SDL falls back to its off-screen driver when the display named is not there; a window
+  // nobody sees would run for ever.
+  ProcessRun r = run({ZANPO_APP_PATH, "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--frames", "5",
+                      "--storage", (dir / "storage").string()},
+                     {{"DISPLAY", ":9731"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("no display available"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
+  // Asked for by name, the off-screen driver is used: a window, no such message.
+  fs::path shot = dir / "offscreen.png";
+  r = run({ZANPO_APP_PATH, "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--frames", "5",
+           "--window", "320x560", "--screenshot", shot.string(), "--storage", (dir / "storage").string()},
+          {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("no display available"), std::string::npos) << r.err;
+  Picture pic;
+  ASSERT_TRUE(loadPicture(shot, pic)) << r.err;
+  EXPECT_EQ(pic.w, 320);
+}
+
+TEST_F(WindowTest, FullScreenAndBackRestoresTheWindowsSizeWithoutAWindowManager) {
+  SKIP_WITHOUT_XVFB();
+  fs::path full = dir / "full.png", back = dir / "back.png";
+  ProcessRun r = runInWindow({"--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--window",
+                              "360x630", "--frames", "30", "--key", "F11@5", "--screenshot", full.string(),
+                              "--screenshot-frame", "15"});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture pic;
+  ASSERT_TRUE(loadPicture(full, pic)) << r.err;
+  EXPECT_EQ(pic.w, 1280) << "full screen fills the screen";
+  EXPECT_EQ(pic.h, 1400);
+  r = runInWindow({"--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--window", "360x630",
+                   "--frames", "40", "--key", "F11@5", "--key", "F11@15", "--screenshot", back.string(),
+                   "--screenshot-frame", "30"});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(loadPicture(back, pic)) << r.err;
+  EXPECT_EQ(pic.w, 360) << "back from full screen at the old size";
+  EXPECT_EQ(pic.h, 630);
+}
+
 TEST_F(WindowTest, HeadlessScreenshotsAreDrawnLikeTheWindow) {
   fs::path shot = dir / "headless.png";
   ProcessRun r = run({ZANPO_APP_PATH, "--headless", "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC",

@@ -26,12 +26,14 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   wo.landscape = settings.landscape;
   wo.pauseOnFocusLoss = settings.pauseOnFocusLoss;
   wo.title = "zanpo";
+  wo.renderer = settings.renderer;
   wo.screenshot = options.screenshot;
   wo.screenshotFrame = options.screenshotFrame;
   wo.frames = options.frames;
   wo.focusLossFrame = options.focusLossFrame;
   wo.focusLossMs = options.focusLossMs;
   for (auto& c : options.clicks) wo.clicks.push_back({c.x, c.y, c.frame});
+  for (auto& k : options.keys) wo.keys.push_back({k.name, k.frame});
   std::unique_ptr<GameWindow> window = GameWindow::open(wo, why);
   if (!window) {
     noDisplay = true;
