@@ -81,6 +81,7 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frames", "ten"}, {"--frames"},          {"--window", "480"},    {"--window", "10x10"},
       {"--click", "1,2"},  {"--click", "a,b@3"},  {"--screenshot-frame", "-1"}, {"--what"}, {"--focus-loss", "5"},
+      {"--click", "nan,inf@5"}, {"--click", "1e300,2@5"}, {"--click", "1,-inf@5"}, {"--frames", "99999999999"},
   };
   for (auto& args : bad) {
     desktop::CommandLine c;
@@ -88,6 +89,23 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
     EXPECT_FALSE(parse(args, c, err)) << args[0];
     EXPECT_FALSE(err.empty());
   }
+}
+
+TEST(CommandLine, AValueThatIsAnOptionOrEmptyIsRefused) {
+  for (const char* opt : {"--storage", "--assets", "--settings", "--script", "--trace-file", "--screenshot", "--show"}) {
+    SCOPED_TRACE(opt);
+    desktop::CommandLine c;
+    std::string err;
+    EXPECT_FALSE(parse({opt, "--headless"}, c, err));
+    EXPECT_EQ(err, std::string(opt) + " needs a value, not the option --headless");
+    EXPECT_FALSE(parse({"--headless", opt, ""}, c, err));
+    EXPECT_EQ(err, std::string(opt) + " needs a value, not an empty text");
+  }
+  // A folder whose name merely contains dashes is fine.
+  desktop::CommandLine c;
+  std::string err;
+  ASSERT_TRUE(parse({"--storage", "./--odd-name", "--assets", "a--b"}, c, err)) << err;
+  EXPECT_EQ(c.storageDir, "./--odd-name");
 }
 
 TEST(Settings, ReadsTheFrontEndKeysAndLeavesTheRest) {
