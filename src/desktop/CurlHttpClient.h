@@ -59,9 +59,11 @@ class CurlHttpClient : public rt::HttpClient, public std::enable_shared_from_thi
   std::size_t deliver();
   // Requests sent whose callbacks have not run yet (and were not cancelled).
   std::size_t outstanding() const { return callbacks_.size(); }
+  std::size_t inFlight() const override { return outstanding(); }
   // Blocks until at least one reply waits for `deliver`, or the time is up. For the headless
   // driver and tests, which run on a manual clock and must wait for the real network.
   bool waitForReply(std::chrono::milliseconds limit);
+  bool waitForReply(int limitMs) override { return waitForReply(std::chrono::milliseconds(limitMs)); }
   // Called on the worker thread when a reply is queued (the window front end wakes its loop).
   void setWakeup(std::function<void()> wake);
 

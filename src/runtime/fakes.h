@@ -68,6 +68,9 @@ class FakeHttpClient : public HttpClient {
   };
   RequestId send(const HttpRequest& request, std::function<void(const HttpResponse&)> done) override;
   void cancel(RequestId id) override;
+  std::size_t inFlight() const override { return pending_.size() + ready_.size(); }
+  // Nothing here comes by itself: a reply waits only when a test has answered.
+  bool waitForReply(int) override { return !ready_.empty(); }
 
   const std::vector<HttpRequest>& sent() const { return sent_; }
   std::deque<Pending>& pending() { return pending_; }

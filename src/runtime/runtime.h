@@ -66,6 +66,8 @@ class Runtime {
 
   // Something that delivers queued events (HTTP replies, sound ends) between frames.
   void addEventSource(std::function<void()> deliver) { eventSources_.push_back(std::move(deliver)); }
+  // Delivers the queued events now, without moving the clock or ticking.
+  void runEvents() { deliverEvents(); }
 
   // --- frames. A frame rate of 0 stops ticks; timers and events still run.
   double frameRate() const { return frameRate_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -74,6 +75,11 @@ class HttpClient {
   virtual RequestId send(const HttpRequest& request, std::function<void(const HttpResponse&)> done) = 0;
   // Drops a request: its callback is never called.
   virtual void cancel(RequestId id) = 0;
+  // Requests sent whose callback has not run yet (and that were not cancelled).
+  virtual std::size_t inFlight() const { return 0; }
+  // Blocks until a reply waits to be delivered or `limitMs` of real time has passed; true when
+  // one waits. For drivers on a manual clock, which must wait for the real network.
+  virtual bool waitForReply(int limitMs) { return false; }
 };
 
 class UrlOpener {

@@ -5,6 +5,7 @@
 
 #include "app/headless/ScriptRunner.h"
 #include "runtime/clip.h"
+#include "runtime/fakes.h"
 #include "support/fixture.h"
 
 namespace {
@@ -63,6 +64,48 @@ TEST_F(ScriptTest, BadLinesAreErrorsNotCrashes) {
     err.str("");
     EXPECT_EQ(run(bad), 1) << bad;
     EXPECT_FALSE(err.str().empty()) << bad;
+  }
+}
+
+TEST_F(ScriptTest, TraceCountsAndAbsences) {
+  f.rt().trace().event("fixture.ping");
+  f.rt().trace().event("fixture.ping");
+  struct Case {
+    const char* line;
+    int rc;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"expect count fixture.ping 2", 0, ""},
+           Case{"expect count fixture.ping 1", 1, "play.txt:1: expect count: wanted 1 trace line(s) containing \"fixture.ping\", got 2\n"},
+           Case{"expect count fixture.pong 0", 0, ""},
+           Case{"expect no-trace fixture.pong", 0, ""},
+           Case{"expect no-trace fixture.ping", 1, "play.txt:1: expect no-trace: 2 trace line(s) contain \"fixture.ping\"\n"},
+           Case{"expect count fixture.ping", 1, "play.txt:1: expect count TEXT N\n"},
+           Case{"expect count fixture.ping -1", 1, "play.txt:1: expect count TEXT N\n"},
+       }) {
+    err.str("");
+    EXPECT_EQ(run(c.line), c.rc) << c.line;
+    EXPECT_EQ(err.str(), c.message) << c.line;
+  }
+}
+
+TEST_F(ScriptTest, WaitHttpDeliversAnsweredRepliesAndNeverMovesTheClock) {
+  auto& http = *f.rt().fakeHttp();
+  std::string got;
+  http.send({}, [&](const rt::HttpResponse& r) { got = r.body; });
+  http.send({}, [&](const rt::HttpResponse&) { FAIL() << "never answered"; });
+  http.respond(rt::HttpResponse{200, "first", ""});
+  auto before = f.rt().clock().nowMicros();
+  // One reply waits; the other request is never answered by a fake, so the wait ends at once.
+  EXPECT_EQ(run("wait http 60000"), 0) << err.str();
+  EXPECT_EQ(got, "first");
+  EXPECT_EQ(http.inFlight(), 1u);
+  EXPECT_EQ(f.rt().clock().nowMicros(), before);
+  for (const char* bad : {"wait", "wait net", "wait http -1", "wait http x", "wait http 600001", "wait http 1 2"}) {
+    err.str("");
+    EXPECT_EQ(run(bad), 1) << bad;
+    EXPECT_NE(err.str().find("wait http [MS]"), std::string::npos) << bad << ": " << err.str();
   }
 }
 

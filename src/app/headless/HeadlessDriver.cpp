@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessDriver.h"
 
+#include <chrono>
 #include <functional>
 #include <sstream>
 
@@ -33,6 +34,19 @@ HeadlessDriver::HeadlessDriver(rt::Runtime& runtime) : rt_(runtime) {}
 
 void HeadlessDriver::frames(int n) { rt_.advanceFrames(n); }
 void HeadlessDriver::advanceMs(double ms) { rt_.advanceMs(ms); }
+
+std::size_t HeadlessDriver::waitHttp(int limitMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+  rt_.runEvents();
+  while (rt_.http().inFlight() > 0) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    if (!rt_.http().waitForReply(int(left))) break;  // time is up, or nothing can come
+    rt_.runEvents();
+  }
+  return rt_.http().inFlight();
+}
 
 void HeadlessDriver::press(double x, double y) {
   rt_.trace().event("input.press", {{"x", fmt(x)}, {"y", fmt(y)}});

@@ -20,6 +20,11 @@ class HeadlessDriver {
 
   void frames(int n);
   void advanceMs(double ms);
+  // Waits in real time, delivering replies as they come (which may send new requests), until no
+  // HTTP request is in flight or `limitMs` has passed. The game's clock stands still meanwhile,
+  // so a reply that comes in time is taken before any of the game's time-outs can fire.
+  // Returns the number of requests still in flight.
+  std::size_t waitHttp(int limitMs);
 
   void press(double x, double y);
   void move(double x, double y);

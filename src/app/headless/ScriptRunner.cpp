@@ -42,6 +42,8 @@ std::vector<std::string> words(const std::string& line) {
 constexpr double kMaxCoordinate = 100000;
 constexpr int kMaxFrames = 86400;
 constexpr double kMaxMs = 3600000;
+// The longest real-time wait a script may ask for the network.
+constexpr int kMaxWaitMs = 600000;
 
 // A finite number (never "nan", "inf" or 1e400).
 bool number(const std::string& s, double& v) {
@@ -132,6 +134,16 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
     d_.advanceMs(x);
     return true;
   }
+  if (cmd == "wait") {
+    // wait http [MS]: real time for the network, the game's clock standing still.
+    int limit = 5000;
+    if (w.size() < 2 || w.size() > 3 || w[1] != "http" || (w.size() == 3 && !integer(w[2], limit, 0, kMaxWaitMs))) {
+      error = "wait http [MS] (MS a whole number up to " + std::to_string(kMaxWaitMs) + ")";
+      return false;
+    }
+    d_.waitHttp(limit);
+    return true;
+  }
   if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tapat") {
     if (!need(3)) return false;
     if (!coordinate(w[1], x) || !coordinate(w[2], y)) {
@@ -190,12 +202,36 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
       return false;
     }
     const std::string& what = w[1];
-    if (what == "trace") {
-      std::string wanted;
-      for (std::size_t i = 2; i < w.size(); ++i) wanted += (i > 2 ? " " : "") + w[i];
+    auto joined = [&](std::size_t from, std::size_t to) {
+      std::string s;
+      for (std::size_t i = from; i < to; ++i) s += (i > from ? " " : "") + w[i];
+      return s;
+    };
+    auto countLines = [&](const std::string& wanted) {
+      long n = 0;
       for (auto& l : d_.runtime().trace().lines())
-        if (l.find(wanted) != std::string::npos) return true;
-      error = "expect trace: no trace line contains \"" + wanted + "\"";
+        if (l.find(wanted) != std::string::npos) ++n;
+      return n;
+    };
+    if (what == "trace" || what == "no-trace") {
+      std::string wanted = joined(2, w.size());
+      long n = countLines(wanted);
+      if ((n > 0) == (what == "trace")) return true;
+      error = what == "trace" ? "expect trace: no trace line contains \"" + wanted + "\""
+                              : "expect no-trace: " + std::to_string(n) + " trace line(s) contain \"" + wanted + "\"";
+      return false;
+    }
+    if (what == "count") {
+      // expect count TEXT N: exactly N trace lines contain TEXT.
+      int wantedCount;
+      if (w.size() < 4 || !integer(w.back(), wantedCount, 0, 1000000000)) {
+        error = "expect count TEXT N";
+        return false;
+      }
+      std::string wanted = joined(2, w.size() - 1);
+      long n = countLines(wanted);
+      if (n == wantedCount) return true;
+      error = "expect count: wanted " + std::to_string(wantedCount) + " trace line(s) containing \"" + wanted + "\", got " + std::to_string(n);
       return false;
     }
     auto obj = d_.find(w[2]);
