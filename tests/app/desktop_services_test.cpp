@@ -167,6 +167,40 @@ TEST(Settings, StorageFollowsXdgDataHome) {
   if (oldXdg) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
 }
 
+TEST(Settings, AStorageFolderIsMadeOrRefusedByName) {
+  TempDir t;
+  std::ofstream(t.path / "file") << "x";
+  struct Case {
+    std::string dir;
+    bool ok;
+    std::string message;
+  };
+  const Case cases[] = {
+      {(t.path / "new" / "deeper").string(), true, ""},
+      {t.path.string(), true, ""},
+      {"", false, "the storage folder is not set (an empty text)"},
+      {(t.path / "file").string(), false, "the storage folder " + (t.path / "file").string() + " is not a folder"},
+      {(t.path / "file" / "sub").string(), false, "cannot make the storage folder " + (t.path / "file" / "sub").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    std::string err;
+    EXPECT_EQ(desktop::prepareStorageFolder(c.dir, err), c.ok);
+    EXPECT_EQ(err.substr(0, c.message.size()), c.message);
+    if (c.ok) {
+      EXPECT_TRUE(fs::is_directory(c.dir));
+    }
+  }
+  // Free space that cannot be told is said so, not taken for none.
+  std::vector<std::string> logged;
+  rt::setLogSink([&](const std::string& line) { logged.push_back(line); });
+  rt::DirectoryFileSystem files(t.path.string(), (t.path / "file" / "sub").string());
+  EXPECT_EQ(files.freeSpace(rt::FileRoot::Storage), -1);
+  rt::setLogSink(nullptr);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("cannot tell the free space of " + (t.path / "file" / "sub").string()), std::string::npos);
+}
+
 TEST(UrlOpener, OnlyWebAddressesAreHandedOn) {
   struct Case {
     const char* url;
