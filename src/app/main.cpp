@@ -14,6 +14,7 @@
 #include "app/sdl/windowed_app.h"
 #include "desktop/app_settings.h"
 #include "desktop/command_line.h"
+#include "desktop/desktop_extensions.h"
 #include "desktop/desktop_services.h"
 #include "game/main/Main.h"
 #include "runtime/log.h"
@@ -39,6 +40,7 @@ constexpr const char* kDemoScript =
 
 struct Launch {
   std::string show;
+  std::string analyticsLog;
   bool bare = false;
   GameSettings game;
 };
@@ -56,6 +58,12 @@ void launchGame(rt::Runtime& runtime, const Launch& launch) {
     // Shares are kept as files beside the save (there is no system share sheet here).
     MyShare::platformSheet =
         std::make_shared<app::FileShareSheet>(runtime, runtime.files().nativePath(rt::FileRoot::Storage, "shares"));
+    // The phone SDKs as the desktop provides them (stand-in videos from the portal, ...).
+    desktop::DesktopExtensions::Options ext;
+    if (!game.domain.empty()) ext.videoBase = game.scheme + "://" + game.domain;
+    if (!launch.analyticsLog.empty())
+      ext.analyticsLog = runtime.files().nativePath(rt::FileRoot::Storage, launch.analyticsLog);
+    desktop::DesktopExtensions::install(runtime, ext);
     startGame(runtime, game);
   }
   const std::string& show = launch.show;
@@ -153,6 +161,7 @@ int main(int argc, char** argv) {
   Launch launch;
   launch.show = opt.show;
   launch.bare = opt.bare;
+  launch.analyticsLog = settings.analyticsLog;
   {
     // The game's own settings: the shipped defaults, then the player's file over them.
     std::vector<std::string> files;

@@ -85,6 +85,11 @@ bool parseSettings(const std::string& jsonText, AppSettings& out, std::string& e
   bool ok = r.text(doc, "assetsDir", s.assetsDir, "") && r.text(doc, "storageDir", s.storageDir, "") &&
             r.text(doc, "fontPath", s.fontPath, "");
   ok = ok && r.flag(doc, "verifyTls", s.verifyTls, "");
+  ok = ok && r.text(doc, "analyticsLog", s.analyticsLog, "");
+  // A plain file name inside the storage folder.
+  if (ok && (s.analyticsLog.find('/') != std::string::npos || s.analyticsLog.find('\\') != std::string::npos ||
+             s.analyticsLog == "." || s.analyticsLog == ".."))
+    ok = r.fail("analyticsLog", "a file name (no folders)");
   if (ok && doc.contains("window")) {
     const json& v = doc["window"];
     std::string orientation = s.landscape ? "landscape" : "portrait";

@@ -31,6 +31,10 @@ struct AppSettings {
   rt::DeviceFacts device;
   bool screenSizeSet = false;
 
+  // A file in the storage folder that the analytics and attribution SDKs write their events
+  // to, one JSON line each; empty (the default): those SDKs are not there.
+  std::string analyticsLog;
+
   // HTTP: verify https peers (switching it off is for local test servers only).
   bool verifyTls = true;
 };

@@ -78,6 +78,23 @@ std::vector<std::string> AssetNeeds::check(const Library& lib, const std::vector
         auto st = lib.timeline(sym);
         if (!st || st->frameOfLabel(label) == 0) errors.push_back(who + sym + " needs label " + label);
       }
+      for (auto& lead : n.leads) {
+        bool foundLabel = true, foundLast = true;
+        std::string labelSym = lead.path.empty() ? n.symbol : symbolAt(lib, n.symbol, lead.path, foundLabel);
+        std::string lastSym = symbolAt(lib, n.symbol, lead.lastOf, foundLast);
+        auto lt = foundLabel ? lib.timeline(labelSym) : nullptr;
+        auto et = foundLast ? lib.timeline(lastSym) : nullptr;
+        int at = lt ? lt->frameOfLabel(lead.label) : 0;
+        if (!lt || !et || at == 0) {
+          errors.push_back(who + n.symbol + " needs label " + lead.label + " at " + lead.path + " and a clip at " +
+                           lead.lastOf);
+          continue;
+        }
+        if (et->frames - at < lead.frames)
+          errors.push_back(who + lead.label + " of " + labelSym + " stands at frame " + std::to_string(at) + ", " +
+                           std::to_string(et->frames - at) + " frames before the last frame of " + lastSym +
+                           "; it needs " + std::to_string(lead.frames));
+      }
     }
     for (auto& b : n.bitmaps)
       if (!lib.hasBitmap(b)) errors.push_back(who + "needs bitmap " + b);

@@ -10,6 +10,17 @@ class Library;
 // asset check (tools/assetcheck, run by ./test) proves that every symbol, instance path,
 // label, frame, bitmap and sound the code waits for exists: no step can wait for ever on a
 // name the art lacks.
+// A label that must come early enough: after the frame carrying `label` (at `path`, "" for
+// the need's symbol), the clip at `lastOf`, started in the same tick, still runs at least
+// `frames` frames before reaching its last frame (time for something the label starts, such
+// as a slide of the view, to end first).
+struct AssetLead {
+  std::string path;
+  std::string label;
+  std::string lastOf;
+  int frames = 0;
+};
+
 struct AssetNeed {
   std::string symbol;               // a clip symbol that must exist (may be empty)
   std::vector<std::string> paths;   // instance paths inside it (dotted)
@@ -18,6 +29,7 @@ struct AssetNeed {
   std::vector<std::string> bitmaps; // library bitmaps
   std::vector<std::string> sounds;  // library sounds
   std::string owner;                // who needs it (for the report)
+  std::vector<AssetLead> leads;     // labels that must come early enough (paths inside symbol)
 };
 
 // Registers needs at static initialisation: `static rt::AssetNeeds needs{{...}};`

@@ -117,4 +117,48 @@ void FakeHttpClient::deliver() {
     if (fn) fn(r);
 }
 
+
+nlohmann::json FakeExtensionContext::call(const std::string& function, const nlohmann::json& args) {
+  calls.push_back({function, args});
+  if (disposed) throw ExtensionError("context disposed");
+  if (failing.count(function)) throw ExtensionError(function + " failed");
+  auto it = answers.find(function);
+  return it == answers.end() ? nlohmann::json() : it->second;
+}
+
+void FakeExtensionContext::status(const std::string& code, const std::string& level) {
+  if (auto h = onStatus) h(code, level);
+}
+
+std::vector<std::string> FakeExtensionContext::functions() const {
+  std::vector<std::string> out;
+  for (auto& c : calls) out.push_back(c.function);
+  return out;
+}
+
+int FakeExtensionContext::count(const std::string& function) const {
+  int n = 0;
+  for (auto& c : calls) n += c.function == function;
+  return n;
+}
+
+std::shared_ptr<ExtensionContext> FakeNativeExtensions::createContext(const std::string& id) {
+  if (refused.count(id)) throw ExtensionError("cannot create " + id);
+  auto it = makers.find(id);
+  return it == makers.end() ? nullptr : it->second();
+}
+
+void FakeNativeExtensions::provide(const std::string& id) {
+  makers[id] = [this, id] {
+    auto c = std::make_shared<FakeExtensionContext>();
+    made[id].push_back(c);
+    return c;
+  };
+}
+
+FakeExtensionContext* FakeNativeExtensions::latest(const std::string& id) const {
+  auto it = made.find(id);
+  return it == made.end() || it->second.empty() ? nullptr : it->second.back().get();
+}
+
 }  // namespace rt

@@ -2,10 +2,12 @@
 // Recording fakes of the platform services, for tests and for the headless mode.
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/clock.h"
+#include "runtime/native_extension.h"
 #include "runtime/services.h"
 
 namespace rt {
@@ -114,6 +116,46 @@ class MemoryObjectStore : public ObjectStore {
 
  private:
   std::map<std::string, nlohmann::json> objects_;
+};
+
+
+// A native extension as a test plays it: every call is recorded; answers and failures are
+// set per function; the test sends the SDK's status events when it wants them to arrive.
+class FakeExtensionContext : public ExtensionContext {
+ public:
+  struct Call {
+    std::string function;
+    nlohmann::json args;
+  };
+  nlohmann::json call(const std::string& function, const nlohmann::json& args) override;
+  using ExtensionContext::call;
+  void dispose() override { disposed = true; }
+  // Sends a status event now (as the platform does between frames).
+  void status(const std::string& code, const std::string& level = "");
+  // The names of the functions called, in order.
+  std::vector<std::string> functions() const;
+  int count(const std::string& function) const;
+
+  std::vector<Call> calls;
+  std::map<std::string, nlohmann::json> answers;  // function -> answer (null when not set)
+  std::set<std::string> failing;                  // functions that throw
+  bool disposed = false;
+};
+
+// Extensions by id: a test registers a maker per id; every other id is not supported.
+class FakeNativeExtensions : public NativeExtensions {
+ public:
+  using Maker = std::function<std::shared_ptr<ExtensionContext>()>;
+  bool isSupported(const std::string& id) const override { return makers.count(id) > 0; }
+  std::shared_ptr<ExtensionContext> createContext(const std::string& id) override;
+  // Registers `id` with fresh FakeExtensionContexts; each one made is kept in `made[id]`.
+  void provide(const std::string& id);
+  // The newest context made for `id` (nullptr when none).
+  FakeExtensionContext* latest(const std::string& id) const;
+
+  std::map<std::string, Maker> makers;
+  std::map<std::string, std::vector<std::shared_ptr<FakeExtensionContext>>> made;
+  std::set<std::string> refused;  // ids whose creation throws
 };
 
 }  // namespace rt

@@ -19,6 +19,7 @@ Runtime::Runtime(std::shared_ptr<Clock> clock)
   urls_ = std::make_shared<RecordingUrlOpener>();
   clipboard_ = std::make_shared<MemoryClipboard>();
   objects_ = std::make_shared<MemoryObjectStore>();
+  extensions_ = std::make_shared<FakeNativeExtensions>();
   trace_.setFrameSource([this] { return frames_.frameNumber(); });
   frameOriginUs_ = clock_->nowMicros();
 }
@@ -43,6 +44,7 @@ void Runtime::setSound(std::shared_ptr<SoundPlayback> s) {
 
 FakeSoundPlayback* Runtime::fakeSound() { return dynamic_cast<FakeSoundPlayback*>(sound_.get()); }
 FakeHttpClient* Runtime::fakeHttp() { return dynamic_cast<FakeHttpClient*>(http_.get()); }
+FakeNativeExtensions* Runtime::fakeExtensions() { return dynamic_cast<FakeNativeExtensions*>(extensions_.get()); }
 RecordingUrlOpener* Runtime::fakeUrls() { return dynamic_cast<RecordingUrlOpener*>(urls_.get()); }
 
 void Runtime::setFrameRate(double fps) {

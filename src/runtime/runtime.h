@@ -6,6 +6,7 @@
 #include "runtime/clock.h"
 #include "runtime/frame_loop.h"
 #include "runtime/library.h"
+#include "runtime/native_extension.h"
 #include "runtime/pointer_input.h"
 #include "runtime/services.h"
 #include "runtime/stage.h"
@@ -16,6 +17,7 @@ namespace rt {
 
 class FakeSoundPlayback;
 class FakeHttpClient;
+class FakeNativeExtensions;
 class RecordingUrlOpener;
 
 // Everything the game gets from the platform, on one thread: the display root, the clock,
@@ -48,17 +50,20 @@ class Runtime {
   UrlOpener& urls() { return *urls_; }
   Clipboard& clipboard() { return *clipboard_; }
   ObjectStore& objects() { return *objects_; }
+  NativeExtensions& extensions() { return *extensions_; }
   void setSound(std::shared_ptr<SoundPlayback> s);
   void setFiles(std::shared_ptr<FileSystem> f) { files_ = std::move(f); }
   void setHttp(std::shared_ptr<HttpClient> h) { http_ = std::move(h); }
   void setUrls(std::shared_ptr<UrlOpener> u) { urls_ = std::move(u); }
   void setClipboard(std::shared_ptr<Clipboard> c) { clipboard_ = std::move(c); }
   void setObjects(std::shared_ptr<ObjectStore> o) { objects_ = std::move(o); }
+  void setExtensions(std::shared_ptr<NativeExtensions> e) { extensions_ = std::move(e); }
   bool hasFiles() const { return bool(files_); }
   // The fakes, when they are in use (nullptr after a real service was set).
   FakeSoundPlayback* fakeSound();
   FakeHttpClient* fakeHttp();
   RecordingUrlOpener* fakeUrls();
+  FakeNativeExtensions* fakeExtensions();
 
   // Sound completion is reported here by the playback service; the handler the game sets
   // with onSoundComplete runs on the frame thread.
@@ -75,6 +80,15 @@ class Runtime {
   std::uint64_t frameNumber() const { return frames_.frameNumber(); }
   // Runs one tick now.
   void tick();
+
+  // Something drawn by code changed while no frame ticks (an overlay over a suspended game):
+  // the window draws once more. Taken (and cleared) by the front end.
+  void requestRedraw() { redraw_ = true; }
+  bool takeRedrawRequest() {
+    bool r = redraw_;
+    redraw_ = false;
+    return r;
+  }
 
   // Real time: runs due timers and events, and the frame when its time has come.
   // Returns the microseconds until the next thing is due (for the app to wait).
@@ -106,10 +120,12 @@ class Runtime {
   std::shared_ptr<UrlOpener> urls_;
   std::shared_ptr<Clipboard> clipboard_;
   std::shared_ptr<ObjectStore> objects_;
+  std::shared_ptr<NativeExtensions> extensions_;
   std::function<void(int)> soundComplete_;
   std::vector<std::function<void()>> eventSources_;
 
   double frameRate_ = 24;
+  bool redraw_ = false;
   std::int64_t frameOriginUs_ = 0;
   std::int64_t framesSinceOrigin_ = 0;
 };

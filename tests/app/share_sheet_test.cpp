@@ -34,8 +34,10 @@ TEST(FileShareSheetTest, WritesTextAndPictureAndClosesOnTheNextTurn) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width(), 795);
   EXPECT_EQ(back->pixel(10, 10), 0x336699ffu);
+  EXPECT_EQ(sheet.savedPlace(), (dir / "share-1.png").string()) << "the game names the picture";
   ASSERT_TRUE(sheet.open("second", nullptr, ""));
   EXPECT_TRUE(fs::exists(dir / "share-2.txt"));
+  EXPECT_EQ(sheet.savedPlace(), (dir / "share-2.txt").string());
   EXPECT_FALSE(fs::exists(dir / "share-2.png"));
   fs::remove_all(dir);
 }

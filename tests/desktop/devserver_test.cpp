@@ -86,13 +86,36 @@ TEST(DevServerServer, AnswersThePagesTheGameFetchesBesideTheTransfer) {
     return server.handle(r);
   };
   EXPECT_EQ(get("/api_v1/ad_ng_list.php").body, "127.0.0.1\r\nlocalhost\r\n");
-  EXPECT_EQ(get("/api_v1/get_max.php").body, "&chd=0");
   EXPECT_EQ(get("/install/zanpo_install.php").status, 200);
   auto ad = get("/ad/zanpo/zanpo_fotter.php");
   EXPECT_NE(ad.body.find("<title>ローカル広告</title>"), std::string::npos);
   EXPECT_EQ(ad.contentType, "text/html; charset=utf-8");
   EXPECT_EQ(get("/ad/zanpo/zanpo_600_500.php").status, 200);
   EXPECT_EQ(get("/nothing.php").status, 404);
+}
+
+TEST(DevServerServer, AnswersTheOutsideServices) {
+  devserver::PortalServer server;
+  devserver::addServiceEndpoints(server);
+  auto get = [&](const std::string& path, devserver::Fields query = {}) {
+    devserver::Request r;
+    r.method = "GET";
+    r.path = path;
+    r.query = std::move(query);
+    return server.handle(r);
+  };
+  std::string units = get("/api_v1/get_max.php").body;
+  for (const char* name : {"max_re_ios=", "max_in_ios=", "max_re_and=", "max_in_and="})
+    EXPECT_NE(units.find(name), std::string::npos) << name;
+  for (const char* unit : {devserver::kRewardUnit, devserver::kInterUnit, devserver::kRewardUnitIos, devserver::kInterUnitIos}) {
+    auto v = get("/api_v1/max_video.php", {{"unit", unit}});
+    EXPECT_EQ(v.status, 200) << unit;
+    EXPECT_NE(v.body.find("\"seconds\""), std::string::npos);
+  }
+  EXPECT_EQ(get("/api_v1/max_video.php", {{"unit", "0123abcd"}}).status, 404);
+  EXPECT_EQ(get("/firebase/get_firebase_stat.php").body, "1");
+  EXPECT_EQ(get("/tenjin/get_tenjin_stat.php").body, "1");
+  EXPECT_EQ(get("/APN/regist.php").status, 200);
 }
 
 TEST(DevServerForm, DecodingIsForgivingAndBase64IsStrict) {

@@ -33,6 +33,12 @@ TEST_F(Switch, AsksTheSwitchOnceWithTheAppNumber) {
   EXPECT_EQ(http().sent()[0].url, "https://analytics.test/firebase/get_firebase_stat.php?app_id=167");
 }
 
+TEST_F(Switch, TheSwitchUsesTheConfiguredSchemeAsEveryServerRequest) {
+  g.main->portalScheme = "http";
+  make();
+  EXPECT_EQ(http().sent().back().url, "http://analytics.test/firebase/get_firebase_stat.php?app_id=167");
+}
+
 TEST_F(Switch, PhonesNameTheirSystem) {
   make("Apple iOS");
   EXPECT_EQ(http().sent().back().url, "https://analytics.test/firebase/get_firebase_stat.php?app_id=167&os=ios");

@@ -206,7 +206,7 @@ TEST_F(SoundFixture, StopsAndResumeWithNothingToDo) {
 
 // --- the effect cache
 
-TEST_F(SoundFixture, EleventhEffectEvictsTheOldestEvenALoopingOne) {
+TEST_F(SoundFixture, EleventhEffectEvictsTheOldestButNeverASoundingLoop) {
   const std::vector<std::string> names{"SE_TAKIBI", "SE_CAMERA",   "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_CHAR_TAP",
                                        "SE_PON",    "SE_BUTTON",   "SE_START_BTN", "SE_STAGE_IN",   "SE_EIKO"};
   for (auto& n : names) {
@@ -222,20 +222,61 @@ TEST_F(SoundFixture, EleventhEffectEvictsTheOldestEvenALoopingOne) {
   EXPECT_TRUE(fake->isPlaying(fire));
   runtime.advanceMs(10);
 
+  // The crackling fire is the oldest, but it sounds on: the oldest other effect goes.
   master().playSE("SE_ZAWAZAWA");
-  EXPECT_FALSE(fake->isPlaying(fire)) << "the looping fire was the oldest";
-  EXPECT_FALSE(se("SE_TAKIBI").sound);
+  EXPECT_TRUE(fake->isPlaying(fire)) << "the looping fire sounds on";
+  EXPECT_TRUE(se("SE_TAKIBI").sound);
+  EXPECT_EQ(se("SE_ITEM_GET").soundChannel, 0);
   auto now = cacheNames();
   EXPECT_EQ(now.size(), 10u);
-  EXPECT_EQ(std::count(now.begin(), now.end(), "SE_TAKIBI"), 0);
+  EXPECT_EQ(std::count(now.begin(), now.end(), "SE_TAKIBI"), 1);
+  EXPECT_EQ(std::count(now.begin(), now.end(), "SE_ITEM_GET"), 0);
   EXPECT_EQ(now.back(), "SE_ZAWAZAWA");
-  EXPECT_TRUE(traced("sound.se.evict name=SE_TAKIBI"));
+  EXPECT_TRUE(traced("sound.se.evict name=SE_ITEM_GET"));
+  EXPECT_FALSE(traced("sound.se.evict name=SE_TAKIBI"));
 
-  // Next oldest is SE_ITEM_GET (SE_CAMERA was renewed).
+  // Next oldest is SE_STAGE_KAIHO (SE_CAMERA was renewed); the fire still stays.
   master().playSE("SE_TOMERU");
   now = cacheNames();
-  EXPECT_EQ(std::count(now.begin(), now.end(), "SE_ITEM_GET"), 0);
+  EXPECT_EQ(std::count(now.begin(), now.end(), "SE_STAGE_KAIHO"), 0);
   EXPECT_EQ(std::count(now.begin(), now.end(), "SE_CAMERA"), 1);
+  EXPECT_TRUE(fake->isPlaying(fire));
+}
+
+TEST_F(SoundFixture, AStoppedLoopIsEvictedLikeAnyOtherEffect) {
+  master().playSE("SE_TAKIBI");
+  runtime.advanceMs(10);
+  master().stopSE("SE_TAKIBI");
+  EXPECT_TRUE(cacheNames().empty()) << "a stop releases it";
+  // Played again, then finished: loaded but silent, so it is the oldest to go.
+  master().playSE("SE_TAKIBI");
+  se("SE_TAKIBI").loops = 1;
+  fake->finish(se("SE_TAKIBI").soundChannel);
+  se("SE_TAKIBI").loops = 30000;
+  ASSERT_EQ(se("SE_TAKIBI").soundChannel, 0);
+  runtime.advanceMs(10);
+  const char* others[] = {"SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_CHAR_TAP", "SE_PON",
+                          "SE_BUTTON", "SE_START_BTN", "SE_STAGE_IN",   "SE_EIKO"};
+  for (auto* n : others) {
+    master().playSE(n);
+    runtime.advanceMs(10);
+  }
+  ASSERT_EQ(cacheNames().size(), 10u);
+  master().playSE("SE_ZAWAZAWA");
+  EXPECT_TRUE(traced("sound.se.evict name=SE_TAKIBI"));
+  EXPECT_FALSE(se("SE_TAKIBI").sound);
+}
+
+TEST_F(SoundFixture, OnlySoundingLoopsHeldTheCacheTakesOneMore) {
+  // Ten loops at once is more than any scene plays; none of them is cut for an eleventh.
+  for (auto& s : sm().seList()) s->loops = 30000;
+  const char* names[] = {"SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_CHAR_TAP", "SE_PON",
+                         "SE_BUTTON", "SE_START_BTN", "SE_STAGE_IN",   "SE_EIKO",     "SE_HATI"};
+  for (auto* n : names) master().playSE(n);
+  master().playSE("SE_EAT");
+  EXPECT_EQ(cacheNames().size(), 11u);
+  EXPECT_EQ(fake->playingChannels().size(), 11u);
+  EXPECT_FALSE(traced("sound.se.evict"));
 }
 
 TEST_F(SoundFixture, EqualPlayTimesEvictTheFirstCached) {

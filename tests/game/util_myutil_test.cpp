@@ -9,6 +9,7 @@
 #include "game/main/Main.h"
 #include "runtime/container.h"
 #include "runtime/fakes.h"
+#include "runtime/log.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -116,17 +117,34 @@ TEST_F(MyUtilWithMain, GlobalPointThroughScaledParents) {
 
 TEST_F(MyUtilWithMain, LinksGoThroughTheUrlOpener) {
   main->domain = "portal.example";
-  MyUtil::webOpen("https://example.org/x");
-  MyUtil::_review();
-  MyUtil::_line_friend();
+  MyUtil::webOpen(runtime.urls(), "https://example.org/x");
+  MyUtil::_review(runtime.urls(), main->portal());
+  MyUtil::_line_friend(runtime.urls(), main->portal());
   ASSERT_NE(runtime.fakeUrls(), nullptr);
   EXPECT_EQ(runtime.fakeUrls()->opened,
             (std::vector<std::string>{"https://example.org/x", "https://portal.example/api_v1/review.php?app_id=167",
                                       "https://portal.example/pm-friend?167-banner"}));
   // The scheme is the portal's setting, like its host.
   main->portalScheme = "http";
-  MyUtil::_review();
+  MyUtil::_review(runtime.urls(), main->portal());
   EXPECT_EQ(runtime.fakeUrls()->opened.back(), "http://portal.example/api_v1/review.php?app_id=167");
+}
+
+// Without a portal host (the shipped settings) the portal's pages are not opened: no
+// "https:///..." reaches the browser, one log line says why.
+TEST_F(MyUtilWithMain, NoPortalHostOpensNothing) {
+  main->domain = "";
+  std::vector<std::string> logged;
+  rt::setLogSink([&](const std::string& line) { logged.push_back(line); });
+  MyUtil::_review(runtime.urls(), main->portal());
+  MyUtil::_line_friend(runtime.urls(), main->portal());
+  MyUtil::openPortalPage(runtime.urls(), main->portal(), "/pm-app", "the series page");
+  rt::setLogSink(nullptr);
+  ASSERT_NE(runtime.fakeUrls(), nullptr);
+  EXPECT_TRUE(runtime.fakeUrls()->opened.empty());
+  ASSERT_EQ(logged.size(), 3u);
+  EXPECT_NE(logged[0].find("the review page"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[2].find("the series page"), std::string::npos) << logged[2];
 }
 
 class ThrowingOpener : public rt::UrlOpener {
@@ -136,7 +154,7 @@ class ThrowingOpener : public rt::UrlOpener {
 
 TEST_F(MyUtilWithMain, FailingOpenerIsIgnored) {
   runtime.setUrls(std::make_shared<ThrowingOpener>());
-  EXPECT_NO_THROW(MyUtil::webOpen("http://x"));
+  EXPECT_NO_THROW(MyUtil::webOpen(runtime.urls(), "http://x"));
 }
 
 }  // namespace

@@ -24,8 +24,10 @@ class FakeSheet : public ShareSheet {
     images.push_back(image);
     return true;
   }
+  std::string savedPlace() const override { return place; }
   std::vector<std::string> texts;
   std::vector<rt::BitmapDataPtr> images;
+  std::string place;
 };
 
 struct ShareGame {
@@ -44,7 +46,16 @@ struct ShareGame {
     EXPECT_TRUE(g.driver().tap(path, 1, err)) << err;
     g.frames(after);
   }
-  std::string tail() const { return "\nアプリ→http://" + g.main->domain + "/pm-zanpo\n#ザンポトベル"; }
+  // The shipped settings name no portal host: the texts carry no link line.
+  std::string tail() const { return "\n#ザンポトベル"; }
+  // Stage n entered and the menu's share dialog opened.
+  GameScene& openMenuShare(int n) {
+    GameScene& s = *g.enter(n, 1);
+    g.frames(30);
+    tap("_headerMC._menuBtn", 14);
+    tap("MenuPop._dialogMC._shareBtn", 14);
+    return s;
+  }
   PlayGame g;
   std::shared_ptr<FakeSheet> sheet = std::make_shared<FakeSheet>();
 };
@@ -67,23 +78,26 @@ ResultPop& toResultButtons(PlayGame& g, int n, const std::string& tag, std::vect
 TEST(ShareTexts, StageEndingAndStickerAreExact) {
   PlayGame g;
   g.start();
-  std::string tail = "\nアプリ→http://" + g.main->domain + "/pm-zanpo\n#ザンポトベル";
-  EXPECT_EQ(SharePop::stageText(3), "第3話 - みっつの部屋" + tail);
-  EXPECT_EQ(SharePop::resultText(1, "BAD1"), "第1話 - テストの教室 ザンポ" + tail);
-  EXPECT_EQ(SharePop::resultText(30, "CLEAR1"), "第30話 - さいごの部屋 クリア" + tail);
-  EXPECT_EQ(SharePop::resultText(1, "BAD"), "第1話 - テストの教室 ザンポ" + tail);
-  EXPECT_EQ(SharePop::stickerText(2), "No.002 - 光るシール" + tail);
-  EXPECT_EQ(CameraPop::shareText(12), "第12話 - テスト12" + tail);
-  EXPECT_NE(SharePop::stageText(3).back(), '\n') << "no line feed at the end";
+  // With a portal host the texts link to the app's page; without one (the shipped settings)
+  // the link line is left out instead of carrying "http:///pm-zanpo".
+  for (const char* host : {"portal.example", ""}) {
+    SCOPED_TRACE(host);
+    g.main->domain = host;
+    std::string tail = std::string(host[0] ? "\nアプリ→http://portal.example/pm-zanpo" : "") + "\n#ザンポトベル";
+    EXPECT_EQ(SharePop::stageText(3), "第3話 - みっつの部屋" + tail);
+    EXPECT_EQ(SharePop::resultText(1, "BAD1"), "第1話 - テストの教室 ザンポ" + tail);
+    EXPECT_EQ(SharePop::resultText(30, "CLEAR1"), "第30話 - さいごの部屋 クリア" + tail);
+    EXPECT_EQ(SharePop::resultText(1, "BAD"), "第1話 - テストの教室 ザンポ" + tail);
+    EXPECT_EQ(SharePop::stickerText(2), "No.002 - 光るシール" + tail);
+    EXPECT_EQ(CameraPop::shareText(12), "第12話 - テスト12" + tail);
+    EXPECT_NE(SharePop::stageText(3).back(), '\n') << "no line feed at the end";
+    EXPECT_EQ(SharePop::stageText(3).find("http:///"), std::string::npos);
+  }
 }
 
 TEST(ShareDialog, TheMenusShareDrawsTheCardAndHandsItToTheSheet) {
   ShareGame sg;
-  PlayGame& g = sg.g;
-  GameScene& s = *g.enter(3, 1);
-  g.frames(30);
-  sg.tap("_headerMC._menuBtn", 14);
-  sg.tap("MenuPop._dialogMC._shareBtn", 14);
+  GameScene& s = sg.openMenuShare(3);
   ASSERT_TRUE(s.share());
   SharePop& p = *s.share();
   EXPECT_EQ(p.shareStr, SharePop::stageText(3));
@@ -269,4 +283,52 @@ TEST(ShareDialog, AStickerAfterAStageShowsOnlyTheCardAndARarityOneHasNoGlow) {
     EXPECT_EQ(std::dynamic_pointer_cast<rt::Clip>(p.stickerCard(inSet)->findPath("_sitaziMC"))->currentFrame(), 1);
     EXPECT_EQ(p.stickerCard(inSet)->find<rt::TextField>("_noTxt")->text(), "No.001");
   }
+}
+
+// A sticker's card is drawn in the middle of the picture (the set's stage frame and texts are
+// hidden for it), not at the right with the left half empty.
+TEST(ShareDialog, AStickersCardIsDrawnCentred) {
+  ShareGame sg;
+  GameScene& s = sg.openMenuShare(1);
+  SharePop& p = *s.share();
+  p._open();
+  p.setSticker(1);
+  rt::Rect b = p.stickerCard(true)->boundsIn(p.satueiSet().get());
+  EXPECT_NEAR(b.x + b.width / 2, 0, 2) << "the card's middle is the set's middle";
+  auto card = p.makeShareCard();
+  auto background = card->pixel(20, 20);
+  int left = 0, right = 0;
+  for (int y = 0; y < card->height(); y += 4)
+    for (int x = 0; x < card->width(); x += 4)
+      if (card->pixel(x, y) != background) ++(x < card->width() / 2 ? left : right);
+  EXPECT_GT(left, 0);
+  EXPECT_NEAR(double(left) / double(left + right), 0.5, 0.1) << "drawn alike on both halves";
+}
+
+// On this desktop a share is kept as files: once the sheet closes the game names the place,
+// on top of everything, for a few seconds; a sheet that keeps nothing gets no notice.
+TEST(ShareDialog, TheGameTellsWhereTheShareWasKept) {
+  ShareGame sg;
+  PlayGame& g = sg.g;
+  GameScene& s = *g.enter(2, 1);
+  g.frames(30);
+  sg.tap("_cameraBtn", 14);
+  ASSERT_TRUE(s.camera());
+  sg.tap("CameraPop._dialogMC._shareBtn", 2);
+  sg.closeSheet();
+  EXPECT_EQ(int(g.traced("share.saved_notice").size()), 0) << "nothing was kept";
+  sg.sheet->place = "/home/player/.local/share/zanpo/shares/share-1.png";
+  sg.tap("CameraPop._dialogMC._shareBtn", 2);
+  sg.closeSheet();
+  ASSERT_EQ(int(g.traced("share.saved_notice").size()), 1);
+  std::shared_ptr<rt::DisplayObject> top = g.main->childAt(g.main->numChildren() - 1);
+  ASSERT_TRUE(top);
+  auto text = std::dynamic_pointer_cast<rt::Container>(top)->find<rt::TextField>("_savedTxt");
+  ASSERT_TRUE(text) << "the notice is on top";
+  EXPECT_NE(text->text().find(sg.sheet->place), std::string::npos) << text->text();
+  EXPECT_TRUE(top->visible());
+  EXPECT_FALSE(top->mouseEnabled()) << "it takes no touches";
+  g.runtime->advanceMs(MyShare::SAVED_NOTICE_MS + 100);
+  g.frames(1);
+  EXPECT_EQ(top->parent(), nullptr) << "gone after a few seconds";
 }

@@ -161,3 +161,34 @@ TEST(Tiles, APhotoMidSlideShowsTheTileBeingSlidToAtRest) {
   EXPECT_EQ(photo.pixel(5, 5) & 0xff, 0xffu) << "opaque";
 }
 
+
+// Two slide requests in one tick: the later one alone used to move the view away from the
+// tile the stage goes on playing on. Opposite requests cancel out; two the same way make
+// one slide.
+TEST(Tiles, TwoSlideRequestsInOneTickLeaveTheViewWithTheScene) {
+  struct Case {
+    const char* what;
+    std::function<void(PlayTestStage&)> requests;
+    int tile;
+    double x;
+  } cases[] = {
+      {"right then left, on the last tile", [](PlayTestStage& st) { st.moveTileRight(); st.moveTileLeft(); }, 2, -640},
+      {"left then right", [](PlayTestStage& st) { st.moveTileLeft(); st.moveTileRight(); }, 2, -640},
+      {"left twice", [](PlayTestStage& st) { st.moveTileLeft(); st.moveTileLeft(); }, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayGame g;
+    g.start();
+    GameScene& s = *g.enter(2, 1);
+    g.frames(30);
+    ASSERT_EQ(s.tileNowNo, 2);
+    g.stage().once = c.requests;
+    g.frames(1);
+    for (int i = 0; i < 20 && s.tileMoveFlg; ++i) g.frames(1);
+    EXPECT_EQ(s.tileNowNo, c.tile);
+    EXPECT_EQ(g.stage().tileNowNo, c.tile);
+    EXPECT_DOUBLE_EQ(g.stage().x(), c.x);
+    EXPECT_EQ(g.stage().tileMoveFlg, 0);
+  }
+}

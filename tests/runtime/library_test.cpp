@@ -88,3 +88,54 @@ TEST(AssetNeedsTest, UnmetNeedsAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label that starts something (a slide of the view) must leave it time to end before the
+// clip started with it reaches its last frame.
+TEST(AssetNeedsTest, ALabelTooCloseToTheOtherClipsLastFrameIsNamed) {
+  auto libWith = [](int labelFrame, int lastFrame) {
+    auto lib = std::make_unique<rt::Library>();
+    nlohmann::json doc = {{"symbols",
+                           {{"RootMC",
+                             {{"frames", 1},
+                              {"children",
+                               {{{"symbol", "GlassMC"}, {"name", "_glassMC"}}, {{"symbol", "WaiterMC"}, {"name", "_waiterMC"}}}}}},
+                            {"GlassMC", {{"frames", 60}, {"labels", {{std::to_string(labelFrame), "SLIDE_START"}}}}},
+                            {"WaiterMC", {{"frames", lastFrame}}}}}};
+    EXPECT_TRUE(lib->loadJson(doc, "lead.json").empty());
+    return lib;
+  };
+  struct Case {
+    const char* what;
+    int labelFrame, lastFrame;
+    bool ok;
+  } cases[] = {
+      {"well ahead", 6, 80, true},
+      {"just in time", 20, 33, true},
+      {"one frame short", 21, 33, false},
+      {"after the last frame", 40, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto lib = libWith(c.labelFrame, c.lastFrame);
+    rt::AssetNeed need;
+    need.symbol = "RootMC";
+    need.owner = "TestStage";
+    need.leads = {{.path = "_glassMC", .label = "SLIDE_START", .lastOf = "_waiterMC", .frames = 13}};
+    auto errors = rt::AssetNeeds::check(*lib, {need});
+    EXPECT_EQ(errors.empty(), c.ok) << (errors.empty() ? "" : errors.front());
+    if (!c.ok && !errors.empty()) {
+      EXPECT_NE(errors.front().find("it needs 13"), std::string::npos) << errors.front();
+    }
+  }
+  // A lead naming a label or clip that is not there is an error too.
+  auto lib = libWith(6, 80);
+  rt::AssetNeed need;
+  need.symbol = "RootMC";
+  need.leads = {{.path = "_glassMC", .label = "NOPE", .lastOf = "_waiterMC", .frames = 13},
+                {.path = "_glassMC", .label = "SLIDE_START", .lastOf = "_ghostMC", .frames = 13}};
+  EXPECT_EQ(rt::AssetNeeds::check(*lib, {need}).size(), 2u);
+}
+
+}  // namespace

@@ -482,6 +482,21 @@ TEST_F(SelectTest, NoReviewInVettingModeButTheNoticeOnceWhenAllAreCleared) {
   EXPECT_EQ(sel->getKokutiPop()->getIsStat(), 1);
 }
 
+// The shipped settings name no portal host: the series buttons open no "https:///" page.
+TEST_F(SelectTest, SeriesButtonsOpenNothingWithoutAPortalHost) {
+  startToTitle();
+  ASSERT_TRUE(game.main->domain.empty());
+  openSelect();
+  tapAndStep("_seriesBtn");
+  auto pop = sel->getKinoraPop();
+  ASSERT_TRUE(pop);
+  game.frames(12);
+  tapAndStep("_tovel2Btn");
+  tapAndStep("_draloVeskBtn");
+  EXPECT_TRUE(game.runtime->fakeUrls()->opened.empty());
+  EXPECT_EQ(pop->getIsStat(), 1);
+}
+
 TEST_F(SelectTest, SeriesPopupOpensAppPagesAtOnceAndCloses) {
   startToTitle();
   game.main->domain = "portal.example";

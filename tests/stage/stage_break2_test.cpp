@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/lib/Pro.h"
+#include "game/main/MainShori.h"
 #include "game/mc/ItemMC.h"
 #include "game/pop/ItemGetPop.h"
 #include "game/pop/ResultPop.h"
@@ -305,6 +306,32 @@ TEST_F(Break2Play, TheBigBeetleGivenToTheHeroEndsClear1) {
   const int wait = game.framesUntil([&] { return step() == 0; }, 200);
   EXPECT_EQ(wait, game.main->fps * 3) << "three seconds after the black cleared";
   expectEnding("CLEAR1", 3);
+}
+
+// The app sent to the background and back while the show-off stands on his turning cue: the
+// cue is acted on once, the stag beetle stays turned round and "SE_EIKO" starts once.
+TEST_F(Break2Play, ASuspendOnTheShowOffsTurnDoesNotTurnTheBeetleBack) {
+  enter();
+  makeHoneyBrush();
+  slide(B::WindowPane::Right);
+  dropAt(B::ITEM_NO_HATIMITUHAKE, centreOf("_hatimituHitAreaMC"));
+  ASSERT_EQ(step(), B::STEP_HATIMITU_NURI);
+  waitStep(B::STEP_TAIKI, 200);
+  take("_kabutoHitAreaMC");
+  const double kuwagaScale = clip("_tableMC._kuwagaMC").scaleX();
+  dropAt(B::ITEM_NO_KABUTO, centreOf("_shTaikiMC"));
+  ASSERT_EQ(step(), B::STEP_KABUTO);
+  ASSERT_GT(game.framesUntil([&] { return clip("_kidoriKidukiMC").currentLabel() == "MUSI_STOP"; }, 300), 0);
+  ASSERT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -kuwagaScale);
+  // Started by the stage: the resume plays the paused cheer on, which is no new start.
+  auto cheers = [&] { return game.plays("SE_EIKO") - game.traceCount("sound.resumed name=SE_EIKO"); };
+  ASSERT_EQ(cheers(), 1);
+  MainShori::_chudan(*game.main);
+  game.frames(3);
+  MainShori::_active(*game.main);
+  waitStep(kFadeIn, 300);
+  EXPECT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -kuwagaScale) << "still turned round";
+  EXPECT_EQ(cheers(), 1) << "the cheer once";
 }
 
 class Break2Bad1 : public Break2Play, public ::testing::WithParamInterface<bool> {};

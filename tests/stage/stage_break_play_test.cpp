@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/lib/Pro.h"
+#include "game/main/MainShori.h"
 #include "game/mc/ItemMC.h"
 #include "game/mc/TitleMC.h"
 #include "game/pop/ItemGetPop.h"
@@ -157,6 +158,31 @@ TEST_F(BreakPlay, NormalPlayReachesClear1WithSticker1) {
   int opened = game.framesUntil([&] { return scene->result()->resultStartFlg > 0; }, 60);
   EXPECT_GT(opened, 0) << "and opens about a second later";
   EXPECT_LE(opened, game.main->fps + 1);
+}
+
+// The app sent to the background and back while the show-off stands on his turning cue: the
+// cue is acted on once, the stag beetle stays turned round and "SE_EIKO" sounds once.
+TEST_F(BreakPlay, ASuspendOnTheShowOffsTurnDoesNotTurnTheBeetleBack) {
+  enterAfterTutorial();
+  waitStep(STAGE_BREAK::STEP_TAIKI);
+  takeBeetle();
+  dragSlot(centreOf("_shTaikiMC").x, centreOf("_shTaikiMC").y);
+  ASSERT_EQ(step(), STAGE_BREAK::STEP_KABUTO);
+  ASSERT_GT(game.framesUntil([&] { return clip("_kidoriKidukiMC").currentLabel() == "MUSI_STOP"; }, 300), 0);
+  ASSERT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -1);
+  // Started by the stage: the resume after the pause plays the paused cheer on, which is no
+  // new start.
+  auto cheers = [&] { return game.plays("SE_EIKO") - game.traceCount("sound.resumed name=SE_EIKO"); };
+  ASSERT_EQ(cheers(), 1);
+  MainShori::_chudan(*game.main);
+  game.frames(3);
+  MainShori::_active(*game.main);
+  game.frames(2);
+  EXPECT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -1) << "still turned round";
+  EXPECT_EQ(cheers(), 1) << "the cheer once";
+  ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=CLEAR1") > 0; }, 400), 0);
+  EXPECT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -1);
+  EXPECT_EQ(cheers(), 1);
 }
 
 TEST_F(BreakPlay, RetryStartsIdleWithTheClassroomStanding) {

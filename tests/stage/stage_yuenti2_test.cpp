@@ -454,6 +454,25 @@ TEST_F(Yuenti2Play, TheViewShowsTheSlotUntilACoinAndTheWheelTurnsOnlyWhileOpen) 
   EXPECT_LE(up().storedAngleCount(), 721u);
 }
 
+// A tap on the close button while the view closes is lost: the next opening stays open.
+TEST_F(Yuenti2Play, ATapWhileTheViewClosesIsNotKeptForItsNextOpening) {
+  enter();
+  openByEyepiece();
+  ASSERT_GT(game.framesUntil([&] { return up().currentFrame() == SogankyoUpMC::FRAME_OPEN; }, 40), 0);
+  tapAt(upPart("_buttonAnimMC._closeBtnMC"));
+  ASSERT_EQ(up().getStat(), 0);
+  ASSERT_TRUE(up().visible()) << "still closing";
+  tapAt(upPart("_buttonAnimMC._closeBtnMC"));
+  ASSERT_GT(game.framesUntil([&] { return !up().visible(); }, 60), 0);
+  openByEyepiece();
+  game.frames(3);
+  EXPECT_EQ(up().getStat(), 1) << "the view stays open";
+  EXPECT_EQ(stage->getPopUpFlg(), 1);
+  ASSERT_GT(game.framesUntil([&] { return up().currentFrame() == SogankyoUpMC::FRAME_OPEN; }, 40), 0);
+  EXPECT_TRUE(up().visible());
+  closeView();
+}
+
 TEST_F(Yuenti2Play, RabbitAndToyCannotBeDroppedThroughTheOpenViewAndExcludeEachOther) {
   enter();
   takeToy();

@@ -140,6 +140,12 @@ TEST_F(TitleTest, PrivacyAndLineWorkAndThePopupIsMadeOnce) {
   EXPECT_EQ(pop->parent(), &clip());
   EXPECT_EQ(clip().childAt(clip().numChildren() - 1).get(), pop.get()) << "topmost child of the title";
   game.frames(12);
+  // The shipped settings name no portal host: the official account's page is not opened.
+  ASSERT_TRUE(game.main->domain.empty());
+  game.tap("_tuikaBtn");
+  game.frames(4);
+  ASSERT_EQ(game.runtime->fakeUrls()->opened.size(), 1u) << "no https:/// page";
+  game.main->domain = "portal.example";
   game.tap("_tuikaBtn");
   game.frames(1);
   ASSERT_EQ(game.runtime->fakeUrls()->opened.size(), 2u);
@@ -222,6 +228,38 @@ TEST_F(TitleTest, HandOverOverTheFinishedTutorial) {
   EXPECT_FALSE(part(*t, "_whiteBackMC")->visible()) << "the veil stays hidden in this instance";
   t->_remove();
   game.main->removeChild(t.get());
+}
+
+}  // namespace
+
+namespace {
+
+// A save whose transfer is pending, with no portal host set (the shipped settings): the dialog
+// that could never succeed nor be closed is not shown, the title starts the game, and the
+// pending flag stays in the save for a build that has a host.
+TEST(TitleTransfer, APendingTransferWithoutAPortalHostDoesNotLockTheTitle) {
+  Game game;
+  game.start();
+  ASSERT_TRUE(game.waitScene<TitleScene>());
+  game.main->so->data["dataikou"] = 1;
+  game.main->so->data["savekey"] = "KEY23456";
+  game.main->so->data["rand_id"] = "0427";
+  game.main->so->flush();
+  game.restart();
+  ASSERT_TRUE(game.main->domain.empty());
+  auto title = game.waitScene<TitleScene>();
+  ASSERT_TRUE(title);
+  EXPECT_EQ(game.traceCount("transfer.dialog.show"), 0);
+  game.tap("_startBtn._animMC");
+  ASSERT_GT(game.framesUntil([&] { return game.traceCount("scene.start scene=") >= 2; }, 400), 0)
+      << "the start button reaches the next scene";
+  EXPECT_EQ(game.traceCount("transfer.dialog.show"), 0);
+  EXPECT_EQ(game.main->storeInt("dataikou"), 1) << "still pending in the save";
+  // With a host the dialog comes back at the next scene change.
+  game.main->domain = "127.0.0.1:9";
+  game.sc().toScene<TitleScene>();
+  ASSERT_TRUE(game.waitScene<TitleScene>());
+  EXPECT_EQ(game.traceCount("transfer.dialog.show"), 1);
 }
 
 }  // namespace

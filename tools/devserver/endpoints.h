@@ -10,8 +10,17 @@ namespace devserver {
 void addTransferEndpoints(PortalServer& server, TransferStore& store);
 
 // Pages and small answers the game fetches beside the transfer, enough for local play: the ad
-// pages (a placeholder page with a proper title), the ad link exclusion list, the video unit
-// ids (none: videos stay off on the desktop), the install ping, the contact and review pages.
+// pages (a placeholder page with a proper title), the ad link exclusion list, the install
+// ping, the contact and review pages.
 void addPortalPageEndpoints(PortalServer& server, const std::string& appPrefix);
+
+// The outside services beside the pages: the video unit ids and the stand-in video of each
+// unit ("/api_v1/max_video.php?unit=..."), the two analytics switches (both on) and the
+// push registration. The same server stands for the analytics and push hosts.
+void addServiceEndpoints(PortalServer& server);
+inline constexpr const char* kRewardUnit = "local-reward";
+inline constexpr const char* kInterUnit = "local-interstitial";
+inline constexpr const char* kRewardUnitIos = "local-reward-ios";
+inline constexpr const char* kInterUnitIos = "local-interstitial-ios";
 
 }  // namespace devserver

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "endpoints.h"
 #include "pending_save.h"
@@ -16,11 +18,16 @@ void onSignal(int) { g_stop = 1; }
 
 void usage() {
   std::fprintf(stderr,
-               "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--quiet]\n"
+               "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--fail|--garbage|--silent PATH]...\n"
+               "                       [--no-videos] [--quiet]\n"
                "  --port N                port on 127.0.0.1 (default 8080; 0 = any free port)\n"
                "  --data DIR              keep the transfers in DIR (default: in memory only)\n"
                "  --pending-save STORAGE  open a transfer and mark the game's save in STORAGE as\n"
                "                          waiting for it (the game must not be running)\n"
+               "  --fail PATH             PATH answers 500 (repeatable)\n"
+               "  --garbage PATH          PATH answers 200 with a body that is no answer\n"
+               "  --silent PATH           PATH never answers (held until the server stops)\n"
+               "  --no-videos             the video unit ids say there are none\n"
                "  --quiet                 no line per request\n");
 }
 }  // namespace
@@ -31,6 +38,7 @@ int main(int argc, char** argv) {
   opts.verbose = true;
   std::string dataDir;
   std::string pendingSave;
+  std::vector<std::pair<std::string, devserver::Override>> overrides;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
@@ -45,6 +53,15 @@ int main(int argc, char** argv) {
       dataDir = argv[++i];
     } else if (a == "--pending-save" && i + 1 < argc) {
       pendingSave = argv[++i];
+    } else if ((a == "--fail" || a == "--garbage" || a == "--silent") && i + 1 < argc) {
+      // Failures on purpose, per path: a server error, a body that is no answer, no answer.
+      devserver::Override o;
+      if (a == "--fail") o = {devserver::Override::Kind::Fixed, 500, "server error"};
+      else if (a == "--garbage") o = {devserver::Override::Kind::Fixed, 200, "\x01%%&&==<html>garbage"};
+      else o = {devserver::Override::Kind::Hang, 0, ""};
+      overrides.emplace_back(argv[++i], o);
+    } else if (a == "--no-videos") {
+      overrides.emplace_back("/api_v1/get_max.php", devserver::Override{devserver::Override::Kind::Fixed, 200, "&chd=0"});
     } else if (a == "--quiet") {
       opts.verbose = false;
     } else {
@@ -68,6 +85,8 @@ int main(int argc, char** argv) {
   devserver::PortalServer server(opts);
   devserver::addTransferEndpoints(server, transfers);
   devserver::addPortalPageEndpoints(server, "zanpo");
+  devserver::addServiceEndpoints(server);
+  for (auto& [path, o] : overrides) server.setOverride(path, o);
   if (!pendingSave.empty()) {
     auto codes = transfers.issue("167");
     std::string error;

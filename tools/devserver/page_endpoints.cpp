@@ -24,8 +24,6 @@ Reply adPage(const std::string& label, int width, int height) {
 void addPortalPageEndpoints(PortalServer& server, const std::string& appPrefix) {
   // Address fragments whose navigations stay inside an ad view: the local server's own.
   server.route("/api_v1/ad_ng_list.php", [](const Request&) { return Reply{200, "127.0.0.1\r\nlocalhost\r\n"}; });
-  // No video unit ids for a desktop run: videos stay unavailable.
-  server.route("/api_v1/get_max.php", [](const Request&) { return Reply{200, "&chd=0"}; });
   // The install and daily-active ping: any answer counts as delivered.
   server.route("/install/" + appPrefix + "_install.php", [](const Request&) { return Reply{200, "ok"}; });
   server.route("/ad/" + appPrefix + "/" + appPrefix + "_fotter.php",

@@ -27,6 +27,7 @@ bool FileShareSheet::open(const std::string& text, const rt::BitmapDataPtr& imag
     rt::logMessage("share: could not write " + base);
     return false;
   }
+  saved_ = base + (image ? ".png" : ".txt");
   runtime_.trace().event("share.saved", {{"file", fs::path(base).filename().string()}, {"picture", image ? "1" : "0"}});
   runtime_.timers().setTimeout(0, [this] {
     if (onNotice) onNotice("closed");

@@ -14,11 +14,14 @@ class FileShareSheet : public ShareSheet {
  public:
   FileShareSheet(rt::Runtime& runtime, std::string dir);
   bool open(const std::string& text, const rt::BitmapDataPtr& image, const std::string& link) override;
+  // The picture of the last share (its text file when it had none).
+  std::string savedPlace() const override { return saved_; }
 
  private:
   rt::Runtime& runtime_;
   std::string dir_;
   int next_ = 1;
+  std::string saved_;
 };
 
 }  // namespace app

@@ -301,6 +301,10 @@ int GameWindow::run(rt::Runtime& runtime) {
       afterFrame(runtime, shown);
       continue;
     }
+    if (runtime.takeRedrawRequest()) {
+      draw(runtime);
+      continue;
+    }
     if (focusBackAt_ != 0 && SDL_GetTicks64() >= focusBackAt_) {
       focusBackAt_ = 0;
       pushFocus(true);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "game/main/Main.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -71,14 +71,21 @@ int MyUtil::xGetRandom(int lowest, int highest) {
   return int(std::int64_t(std::trunc(r * span)) + lowest);
 }
 
-void MyUtil::webOpen(const std::string& url) {
-  Main* main = Main::getInstance();
-  if (!main) return;
+void MyUtil::webOpen(rt::UrlOpener& urls, const std::string& url) {
   try {
-    main->runtime().urls().open(url);
+    urls.open(url);
   } catch (...) {
     // Opening a page is best effort; the game expects no answer.
   }
+}
+
+void MyUtil::openPortalPage(rt::UrlOpener& urls, const Portal& portal, const std::string& path,
+                            const std::string& what) {
+  if (portal.host.empty()) {
+    rt::logMessage("no portal host is set; " + what + " is not opened");
+    return;
+  }
+  webOpen(urls, portal.url(path));
 }
 
 std::string MyUtil::numberFormat(double value) {
@@ -128,15 +135,10 @@ rt::Point MyUtil::getGlobalPoint(const rt::DisplayObject* obj) {
   return obj->localToGlobal({0, 0});
 }
 
-void MyUtil::_review() {
-  Main* main = Main::getInstance();
-  if (!main) return;
-  // The portal's scheme is a setting like its host (https unless the settings say otherwise).
-  webOpen(main->portalUrl("/api_v1/review.php?app_id=" + std::to_string(Main::appID)));
+void MyUtil::_review(rt::UrlOpener& urls, const Portal& portal) {
+  openPortalPage(urls, portal, "/api_v1/review.php?app_id=" + std::to_string(portal.appID), "the review page");
 }
 
-void MyUtil::_line_friend() {
-  Main* main = Main::getInstance();
-  if (!main) return;
-  webOpen(main->portalUrl("/pm-friend?" + std::to_string(Main::appID) + "-banner"));
+void MyUtil::_line_friend(rt::UrlOpener& urls, const Portal& portal) {
+  openPortalPage(urls, portal, "/pm-friend?" + std::to_string(portal.appID) + "-banner", "the official account page");
 }

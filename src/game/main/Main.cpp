@@ -26,6 +26,7 @@
 #include "game/system/MyOptIn.h"
 #include "game/system/MyShare.h"
 #include "game/system/MyTenjin.h"
+#include "game/system/Tenjin.h"
 #include "game/system/SceneController.h"
 #include "game/system/VideoRewardBase.h"
 #include "game/system/VideoRewardMax.h"
@@ -44,6 +45,7 @@ Main::Main(rt::Runtime& runtime) : runtime_(runtime) {
 
 Main::~Main() {
   if (g_instance == this) {
+    Tenjin::reset();
     if (built_) runtime_.lifecycle().clear();
     g_instance = nullptr;
   }

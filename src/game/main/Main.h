@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/common/MyUtil.h"
 #include "game/system/IFScene.h"
 #include "game/system/StoreValue.h"
 #include "runtime/clip.h"
@@ -96,6 +97,7 @@ class Main : public rt::Clip {
   std::string analytics_domain;           // host of the analytics switches
   std::string tenjin_token;               // attribution service token (never logged)
   std::string privacyUrl;                 // the privacy page the title links to
+  std::string appDescriptor;              // the application descriptor's text (empty when unread)
 
   int getSoundNg() const { return soundFlg; }
   void setSoundNg(int v);
@@ -129,6 +131,8 @@ class Main : public rt::Clip {
   std::int64_t nowSec() const;
   // Addresses on the maker's servers, from the host settings.
   std::string portalUrl(const std::string& path) const;
+  // The portal as the link helpers take it.
+  MyUtil::Portal portal() const { return {portalScheme, domain, appID}; }
   std::string analyticsUrl(const std::string& path) const;
   // The store by key; with no store built, reads give nothing and writes are dropped.
   const StoreValue& storeGet(const std::string& key) const;

@@ -59,14 +59,17 @@ void MainShori::_constract(Main& main, const GameSettings& settings) {
   main.fps = int(rt.frameRate());
   if (main.fps < 1) main.fps = 24;
   // Rendering quality, scale mode, screen-awake and touch mode belong to the front end.
+  // The descriptor named by the settings, else the one shipped in the install folder.
+  main.appDescriptor.clear();
   if (!settings.app_descriptor.empty()) {
-    main.vNo = readVersion(settings.app_descriptor);
-  } else {
-    // No descriptor named: the one shipped in the install folder, when it can be read.
-    main.vNo = "";
-    if (rt.hasFiles())
-      if (auto text = rt.files().read(rt::FileRoot::Install, "app.json")) main.vNo = versionFromDescriptor(*text);
+    std::ifstream in(settings.app_descriptor, std::ios::binary);
+    std::stringstream buf;
+    if (in) buf << in.rdbuf();
+    main.appDescriptor = buf.str();
+  } else if (rt.hasFiles()) {
+    if (auto text = rt.files().read(rt::FileRoot::Install, "app.json")) main.appDescriptor = *text;
   }
+  main.vNo = versionFromDescriptor(main.appDescriptor);
   DisplaySize d = displaySizeFor(dev.screenWidth, dev.screenHeight, main.isWindows());
   main.displayWidth = d.width;
   main.displayHeight = d.height;

@@ -148,6 +148,8 @@ void SogankyoUpMC::playWagons(bool play) {
 
 void SogankyoUpMC::kakudaiStart() {
   if (stat != 0) return;
+  // The view opens fresh: nothing tapped before counts.
+  *buttonFlg = 0;
   if (hasLabel("POP_OPEN")) gotoAndPlay("POP_OPEN");
   else play();
   stat = 1;
@@ -168,9 +170,11 @@ bool SogankyoUpMC::hitCheck(const std::shared_ptr<ItemMC>& item) {
 }
 
 void SogankyoUpMC::play_loop() {
-  if (stat == 0) return;
   const int tap = *buttonFlg;
   *buttonFlg = 0;
+  // A tap on the view while it closes (or stays closed) is dropped: kept, it would act at
+  // the next opening.
+  if (stat == 0) return;
 
   if (coinInFlg == 1) {
     // The coin goes in; at the slot clip's end the wheel comes into view.

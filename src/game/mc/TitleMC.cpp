@@ -206,7 +206,7 @@ void TitleMC::_loop() {
       }
       break;
     case MOUSE_PRI:
-      if (main && !main->privacyUrl.empty()) MyUtil::webOpen(main->privacyUrl);
+      if (main && !main->privacyUrl.empty()) MyUtil::webOpen(main->runtime().urls(), main->privacyUrl);
       break;
     case MOUSE_LINE_AT:
       if (!lineAtPop) {

@@ -3,6 +3,7 @@
 #include "game/lib/Pro.h"
 #include "game/lib/Tables.h"
 #include "game/main/Main.h"
+#include "game/pop/SharePop.h"
 #include "game/system/ButtonManager.h"
 #include "game/system/MyShare.h"
 #include "runtime/asset_needs.h"
@@ -33,11 +34,8 @@ CameraPop::CameraPop() {
 }
 
 std::string CameraPop::shareText(int stageNo) {
-  Main* m = Main::getInstance();
-  std::string title = m && m->_tables ? m->_tables->getStageName(stageNo) : "";
-  std::string link = "http://" + (m ? m->domain : std::string()) + "/pm-" + Main::appPrefix;
-  return "第" + std::to_string(stageNo) + "話 - " + title + "\n" + "アプリ→" + link + "\n" + "#" +
-         (m ? m->appName : std::string());
+  // The same text as a share of the stage.
+  return SharePop::stageText(stageNo);
 }
 
 void CameraPop::_open(const rt::BitmapDataPtr& p, int tile) {

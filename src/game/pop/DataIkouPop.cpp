@@ -219,7 +219,7 @@ void DataIkouPop::onContact() {
     rt::logMessage("DataIkouPop: no portal host is set; the contact page cannot be opened");
     return;
   }
-  MyUtil::webOpen(main->portalUrl("/api_v1/toiawase.php") + "?app_name=" + MyHTTP::urlEncode(main->appName) +
+  MyUtil::webOpen(main->runtime().urls(), main->portalUrl("/api_v1/toiawase.php") + "?app_name=" + MyHTTP::urlEncode(main->appName) +
                   "&pm_user_id=" + MyHTTP::urlEncode(storedText("pm_user_id")));
 }
 

@@ -90,7 +90,9 @@ bool KinoraPop::_loop() {
     closeCommon();
   } else if (flg >= BTN_APP_FIRST && flg <= BTN_APP_LAST) {
     // At once, also while the popup still animates.
-    if (main) MyUtil::webOpen(main->portalUrl("/" + APP_SLUGS[std::size_t(flg - BTN_APP_FIRST)]));
+    if (main)
+      MyUtil::openPortalPage(main->runtime().urls(), main->portal(),
+                             "/" + APP_SLUGS[std::size_t(flg - BTN_APP_FIRST)], "the series page");
   } else if (flg == BTN_OSUSUME) {
     if (main && main->adManager) main->adManager->_start_jishaWall();
   }

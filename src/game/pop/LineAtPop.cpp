@@ -61,7 +61,7 @@ bool LineAtPop::_loop() {
   btnFlg = 0;
   if (flg == BTN_TUIKA) {
     // Ignored while the popup still opens or closes.
-    if (!isPlaying()) MyUtil::_line_friend();
+    if (!isPlaying() && main) MyUtil::_line_friend(main->runtime().urls(), main->portal());
   } else if (flg == BTN_CLOSE) {
     closeCommon();
   }

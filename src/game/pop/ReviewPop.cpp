@@ -114,7 +114,7 @@ bool ReviewPop::_loop() {
       break;
     case BTN_REVIEW:
       showOnly(endMC);
-      MyUtil::_review();
+      if (main) MyUtil::_review(main->runtime().urls(), main->portal());
       if (!pro || pro->getReviewFlg() != 1) send("review_ok");
       break;
     case BTN_NO_REVIEW:

@@ -102,7 +102,9 @@ std::string SharePop::appLink() {
 
 std::string SharePop::lines(const std::string& first) {
   Main* m = Main::getInstance();
-  return first + "\n" + "アプリ→" + appLink() + "\n" + "#" + (m ? m->appName : std::string());
+  // Without a portal host there is no page to link to: the link line is left out.
+  std::string link = m && !m->domain.empty() ? "アプリ→" + appLink() + "\n" : "";
+  return first + "\n" + link + "#" + (m ? m->appName : std::string());
 }
 
 std::string SharePop::stageText(int n) {

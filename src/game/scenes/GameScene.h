@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/stage/STAGE_BASE.h"
 #include "game/system/IFScene.h"
 #include "runtime/geometry.h"
 
@@ -111,7 +112,7 @@ class GameScene : public IFScene {
   int mouseFlg = 0;
   int tapFlg = 0;
   double headerMoveSpeed = 0.8;
-  double tileMoveSpeed = 0.6;
+  double tileMoveSpeed = STAGE_BASE::TILE_MOVE_SPEED;
   const double TILE_STANDARD_POS_X_1 = 0;
   const double TILE_STANDARD_POS_X_2 = -640;
   const double TILE_STANDARD_POS_X_3 = -1280;

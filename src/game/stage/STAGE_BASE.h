@@ -70,6 +70,19 @@ class STAGE_BASE : public rt::Clip {
   int getAnimStat() const { return animStat; }
   int getTileNowNo() const { return tileNowNo; }
   int getTileMoveFlg() const { return tileMoveFlg; }
+
+  // The play scene's slide between side-by-side tiles: each tick the remaining distance
+  // shrinks to TILE_MOVE_SPEED of itself; the slide ends once less than a unit is left.
+  static constexpr double TILE_MOVE_SPEED = 0.6;
+  static constexpr double TILE_WIDTH = 640;
+  static constexpr int tileSlideFrames(double distance = TILE_WIDTH) {
+    int n = 0;
+    while (int(distance) != 0) {
+      distance *= TILE_MOVE_SPEED;
+      ++n;
+    }
+    return n;
+  }
   const std::vector<int>& getItemGetArr() const { return ITEM_GET_ARR; }
   std::size_t pausedClipCount() const { return MOVE_ANIM_MC_ARR.size(); }
 
@@ -85,8 +98,10 @@ class STAGE_BASE : public rt::Clip {
   void startBtnVisible(bool visible);
 
   // --- tiles and buttons
-  void moveTileLeft() { moveTileCheckFlg = 1; }
-  void moveTileRight() { moveTileCheckFlg = 2; }
+  // A request one way and one the other way in the same tick cancel out: the view stays on
+  // the tile where the stage goes on playing, instead of the later request alone moving it.
+  void moveTileLeft() { moveTileCheckFlg = moveTileCheckFlg == 2 ? 0 : 1; }
+  void moveTileRight() { moveTileCheckFlg = moveTileCheckFlg == 1 ? 0 : 2; }
   // visible: show the move buttons that fit the tile; no = 2 hides the start button too.
   void moveBtnVisible(bool visible, int no = 0);
   void endFooterDown();

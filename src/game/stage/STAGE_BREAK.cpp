@@ -87,6 +87,7 @@ void STAGE_BREAK::_start() {
   pushAnimMC(tableKabutoMC);
   tableKuwagaMC->play();
   pushAnimMC(tableKuwagaMC);
+  kuwagaScaleX = tableKuwagaMC->scaleX();
 
   addTapArea(windowHitAreaMC, TAP_WINDOW, true);
   addTapArea(kabutoHitAreaMC, TAP_KABUTO, false);
@@ -195,11 +196,13 @@ void STAGE_BREAK::_loop() {
       const std::string label = kidoriKidukiMC->currentLabel();
       if (label == "SE_CHAR_TAP") {
         soundControler("SE_CHAR_TAP");
-      } else if (label == "MUSI_STOP") {
-        // The classmates put the insects down and turn to the hero.
+      } else if (label == "MUSI_STOP" && musiStopFlg == 0) {
+        // The classmates put the insects down and turn to the hero. Once: after a pause the clip
+        // stands on the cue's frame for another tick, and the stag beetle keeps its turn.
+        musiStopFlg = 1;
         tableKabutoMC->gotoAndStop(1);
         tableKuwagaMC->gotoAndStop(1);
-        tableKuwagaMC->setScaleX(-tableKuwagaMC->scaleX());
+        tableKuwagaMC->setScaleX(-kuwagaScaleX);
         soundControler("SE_EIKO");
       }
       if (onLabel(shKabutoMC, "MUSIC_START") && firstLaunch()) {

@@ -72,6 +72,10 @@ class STAGE_BREAK : public StageKit {
 
   // 1 while the window is opening.
   int windowOpenFlg = 0;
+  // 1 once the show-off's turn (the "MUSI_STOP" cue) was acted on.
+  int musiStopFlg = 0;
+  // The stag beetle's facing as placed; the turn mirrors it.
+  double kuwagaScaleX = 1;
   // The instruction bands: 0 band 1 coming in, 1 band 1 standing, 2 band 1 gone,
   // 3 band 2 standing, 4 band 2 gone.
   int tutorialObiStat = 0;

@@ -155,6 +155,7 @@ void STAGE_BREAK2::_start() {
   pushAnimMC(tableKabutoMC);
   tableKuwagaMC->play();
   pushAnimMC(tableKuwagaMC);
+  kuwagaScaleX = tableKuwagaMC->scaleX();
 
   setLater(clearMC);
   setFade(fadeClip);
@@ -205,11 +206,13 @@ void STAGE_BREAK2::_loop() {
       const std::string label = kidoriKidukiMC->currentLabel();
       if (label == "SE_CHAR_TAP") {
         soundControler("SE_CHAR_TAP");
-      } else if (label == "MUSI_STOP") {
-        // The classmates put their insects down and turn to the hero.
+      } else if (label == "MUSI_STOP" && musiStopFlg == 0) {
+        // The classmates put their insects down and turn to the hero. Once: after a pause the clip
+        // stands on the cue's frame for another tick, and the stag beetle keeps its turn.
+        musiStopFlg = 1;
         tableKabutoMC->gotoAndStop(1);
         tableKuwagaMC->gotoAndStop(1);
-        tableKuwagaMC->setScaleX(-tableKuwagaMC->scaleX());
+        tableKuwagaMC->setScaleX(-kuwagaScaleX);
         soundControler("SE_EIKO");
       }
       if (atLastFrame(shKabutoMC)) fadeStart();

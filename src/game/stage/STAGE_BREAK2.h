@@ -131,4 +131,8 @@ class STAGE_BREAK2 : public WindowStageKit {
   int beeEscapeFlg = 0;
   // 1 once the honey brush was painted on the tree: the beetle comes out.
   int kabutoDeruFlg = 0;
+  // 1 once the show-off's turn (the "MUSI_STOP" cue) was acted on.
+  int musiStopFlg = 0;
+  // The stag beetle's facing as placed; the turn mirrors it.
+  double kuwagaScaleX = 1;
 };

@@ -35,6 +35,10 @@ void addSoundStop(StageSoundTable& table, const std::string& se) {
   table.emplace("STOP_" + se, std::vector<StageSound>{StageSound::stop(se)});
 }
 
+void addSoundPlays(StageSoundTable& table, std::initializer_list<const char*> effects) {
+  for (const char* se : effects) table.emplace(se, std::vector<StageSound>{StageSound::play(se)});
+}
+
 int fpsFrames(int fps, double k) {
   double whole;
   if (std::modf(k, &whole) == 0.0) return fps * int(whole);

@@ -35,6 +35,8 @@ using StageSoundTable = std::map<std::string, std::vector<StageSound>>;
 // "STOP_SE_BALL" stops "SE_BALL". Entries already in the table are kept.
 void addSoundCopies(StageSoundTable& table, const std::string& se, int n);
 void addSoundStop(StageSoundTable& table, const std::string& se);
+// Each effect plays under its own name.
+void addSoundPlays(StageSoundTable& table, std::initializer_list<const char*> effects);
 
 // Runs the label's entry of the table; true when the label was in it.
 bool runStageSound(const StageSoundTable& table, const std::string& label, SoundMaster& sound);

@@ -1,8 +1,11 @@
 #include "game/stage/StageRegistry.h"
 
+#include "game/stage/STAGE_BAR.h"
+#include "game/stage/STAGE_BRAVE.h"
 #include "game/stage/STAGE_BREAK.h"
 #include "game/stage/STAGE_BREAK2.h"
 #include "game/stage/STAGE_CEMETERY.h"
+#include "game/stage/STAGE_CHRISTMAS.h"
 #include "game/stage/STAGE_DODGE.h"
 #include "game/stage/STAGE_ENSOKU.h"
 #include "game/stage/STAGE_GEKIDAN.h"
@@ -11,11 +14,13 @@
 #include "game/stage/STAGE_HAZARD.h"
 #include "game/stage/STAGE_HOLIDAY.h"
 #include "game/stage/STAGE_HOSPITAL.h"
+#include "game/stage/STAGE_KAITO.h"
 #include "game/stage/STAGE_KAKURENBO.h"
 #include "game/stage/STAGE_KARAOKE.h"
 #include "game/stage/STAGE_KARIMONO.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
 #include "game/stage/STAGE_LIVE.h"
+#include "game/stage/STAGE_MUSCLE.h"
 #include "game/stage/STAGE_ONIGIRI.h"
 #include "game/stage/STAGE_SABAKU.h"
 #include "game/stage/STAGE_SKETCH.h"
@@ -54,9 +59,14 @@ void registerGameStages(std::map<std::string, StageRegistry::Factory>& stages) {
   stages["TENTO"] = [] { return StageKit::make<STAGE_TENTO>(); };
   stages["HOSPITAL"] = [] { return StageKit::make<STAGE_HOSPITAL>(); };
   stages["GEKIDAN"] = [] { return StageKit::make<STAGE_GEKIDAN>(); };
+  stages["CHRISTMAS"] = [] { return StageKit::make<STAGE_CHRISTMAS>(); };
   stages["UNMANNED"] = [] { return StageKit::make<STAGE_UNMANNED>(); };
+  stages["KAITO"] = [] { return StageKit::make<STAGE_KAITO>(); };
   stages["SUISO"] = [] { return StageKit::make<STAGE_SUISO>(); };
+  stages["BRAVE"] = [] { return StageKit::make<STAGE_BRAVE>(); };
   stages["KARIMONO"] = [] { return StageKit::make<STAGE_KARIMONO>(); };
+  stages["MUSCLE"] = [] { return StageKit::make<STAGE_MUSCLE>(); };
+  stages["BAR"] = [] { return StageKit::make<STAGE_BAR>(); };
 }
 }  // namespace
 

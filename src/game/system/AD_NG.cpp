@@ -4,31 +4,37 @@
 
 #include "game/common/MyUtil.h"
 #include "game/main/Main.h"
-#include "runtime/log.h"
+#include "game/system/OutsideRequest.h"
 
 namespace {
 const char* kObject = "ng_ad_string";
-
 }  // namespace
 
 AD_NG::AD_NG(const std::string& host, Main* main) : main_(main) {
-  url = main_ ? main_->portalUrl("/api_v1/ad_ng_list.php") : std::string();
+  (void)host;  // the portal host is the root's setting, read at each request
+  url = main_->portalUrl("/api_v1/ad_ng_list.php");
   auto& objects = main_->runtime().objects();
   nlohmann::json stored = objects.load(kObject);
-  if (!stored.is_object() || !stored.contains("ngArray") || !stored["ngArray"].is_array()) {
+  if (!stored.is_object() || !stored.contains("ngArray") || !stored["ngArray"].is_array())
     objects.save(kObject, nlohmann::json{{"ngArray", nlohmann::json::array()}});
-  }
-  (void)host;
+  request_ = std::make_unique<OutsideRequest>(
+      OutsideRequest::Options{"ad_ng", 10000, 15000, false},
+      [this]() -> std::string {
+        if (main_->domain.empty()) return {};
+        static std::mt19937 rng{std::random_device{}()};
+        return url + "?xram=" + std::to_string(std::uniform_int_distribution<int>(1, 1000)(rng));
+      },
+      [this](const std::string& body) {
+        store(body);
+        return OutsideRequest::Verdict::Done;
+      });
   check_start();
 }
 
-AD_NG::~AD_NG() {
-  if (!main_) return;
-  auto& rt = main_->runtime();
-  if (inFlight_) rt.http().cancel(request_);
-  if (timeoutTimer_) rt.timers().cancel(timeoutTimer_);
-  if (sendTimer_) rt.timers().cancel(sendTimer_);
-}
+AD_NG::~AD_NG() = default;
+
+int AD_NG::chudanFlg() const { return request_->parked() ? 1 : 0; }
+bool AD_NG::done() const { return request_->done(); }
 
 std::vector<std::string> AD_NG::get_ng_list() const {
   std::vector<std::string> out;
@@ -39,40 +45,11 @@ std::vector<std::string> AD_NG::get_ng_list() const {
   return out;
 }
 
-void AD_NG::check_start() {
-  retrySubscribed_ = false;
-  if (done_ || inFlight_) return;
-  if (main_->domain.empty()) {
-    // Offline build: no portal to ask; the stored list stands.
-    done_ = true;
-    return;
-  }
-  static std::mt19937 rng{std::random_device{}()};
-  rt::HttpRequest req;
-  req.url = url + "?xram=" + std::to_string(std::uniform_int_distribution<int>(1, 1000)(rng));
-  req.timeoutMs = 10000;
-  unsigned attempt = ++attempt_;
-  inFlight_ = true;
-  request_ = main_->runtime().http().send(req, [this, attempt](const rt::HttpResponse& r) {
-    if (attempt != attempt_ || !inFlight_) return;
-    inFlight_ = false;
-    if (r.status >= 200 && r.status < 400 && r.error.empty()) onReply(r);
-    else onFailure();
-  });
-  auto& timers = main_->runtime().timers();
-  if (timeoutTimer_) timers.cancel(timeoutTimer_);
-  timeoutTimer_ = timers.setTimeout(10000, [this, attempt] {
-    timeoutTimer_ = 0;
-    if (attempt != attempt_ || !inFlight_) return;
-    inFlight_ = false;
-    main_->runtime().http().cancel(request_);
-    onFailure();
-  });
-}
+void AD_NG::check_start() { request_->send(); }
 
-void AD_NG::onReply(const rt::HttpResponse& r) {
-  done_ = true;
-  std::string body = MyUtil::trim(r.body);
+void AD_NG::store(const std::string& reply) {
+  // An empty answer leaves the list of an earlier run; any answer ends the asking.
+  std::string body = MyUtil::trim(reply);
   if (body.empty()) return;
   nlohmann::json list = nlohmann::json::array();
   std::size_t pos = 0;
@@ -88,24 +65,4 @@ void AD_NG::onReply(const rt::HttpResponse& r) {
   main_->runtime().objects().save(kObject, nlohmann::json{{"ngArray", list}});
 }
 
-void AD_NG::onFailure() {
-  if (main_->chudanFlg == 0) {
-    retrySubscribed_ = true;
-    if (!sendTimer_)
-      sendTimer_ = main_->runtime().timers().setInterval(15000, [this] {
-        if (retrySubscribed_) check_start();
-      });
-  } else {
-    chudanFlg = 1;
-  }
-}
-
-void AD_NG::_fukki() {
-  if (chudanFlg != 1) return;
-  chudanFlg = 0;
-  retrySubscribed_ = true;
-  if (!sendTimer_)
-    sendTimer_ = main_->runtime().timers().setInterval(15000, [this] {
-      if (retrySubscribed_) check_start();
-    });
-}
+void AD_NG::_fukki() { request_->unpark(); }

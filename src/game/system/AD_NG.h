@@ -1,11 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "runtime/services.h"
-#include "runtime/timers.h"
-
 class Main;
+class OutsideRequest;
 
 // The list of address fragments whose navigations stay inside an ad view. Fetched once per
 // run from the portal and kept in the runtime's local object "ng_ad_string" across runs.
@@ -20,19 +19,13 @@ class AD_NG {
   void check_start();
 
   std::string url;
-  int chudanFlg = 0;
-  bool done() const { return done_; }
+  // 1 while a retry waits for the next resume.
+  int chudanFlg() const;
+  bool done() const;
 
  private:
-  void onReply(const rt::HttpResponse& r);
-  void onFailure();
+  void store(const std::string& body);
 
   Main* main_;
-  rt::HttpClient::RequestId request_ = 0;
-  bool inFlight_ = false;
-  bool done_ = false;
-  bool retrySubscribed_ = false;
-  rt::TimerQueue::TimerId timeoutTimer_ = 0;
-  rt::TimerQueue::TimerId sendTimer_ = 0;
-  unsigned attempt_ = 0;
+  std::unique_ptr<OutsideRequest> request_;
 };

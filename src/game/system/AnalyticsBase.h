@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/system/OutsideRequest.h"
 #include "game/system/StoreValue.h"
 
 namespace rt {
@@ -48,19 +49,11 @@ class AnalyticsBase {
   void setForDB(const std::string& key, const StoreValue& value);
   void log(const std::string&) const {}
 
- private:
-  void onReply(std::uint64_t attempt, int status, const std::string& body, const std::string& error);
-  void onFailure();
-  void startRetryClock();
+  // The switch's answer: "1" sets the service up; an error in the set-up is a failure.
+  OutsideRequest::Verdict onAnswer(const std::string& body);
 
+ private:
   std::string name_;
   rt::Runtime* runtime_ = nullptr;
-  // Deferred callbacks hold this weakly, so a reply after destruction is dropped.
-  std::shared_ptr<AnalyticsBase*> self_;
-  std::uint64_t attempts_ = 0;     // requests sent so far (numbers every attempt once)
-  std::uint64_t attempt_ = 0;      // the request whose reply is listened for (0 none)
-  std::uint64_t requestId_ = 0;    // the HTTP client's id of that request
-  std::uint64_t timeoutTimer_ = 0;
-  std::uint64_t sendTimer_ = 0;
-  bool retrySubscribed_ = false;
+  std::unique_ptr<OutsideRequest> request_;
 };

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "game/main/Main.h"
+#include "game/system/OutsideRequest.h"
 
 std::string MyDB::dateLabel(double wallSeconds) {
   std::time_t t = static_cast<std::time_t>(wallSeconds);
@@ -14,16 +15,12 @@ std::string MyDB::dateLabel(double wallSeconds) {
   return buf;
 }
 
-MyDB::~MyDB() {
-  if (!runtime_) return;
-  if (install_chu) runtime_->http().cancel(request_);
-  if (timer_) runtime_->timers().cancel(timer_);
-}
+MyDB::MyDB() = default;
+MyDB::~MyDB() = default;
 
 void MyDB::_install(MySqlLite*) {
   Main* main = Main::getInstance();
   if (!main || install_chu == 1) return;
-  runtime_ = &main->runtime();
   std::string mode;
   if (main->storeInt("install") == 1) {
     std::string today = dateLabel(main->runtime().clock().wallSeconds());
@@ -37,31 +34,24 @@ void MyDB::_install(MySqlLite*) {
   if (main->domain.empty()) return;  // offline build: nothing to tell
   install_chu = 1;
   static std::mt19937 rng{std::random_device{}()};
-  rt::HttpRequest req;
-  req.url = main->portalUrl("/install/" + Main::appPrefix + "_install.php") +
-            "?ram=" + std::to_string(std::uniform_int_distribution<int>(1, 99999)(rng)) +
-            "&os=" + (main->isIOS() ? "1" : "2") + "&mode=" + mode + "&app_id=" + std::to_string(Main::appID);
-  if (mode == "act") req.url += "&install_date=" + main->storeGet("install_date_label").toString();
-  req.timeoutMs = 30000;
-  unsigned attempt = ++attempt_;
-  request_ = main->runtime().http().send(req, [this, attempt](const rt::HttpResponse& r) {
-    if (attempt != attempt_ || install_chu == 0) return;
-    if (r.status > 0 && r.error.empty()) onAnswer();
-    else onFailure();
-  });
-  timer_ = main->runtime().timers().setTimeout(30000, [this, attempt] {
-    timer_ = 0;
-    if (attempt != attempt_ || install_chu == 0) return;
-    if (Main* m = Main::getInstance()) m->runtime().http().cancel(request_);
-    onFailure();
-  });
+  std::string url = main->portalUrl("/install/" + Main::appPrefix + "_install.php") +
+                    "?ram=" + std::to_string(std::uniform_int_distribution<int>(1, 99999)(rng)) +
+                    "&os=" + (main->isIOS() ? "1" : "2") + "&mode=" + mode + "&app_id=" + std::to_string(Main::appID);
+  if (mode == "act") url += "&install_date=" + main->storeGet("install_date_label").toString();
+  // One attempt a run: any answer counts as delivered; a failure waits for the next start.
+  request_ = std::make_unique<OutsideRequest>(
+      OutsideRequest::Options{"install", 30000, 0, true}, [url] { return url; },
+      [this](const std::string&) {
+        onAnswer();
+        return OutsideRequest::Verdict::Done;
+      },
+      [this] { install_chu = 0; });
+  request_->send();
 }
 
 void MyDB::onAnswer() {
   install_chu = 0;
   Main* main = Main::getInstance();
-  if (timer_) main->runtime().timers().cancel(timer_);
-  timer_ = 0;
   std::string today = dateLabel(main->runtime().clock().wallSeconds());
   if (main->storeInt("install") == 0) {
     main->storeSet("install", 1);
@@ -69,11 +59,4 @@ void MyDB::onAnswer() {
   }
   main->storeSet("active_label", today);
   main->storeFlush();
-}
-
-void MyDB::onFailure() {
-  install_chu = 0;
-  Main* main = Main::getInstance();
-  if (main && timer_) main->runtime().timers().cancel(timer_);
-  timer_ = 0;
 }

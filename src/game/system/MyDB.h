@@ -1,21 +1,16 @@
 #pragma once
+#include <memory>
 #include <string>
 
-#include "runtime/services.h"
-#include "runtime/timers.h"
-
-namespace rt {
-class Runtime;
-}
-
 class MySqlLite;
+class OutsideRequest;
 
 // Tells the maker's portal that the app was installed, and later that it was started on a
 // new local calendar day. Only a delivered ping marks the store, so a lost one is sent again
 // at the next start.
 class MyDB {
  public:
-  MyDB() = default;
+  MyDB();
   ~MyDB();
 
   // Once per run, near the end of start-up. The store argument is the root's store (the
@@ -28,10 +23,6 @@ class MyDB {
 
  private:
   void onAnswer();
-  void onFailure();
 
-  rt::Runtime* runtime_ = nullptr;
-  rt::HttpClient::RequestId request_ = 0;
-  rt::TimerQueue::TimerId timer_ = 0;
-  unsigned attempt_ = 0;
+  std::unique_ptr<OutsideRequest> request_;
 };

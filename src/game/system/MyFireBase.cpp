@@ -10,18 +10,19 @@ void trace(const std::string& name, const std::vector<rt::Trace::Field>& fields)
 }  // namespace
 
 MyFireBase::MyFireBase() : AnalyticsBase("firebase") {
-  // The desktop has no analytics extension.
-  isSupport = supportOverride.value_or(false);
-  if (!isSupport) return;
   Main* m = Main::getInstance();
+  isSupport = supportOverride.value_or(m && m->runtime().extensions().isSupported(EXTENSION_ID));
+  if (!isSupport) return;
   // Without a switch host (an offline build) nothing is asked and every event is dropped.
   if (!m || m->analytics_domain.empty()) return;
-  std::string host = m->analytics_domain;
-  if (host.find("://") == std::string::npos) host = "https://" + host;
-  if (analyticsInit(host + SWITCH_PATH, "ja")) serverCheckStart();
+  // The configured scheme, as every other request to the maker's servers.
+  if (analyticsInit(m->analyticsUrl(SWITCH_PATH), "ja")) serverCheckStart();
 }
 
 void MyFireBase::setUp() {
+  // An error of the extension leaves the service off (and the switch is asked again later).
+  if (Main* m = Main::getInstance()) context_ = m->runtime().extensions().createContext(EXTENSION_ID);
+  if (context_) context_->call("initializeApp");  // a false answer changes nothing
   isSetup = true;
   trace("analytics.setup", {{"service", serviceName()}});
 }
@@ -32,6 +33,16 @@ void MyFireBase::send(const std::string& name, const std::map<std::string, std::
     trace("analytics.drop", fields);
     return;
   }
-  for (const auto& [k, v] : params) fields.emplace_back(k, v);
+  nlohmann::json p = nlohmann::json::object();
+  for (const auto& [k, v] : params) {
+    fields.emplace_back(k, v);
+    p[k] = v;
+  }
   trace("analytics.send", fields);
+  if (!context_) return;
+  try {
+    context_->call("logEvent", nlohmann::json::array({name, p}));
+  } catch (const std::exception&) {
+    // The log call's result is not used; a failing one loses only this event.
+  }
 }

@@ -5,10 +5,68 @@
 #include <sstream>
 
 #include "game/main/Main.h"
+#include "game/system/NvPushIOS.h"
+#include "runtime/native_extension.h"
 
 std::shared_ptr<IdfaExtension> MyOptIn::platformExtension;
 
-MyOptIn::MyOptIn() : ext_(platformExtension) { isSupportIDFA = bool(ext_); }
+namespace {
+
+// The service over the runtime's native extension: the status as a text, the answers as
+// status events ("id" with the id, "error", "status" with the new status).
+class NativeIdfa : public IdfaExtension {
+ public:
+  static constexpr const char* EXTENSION_ID = "ad.identifier";
+  explicit NativeIdfa(std::shared_ptr<rt::ExtensionContext> c) : context_(std::move(c)) {
+    context_->onStatus = [this](const std::string& code, const std::string& level) {
+      if (code == "id" && onId) onId(level);
+      else if (code == "error" && onError) onError();
+      else if (code == "status" && onStatusChange) onStatusChange(parse(level));
+    };
+  }
+  ~NativeIdfa() override { context_->onStatus = nullptr; }
+  Status status() const override {
+    try {
+      nlohmann::json v = context_->call("status");
+      return parse(v.is_string() ? v.get<std::string>() : "");
+    } catch (const std::exception&) {
+      return Status::Denied;
+    }
+  }
+  void requestAuthorization() override { guarded("requestAuthorization"); }
+  void fetchId() override { guarded("fetchId"); }
+
+ private:
+  static Status parse(const std::string& s) {
+    if (s == "authorized") return Status::Authorized;
+    if (s == "denied") return Status::Denied;
+    if (s == "restricted") return Status::Restricted;
+    return Status::NotDetermined;
+  }
+  // An extension error is an error answer, so the callers never wait for ever.
+  void guarded(const char* fn) {
+    try {
+      context_->call(fn);
+    } catch (const std::exception&) {
+      if (onError) onError();
+    }
+  }
+  std::shared_ptr<rt::ExtensionContext> context_;
+};
+
+std::shared_ptr<IdfaExtension> nativeIdfa() {
+  Main* m = Main::getInstance();
+  if (!m) return nullptr;
+  try {
+    if (auto c = m->runtime().extensions().createContext(NativeIdfa::EXTENSION_ID)) return std::make_shared<NativeIdfa>(c);
+  } catch (const std::exception&) {
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MyOptIn::MyOptIn() : ext_(platformExtension ? platformExtension : nativeIdfa()) { isSupportIDFA = bool(ext_); }
 
 MyOptIn::~MyOptIn() {
   if (ext_) {
@@ -70,10 +128,12 @@ void MyOptIn::onActivate() {
 void MyOptIn::pushDisplay() {
   Main* main = Main::getInstance();
   if (!main) return;
-  if (main->isAndroid()) return;
+  // Only iOS registers for push: Android has none, and neither has a platform that is
+  // neither (this desktop), where no registration is recorded that never happened.
+  if (main->isAndroid() || !main->isIOS()) return;
   if (main->storeInt("pushFlg") == 1) return;
-  // The iOS remote-notification registration; this desktop has no such service.
-  if (pushRegistrar) pushRegistrar();
+  pushRegistration = std::make_shared<NvPushIOS>(main->push_app_id, main->push_client_id, main->push_domain);
+  pushRegistration->_regist();
   main->storeSet("pushFlg", 1);
   main->storeFlush();
   ++pushCnt;

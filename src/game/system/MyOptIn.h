@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-// The platform's advertising-id and tracking-consent service. None exists on this desktop;
-// tests and other platforms plug one in through MyOptIn::platformExtension.
+// The platform's advertising-id and tracking-consent service: the runtime's native extension
+// "ad.identifier", or one a test plugs in through MyOptIn::platformExtension.
 class IdfaExtension {
  public:
   enum class Status { NotDetermined, Authorized, Denied, Restricted };
@@ -18,6 +18,8 @@ class IdfaExtension {
   std::function<void()> onError;
   std::function<void(Status)> onStatusChange;
 };
+
+class NvPushIOS;
 
 // Obtains the advertising id (asking for tracking consent first on iOS 14.5 and later) and
 // passes every answer to the root's callback; starts the iOS push registration once.
@@ -40,8 +42,8 @@ class MyOptIn {
 
   bool isSupportIDFA = false;
   int pushCnt = 0;
-  // Push registrations started (the platform's notification service, where it has one).
-  std::function<void()> pushRegistrar;
+  // The push registration of this install, kept while its subscription is pending.
+  std::shared_ptr<NvPushIOS> pushRegistration;
 
  private:
   void answer(const std::string& id);

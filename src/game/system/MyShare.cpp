@@ -2,8 +2,21 @@
 
 #include "game/main/Main.h"
 #include "game/main/MainShori.h"
+#include "game/lib/Tutility.h"
 #include "game/system/AdManager.h"
+#include "runtime/asset_needs.h"
+#include "runtime/library.h"
+#include "runtime/text_field.h"
 #include "runtime/log.h"
+
+namespace {
+// The notice that tells where a share was kept.
+const rt::AssetNeeds kNeeds{{
+    .symbol = MyShare::SAVED_NOTICE_SYMBOL,
+    .paths = {"_savedTxt"},
+    .owner = "MyShare",
+}};
+}  // namespace
 
 std::shared_ptr<ShareSheet> MyShare::platformSheet;
 
@@ -32,7 +45,9 @@ void MyShare::shareStrImage(const std::string& text, rt::BitmapDataPtr image, co
     // so the game never stays suspended.
     rt::logMessage("share sheet could not open");
     onClosed();
+    return;
   }
+  savedPlace_ = sheet_->savedPlace();
 }
 
 void MyShare::onClosed() {
@@ -44,4 +59,22 @@ void MyShare::onClosed() {
   if (main->adManager) main->adManager->fukki_no_ad = 1;
   main->runtime().trace().event("share.close");
   MainShori::_active(*main);
+  if (!savedPlace_.empty()) showSavedNotice(savedPlace_);
+  savedPlace_.clear();
+}
+
+void MyShare::showSavedNotice(const std::string& place) {
+  Main* main = Main::getInstance();
+  if (!main) return;
+  if (savedNotice_ && savedNotice_->parent()) savedNotice_->parent()->removeChild(savedNotice_.get());
+  savedNotice_ = main->runtime().library().createAs<rt::Clip>(SAVED_NOTICE_SYMBOL);
+  if (!savedNotice_) return;
+  if (auto t = savedNotice_->find<rt::TextField>("_savedTxt")) t->setText("カードを保存しました\n" + place);
+  Tutility::toEnabled(savedNotice_, false);
+  main->addChild(savedNotice_);
+  main->runtime().trace().event("share.saved_notice");
+  std::weak_ptr<rt::Clip> shown = savedNotice_;
+  main->runtime().timers().setTimeout(SAVED_NOTICE_MS, [shown] {
+    if (auto n = shown.lock(); n && n->parent()) n->parent()->removeChild(n.get());
+  });
 }

@@ -30,6 +30,8 @@ class MySound {
   // Mute switch: the volume follows at once when a playback runs.
   void setOff(bool off);
   bool isMusic() const { return music_; }
+  // A sound registered to repeat (a loop) whose playback runs now.
+  bool isSoundingLoop() const { return loops > 1 && soundChannel != 0; }
 
   MySoundManager& mySoundManager;
   const std::string namae;

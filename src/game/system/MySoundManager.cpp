@@ -143,13 +143,20 @@ void MySoundManager::playSE(const std::string& name) {
 
   auto inCache = std::find_if(cacheSEArray.begin(), cacheSEArray.end(), [s](auto& e) { return e.second == s; });
   if (inCache != cacheSEArray.end()) return;  // its play time was just renewed
-  if (!cacheSEArray.empty() && int(cacheSEArray.size()) >= cacheSEMax) {
-    auto oldest = cacheSEArray.begin();
-    for (auto it = cacheSEArray.begin(); it != cacheSEArray.end(); ++it)
-      if (it->second->lastPlayTime < oldest->second->lastPlayTime) oldest = it;
-    MySound* victim = oldest->second;
-    runtime_.trace().event("sound.se.evict", {{"name", victim->namae}});
-    victim->_stop();  // also takes it out of the cache
+  if (int(cacheSEArray.size()) >= cacheSEMax) {
+    // The oldest goes, but never a loop that is sounding (the fire crackling under a whole
+    // stage): cutting it would silence the scene for good. With only such loops held the
+    // cache grows by one instead.
+    auto oldest = cacheSEArray.end();
+    for (auto it = cacheSEArray.begin(); it != cacheSEArray.end(); ++it) {
+      if (it->second->isSoundingLoop()) continue;
+      if (oldest == cacheSEArray.end() || it->second->lastPlayTime < oldest->second->lastPlayTime) oldest = it;
+    }
+    if (oldest != cacheSEArray.end()) {
+      MySound* victim = oldest->second;
+      runtime_.trace().event("sound.se.evict", {{"name", victim->namae}});
+      victim->_stop();  // also takes it out of the cache
+    }
   }
   cacheSEArray.emplace_back(name, s);
 }

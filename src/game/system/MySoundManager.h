@@ -14,8 +14,9 @@ class Runtime;
 
 // The sound engine under the named registry: effects and music kept as MySound objects, one
 // current piece of music with fades in 100 ms steps of playback, a cache of the effects played
-// by name (at most cacheSEMax loaded), pause and resume around a suspend, and mute. While the
-// app is suspended every request but the two pause calls is dropped.
+// by name (at most cacheSEMax loaded; a sounding loop is never the one let go), pause and
+// resume around a suspend, and mute. While the app is suspended every request but the two
+// pause calls is dropped.
 class MySoundManager {
  public:
   // Gains: VOLME_n is n / 100.

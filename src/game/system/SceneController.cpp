@@ -166,8 +166,19 @@ void SceneController::release() {
   loading->play();
   if (fpsCheckId_) main->runtime().frames().removeHandler(fpsCheckId_);
   fpsCheckId_ = 0;
-  if (main->storeInt("dataikou") == 1) DataIkouPop::show();
-  else if (DataIkouPop::showFlg == 1) DataIkouPop::close();
+  // A pending transfer is finished or cancelled only through the portal: without a portal
+  // host its dialog, which cannot be closed otherwise, would lock the game for good. The
+  // pending flag stays in the save, so a build with a host shows the dialog again.
+  const bool pending = main->storeInt("dataikou") == 1;
+  if (pending && !main->domain.empty()) {
+    DataIkouPop::show();
+  } else {
+    if (pending && !pendingWithoutPortalLogged_) {
+      pendingWithoutPortalLogged_ = true;
+      rt::logMessage("a save transfer is pending, but no portal host is set: its dialog is not shown");
+    }
+    if (DataIkouPop::showFlg == 1) DataIkouPop::close();
+  }
   is_start = true;
   main->runtime().trace().event("scene.start", {{"scene", targetClass.name}});
   if (targetScene) targetScene->_start();

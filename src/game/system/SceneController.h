@@ -96,6 +96,7 @@ class SceneController {
   void holdCurtain();
 
   rt::FrameLoop::HandlerId fpsCheckId_ = 0;
+  bool pendingWithoutPortalLogged_ = false;
   bool curtainPaused_ = false;
   bool swapped_ = false;
 };

@@ -1,6 +1,5 @@
 #include "game/system/VideoRewardBase.h"
 
-#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -10,171 +9,121 @@
 #include "game/system/AdManager.h"
 #include "runtime/log.h"
 
-std::shared_ptr<VideoSdk> VideoRewardBase::platformSdk;
-
-VideoRewardBase::~VideoRewardBase() {
-  if (!provider_ || !main) return;
-  auto& rt = main->runtime();
-  if (inFlight_) rt.http().cancel(request_);
-  if (timeoutTimer_) rt.timers().cancel(timeoutTimer_);
-  if (retryTimer_) rt.timers().cancel(retryTimer_);
-  if (sdk) sdk->onEvent = nullptr;
-}
+VideoRewardBase::~VideoRewardBase() = default;
 
 void VideoRewardBase::providerInit(double retryMs, bool ios) {
-  provider_ = true;
   ios_ = ios;
-  retryMs_ = retryMs;
   main = Main::getInstance();
-  sdk = platformSdk;
-  if (sdk) sdk->onEvent = [this](bool inter, const std::string& ev) { onSdkEvent(inter, ev); };
   static std::mt19937 rng{std::random_device{}()};
-  requestUrl = main->portalUrl("/api_v1/get_max.php") + "?app_id=" + std::to_string(Main::appID) +
-               "&xram=" + std::to_string(std::uniform_int_distribution<int>(1, 1000)(rng));
-  sendAttempt();
+  if (!main->domain.empty())
+    requestUrl = main->portalUrl("/api_v1/get_max.php") + "?app_id=" + std::to_string(Main::appID) +
+                 "&xram=" + std::to_string(std::uniform_int_distribution<int>(1, 1000)(rng));
+  request_ = std::make_unique<OutsideRequest>(OutsideRequest::Options{"get_max", 10000, retryMs, false},
+                                              [this] { return requestUrl; },
+                                              [this](const std::string& body) { return onUnitIds(body); });
+  request_->send();
 }
 
-void VideoRewardBase::sendAttempt() {
-  retrySubscribed_ = false;
-  if (requestDone_ || inFlight_) return;
-  if (main->domain.empty()) {
-    // Offline build: no portal, so no unit ids and no videos this run.
-    requestDone_ = true;
+OutsideRequest::Verdict VideoRewardBase::onUnitIds(const std::string& body) {
+  std::string text = MyUtil::trim(body);
+  // No units for this app: videos stay off for the run.
+  if (text.empty() || text == "&chd=0") return OutsideRequest::Verdict::Done;
+  auto pairs = UrlVariables::decodeStrict(text);
+  if (!pairs) return OutsideRequest::Verdict::Failed;  // not a list of pairs: retried
+  if (main->isWindows()) return OutsideRequest::Verdict::Done;
+  const char* re = ios_ ? "max_re_ios" : "max_re_and";
+  const char* in = ios_ ? "max_in_ios" : "max_in_and";
+  auto value = [&](const char* name) {
+    auto it = pairs->find(name);
+    return it == pairs->end() ? std::nullopt : std::optional<std::string>(it->second);
+  };
+  rewardKey = value(re);
+  interstitialKey = value(in);
+  main->runtime().trace().event("video.units", {{"reward", rewardKey ? "1" : "0"}, {"interstitial", interstitialKey ? "1" : "0"}});
+  initSDK();
+  return OutsideRequest::Verdict::Done;
+}
+
+void VideoRewardBase::providerFukki() {
+  if (request_) request_->unpark();
+}
+
+void VideoRewardBase::providerResetFlg() {
+  _isPlayingVideo = false;
+  _isFinishedVideo = false;
+  isGiveReward = false;
+  videoFinishedCallback = nullptr;
+}
+
+void VideoRewardBase::providerSetIDFA(const std::string& id) {
+  idfa = id;
+  // Restarting the SDK under a video on screen would lose its end: start after it.
+  if (_isPlayingVideo) {
+    startAfterVideo_ = true;
     return;
   }
-  rt::HttpRequest req;
-  req.url = requestUrl;
-  unsigned attempt = ++attempt_;
-  inFlight_ = true;
-  request_ = main->runtime().http().send(req, [this, attempt](const rt::HttpResponse& r) {
-    if (attempt != attempt_ || !inFlight_) return;
-    inFlight_ = false;
-    if (r.status >= 200 && r.status < 400 && r.error.empty()) onReply(r);
-    else onFailure();
-  });
-  auto& timers = main->runtime().timers();
-  if (!timeoutTimer_) {
-    timeoutTimer_ = timers.setTimeout(10000, [this] {
-      timeoutTimer_ = 0;
-      if (!inFlight_) return;
-      inFlight_ = false;
-      main->runtime().http().cancel(request_);
-      onFailure();
-    });
-  }
-}
-
-void VideoRewardBase::onReply(const rt::HttpResponse& r) {
-  try {
-    std::string text = MyUtil::trim(r.body);
-    if (text.empty() || text == "&chd=0") {
-      requestDone_ = true;
-      return;
-    }
-    auto decoded = UrlVariables::decodeStrict(text);
-    if (!decoded) throw std::runtime_error("not a name=value list");
-    auto pairs = *decoded;
-    if (main->isWindows()) {
-      requestDone_ = true;
-      return;
-    }
-    const char* re = ios_ ? "max_re_ios" : "max_re_and";
-    const char* in = ios_ ? "max_in_ios" : "max_in_and";
-    requestDone_ = true;
-    rewardKey = pairs.count(re) ? std::optional<std::string>(pairs[re]) : std::nullopt;
-    interstitialKey = pairs.count(in) ? std::optional<std::string>(pairs[in]) : std::nullopt;
-    initSDK();
-  } catch (const std::exception&) {
-    requestDone_ = false;
-    onFailure();
-  }
-}
-
-void VideoRewardBase::onFailure() {
-  if (main->chudanFlg == 0) resumeRetry();
-  else chudanFlg = true;
-}
-
-void VideoRewardBase::resumeRetry() {
-  retrySubscribed_ = true;
-  if (!retryTimer_)
-    retryTimer_ = main->runtime().timers().setInterval(retryMs_, [this] {
-      if (retrySubscribed_) sendAttempt();
-    });
-}
-
-void VideoRewardBase::initSDK() {
-  if (!idfa || !rewardKey || !interstitialKey) return;
-  if (!sdk) return;  // no mediation SDK on this platform
-  try {
-    isAvailable = sdk->start(*rewardKey, *interstitialKey, *idfa);
-  } catch (const std::exception& e) {
-    isAvailable = false;
-    rt::logMessage(std::string("video SDK start failed: ") + e.what());
-    return;
-  }
-  if (!isAvailable) return;
-  if (ios_) {
-    sdk->load(true);
-    sdk->load(false);
-  } else {
-    sdk->load(false);
-    sdk->load(true);
-  }
+  initSDK();
 }
 
 bool VideoRewardBase::providerAvailable(bool interstitial) {
-  if (!isAvailable || !sdk) return false;
-  if (!sdk->isReady(interstitial)) {
-    sdk->load(interstitial);
+  if (!sdkStarted()) return false;
+  if (!sdkReady(interstitial)) {
+    sdkLoad(interstitial);
     return false;
   }
   return true;
 }
 
 void VideoRewardBase::providerPlay(bool interstitial, Callback cb) {
-  playingVideoType = interstitial ? VIDEO_TYPE_INTERSTITIAL : VIDEO_TYPE_REWARD;
-  videoFinishedCallback = std::move(cb);
-  bool ok = isAvailable && sdk && !_isPlayingVideo;
-  if (ok && !sdk->isReady(interstitial)) {
-    sdk->load(interstitial);
-    ok = false;
-  }
-  if (ok) ok = sdk->show(interstitial);
-  if (ok) {
-    isGiveReward = false;
-    _isPlayingVideo = true;
-    _isFinishedVideo = false;
-    if (main && main->adManager) main->adManager->_videoStart();
+  if (_isPlayingVideo) {
+    // A second play while a video is on screen: that caller hears "failed"; the video on
+    // screen keeps its caller, its kind and its flags.
+    if (cb) cb(VIDEO_FAILED);
     return;
   }
-  finishedVideo(VIDEO_FAILED);
+  playingVideoType = interstitial ? VIDEO_TYPE_INTERSTITIAL : VIDEO_TYPE_REWARD;
+  videoFinishedCallback = std::move(cb);
+  bool ok = sdkStarted();
+  if (ok && !sdkReady(interstitial)) {
+    sdkLoad(interstitial);
+    ok = false;
+  }
+  if (ok) {
+    try {
+      sdkShow(interstitial);
+    } catch (const std::exception& e) {
+      rt::logMessage(std::string("video: show failed: ") + e.what());
+      ok = false;
+    }
+  }
+  if (!ok) {
+    finishedVideo(VIDEO_FAILED);
+    return;
+  }
+  isGiveReward = false;
+  _isPlayingVideo = true;
+  _isFinishedVideo = false;
+  main->runtime().trace().event("video.start", {{"type", playingVideoType}});
+  if (main->adManager) main->adManager->_videoStart();
 }
 
 void VideoRewardBase::finishedVideo(const std::string& result) {
   _isFinishedVideo = true;
   _isPlayingVideo = false;
-  if (main && main->adManager) main->adManager->_videoEnd();
+  main->runtime().trace().event("video.end", {{"type", playingVideoType}, {"result", result}});
+  if (main->adManager) main->adManager->_videoEnd();
   if (auto cb = std::move(videoFinishedCallback)) {
     videoFinishedCallback = nullptr;
     cb(result);
   }
-  if (isAvailable && sdk && playingVideoType != VIDEO_TYPE_INIT)
-    sdk->load(playingVideoType == VIDEO_TYPE_INTERSTITIAL);
+  if (sdkStarted() && playingVideoType != VIDEO_TYPE_INIT) sdkLoad(playingVideoType == VIDEO_TYPE_INTERSTITIAL);
   playingVideoType = VIDEO_TYPE_INIT;
+  if (startAfterVideo_ && !_isPlayingVideo) {
+    startAfterVideo_ = false;
+    initSDK();
+  }
 }
 
-void VideoRewardBase::onSdkEvent(bool interstitial, const std::string& event) {
-  bool current = playingVideoType == (interstitial ? VIDEO_TYPE_INTERSTITIAL : VIDEO_TYPE_REWARD);
-  if (event == "reward" || event == "click") {
-    if (!interstitial) isGiveReward = true;
-  } else if (event == "closed") {
-    if (!current) return;
-    finishedVideo(interstitial || isGiveReward ? VIDEO_FINISHED : VIDEO_CANCELED);
-  } else if (event == "displayFailed") {
-    if (!current) return;
-    finishedVideo(VIDEO_FAILED);
-  } else if (event == "loadFailed") {
-    if (sdk && isAvailable) sdk->load(interstitial);
-  }
+void VideoRewardBase::closedVideo(bool interstitialUnit) {
+  finishedVideo(interstitialUnit || isGiveReward ? VIDEO_FINISHED : VIDEO_CANCELED);
 }

@@ -4,28 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "runtime/services.h"
-#include "runtime/timers.h"
+#include "game/system/OutsideRequest.h"
 
 class Main;
 
-// The mediation SDK as the video providers see it. No such SDK exists on this desktop; tests
-// and other platforms plug one in through VideoRewardBase::platformSdk.
-class VideoSdk {
- public:
-  virtual ~VideoSdk() = default;
-  // Starts (or restarts) the SDK with both unit ids and the advertising id; true when started.
-  virtual bool start(const std::string& rewardKey, const std::string& interstitialKey, const std::string& idfa) = 0;
-  virtual bool isReady(bool interstitial) const = 0;
-  virtual void load(bool interstitial) = 0;
-  // Asks the SDK to show a ready video; false when it refuses at once.
-  virtual bool show(bool interstitial) = 0;
-  // SDK events: "closed", "displayFailed", "reward", "click", "loadFailed".
-  std::function<void(bool interstitial, const std::string& event)> onEvent;
-};
-
 // The reward and interstitial video provider. This base answers that no video is available
-// and plays nothing; the two providers fetch their unit ids and drive the SDK.
+// and plays nothing; the two providers (iOS, and every other platform) fetch their unit ids
+// from the portal, start the mediation SDK and share the play and end procedures here.
 class VideoRewardBase {
  public:
   static constexpr const char* VIDEO_TYPE_INIT = "init";
@@ -36,10 +21,10 @@ class VideoRewardBase {
   static constexpr const char* VIDEO_FAILED = "failed";
   using Callback = std::function<void(const std::string& result)>;
 
-  // The SDK a provider made from now on uses (none on this desktop).
-  static std::shared_ptr<VideoSdk> platformSdk;
-
+  VideoRewardBase() = default;
   virtual ~VideoRewardBase();
+  VideoRewardBase(const VideoRewardBase&) = delete;
+  VideoRewardBase& operator=(const VideoRewardBase&) = delete;
 
   virtual bool isPlayingVideo() const { return false; }
   virtual bool isFinishedVideo() const { return false; }
@@ -48,31 +33,46 @@ class VideoRewardBase {
   virtual void setIDFA(const std::string& id) { idfa = id; }
   VideoRewardBase* videoNG() { return this; }
   virtual bool isAdAvailable() { return false; }
-  virtual void playAd(Callback cb) {}
+  virtual void playAd(Callback) {}
   virtual bool isAdAvailable_Inter() { return false; }
-  virtual void playAd_Inter(Callback cb) {}
+  virtual void playAd_Inter(Callback) {}
   bool isVideoPlaying() const { return isPlayingVideo(); }
   bool inPlayingVideo() const { return isPlayingVideo(); }
   bool isVideoFinished() const { return isFinishedVideo(); }
 
+  // The last advertising-id answer; none until the first (an empty text is an answer).
   std::optional<std::string> idfa;
 
+  // --- what the providers share, readable by tests
+  const std::optional<std::string>& reward_key() const { return rewardKey; }
+  const std::optional<std::string>& interstitial_key() const { return interstitialKey; }
+  const std::string& playing_video_type() const { return playingVideoType; }
+  bool give_reward() const { return isGiveReward; }
+  // A retry of the unit-id request waits for the next resume.
+  bool chudanFlg() const { return request_ && request_->parked(); }
+  bool unitRequestDone() const { return request_ && request_->done(); }
+
  protected:
-  // --- what both providers share (unit ids, SDK start, play and end procedures)
+  // Builds the unit-id request (same address for every attempt of the run) and sends it.
   void providerInit(double retryMs, bool ios);
+  void providerFukki();
+  void providerResetFlg();
+  void providerSetIDFA(const std::string& id);
   bool providerAvailable(bool interstitial);
   void providerPlay(bool interstitial, Callback cb);
+  // The end procedure: flags, the ad manager's end step, the caller's result, the next load.
   void finishedVideo(const std::string& result);
-  void initSDK();
-  void sendAttempt();
-  void onReply(const rt::HttpResponse& r);
-  void onFailure();
-  // Subscribes the retry to the retry clock and starts the clock.
-  void resumeRetry();
-  void onSdkEvent(bool interstitial, const std::string& event);
+  // The video on screen was closed: an interstitial "finished", a reward video by the flag.
+  void closedVideo(bool interstitialUnit);
 
-  bool provider_ = false;
-  bool ios_ = false;
+  // --- the SDK, per platform
+  virtual bool sdkStarted() const { return false; }
+  virtual bool sdkReady(bool /*interstitial*/) { return false; }
+  virtual void sdkLoad(bool /*interstitial*/) {}
+  virtual void sdkShow(bool /*interstitial*/) {}
+  // Starts the SDK when an advertising id and both unit ids are at hand.
+  virtual void initSDK() {}
+
   Main* main = nullptr;
   std::optional<std::string> rewardKey;
   std::optional<std::string> interstitialKey;
@@ -81,18 +81,13 @@ class VideoRewardBase {
   bool _isPlayingVideo = false;
   bool _isFinishedVideo = false;
   bool isGiveReward = false;
-  bool chudanFlg = false;
-  bool isAvailable = false;
   std::string requestUrl;
-  std::shared_ptr<VideoSdk> sdk;
 
  private:
-  double retryMs_ = 15000;
-  bool requestDone_ = false;
-  bool inFlight_ = false;
-  bool retrySubscribed_ = false;
-  unsigned attempt_ = 0;
-  rt::HttpClient::RequestId request_ = 0;
-  rt::TimerQueue::TimerId timeoutTimer_ = 0;
-  rt::TimerQueue::TimerId retryTimer_ = 0;
+  OutsideRequest::Verdict onUnitIds(const std::string& body);
+
+  bool ios_ = false;
+  // An advertising-id answer came while a video played: the SDK restarts after its end.
+  bool startAfterVideo_ = false;
+  std::unique_ptr<OutsideRequest> request_;
 };

@@ -1,18 +1,47 @@
 #pragma once
+#include <memory>
+
+#include "game/system/Max.h"
 #include "game/system/VideoRewardBase.h"
 
-// The iOS video provider (the maker's bridge to the mediation SDK); retries its unit-id
-// request every 5 s.
+// The iOS video provider: the maker's bridge to the mediation SDK. The SDK counts as started
+// only once the bridge object reports it initialised; events name their unit, and events of
+// a unit that is neither of ours are ignored. Retries its unit-id request every 5 s.
 class VideoRewardMax : public VideoRewardBase {
  public:
   VideoRewardMax();
+  ~VideoRewardMax() override;
+
   bool isPlayingVideo() const override { return _isPlayingVideo; }
   bool isFinishedVideo() const override { return _isFinishedVideo; }
-  void _fukki() override;
-  void resetFlg() override;
-  void setIDFA(const std::string& id) override;
+  void _fukki() override { providerFukki(); }
+  void resetFlg() override { providerResetFlg(); }
+  void setIDFA(const std::string& id) override { providerSetIDFA(id); }
   bool isAdAvailable() override { return providerAvailable(false); }
   void playAd(Callback cb) override { providerPlay(false, std::move(cb)); }
   bool isAdAvailable_Inter() override { return providerAvailable(true); }
   void playAd_Inter(Callback cb) override { providerPlay(true, std::move(cb)); }
+
+  void initSDK() override;
+  // Drops the bridge object (not called by the game).
+  void dispose();
+  void showMediationDebugger();
+  bool isMuted();
+  void mute();
+  void unmute();
+
+  // The bridge object exists and has reported the SDK initialised.
+  bool isAvailable() const { return extension && isInitializedSDK; }
+
+ protected:
+  bool sdkStarted() const override { return isAvailable(); }
+  bool sdkReady(bool interstitial) override;
+  void sdkLoad(bool interstitial) override;
+  void sdkShow(bool interstitial) override;
+
+  std::shared_ptr<Max> extension;
+  bool isInitializedSDK = false;
+
+ private:
+  void onEvent(const MaxEvent& e);
 };

@@ -1,18 +1,53 @@
 #pragma once
+#include <memory>
+
+#include "game/system/MaxMediation.h"
 #include "game/system/VideoRewardBase.h"
 
-// The Android video provider (the mediation extension); retries its unit-id request every
-// 15 s.
+// The video provider of every build that is not iOS: the mediation SDK's own extension. The
+// SDK counts as started as soon as its start call returned; each event arrives on a listener
+// of its own. Retries its unit-id request every 15 s.
 class VideoRewardMaxAdvert : public VideoRewardBase {
  public:
   VideoRewardMaxAdvert();
+
   bool isPlayingVideo() const override { return _isPlayingVideo; }
   bool isFinishedVideo() const override { return _isFinishedVideo; }
-  void _fukki() override;
-  void resetFlg() override;
-  void setIDFA(const std::string& id) override;
+  void _fukki() override { providerFukki(); }
+  void resetFlg() override { providerResetFlg(); }
+  void setIDFA(const std::string& id) override { providerSetIDFA(id); }
   bool isAdAvailable() override { return providerAvailable(false); }
   void playAd(Callback cb) override { providerPlay(false, std::move(cb)); }
   bool isAdAvailable_Inter() override { return providerAvailable(true); }
   void playAd_Inter(Callback cb) override { providerPlay(true, std::move(cb)); }
+
+  void initSDK() override;
+
+  bool isAvailable = false;
+
+  // The listeners (public so that the event table reads as the extension calls them).
+  void rewardVideoDidLoadCallback() {}
+  void rewardVideoFailToLoadCallback() { sdkLoad(false); }
+  void rewardVideoDisplayCallback() {}
+  void rewardVideoHideCallback();
+  void rewardVideoClickCallback(const std::string& verification);
+  void rewardVideoFailToDisplayCallback();
+  void rewardVideoDidCompleteCallback() {}
+  void rewardVideoDidRewardCallback() { isGiveReward = true; }
+  void rewardVideoDidStartCallback() {}
+  void interstitialDidLoadCallback() {}
+  void interstitialFailToLoadCallback() { sdkLoad(true); }
+  void interstitialDisplayCallback() {}
+  void interstitialHideCallback();
+  void interstitialClickCallback();
+  void interstitialFailToDisplayCallback();
+
+ protected:
+  bool sdkStarted() const override { return isAvailable; }
+  bool sdkReady(bool interstitial) override;
+  void sdkLoad(bool interstitial) override;
+  void sdkShow(bool interstitial) override;
+
+ private:
+  std::shared_ptr<MaxMediation> extension_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -22,9 +23,12 @@
 #include "game/system/MyOptIn.h"
 #include "game/system/MyShare.h"
 #include "game/system/MyTenjin.h"
+#include "game/system/Tenjin.h"
 #include "game/system/MySqlLite.h"
 #include "game/system/SceneController.h"
+#include "game/system/MaxMediation.h"
 #include "game/system/VideoRewardBase.h"
+#include "runtime/fakes.h"
 #include "runtime/directory_file_system.h"
 #include "runtime/log.h"
 #include "runtime/runtime.h"
@@ -72,21 +76,28 @@ using SpyA = SpyScene<1>;
 using SpyB = SpyScene<2>;
 using SpyC = SpyScene<3>;
 
-// The mediation SDK as a test drives it: ready flags and a record of shows.
-class FakeVideoSdk : public VideoSdk {
+// The mediation extension (every platform but iOS) as a test drives it: videos ready by
+// default, shows and loads counted, closes sent as the extension's events.
+class FakeMediation {
  public:
-  bool start(const std::string&, const std::string&, const std::string&) override { return true; }
-  bool isReady(bool inter) const override { return inter ? interReady : rewardReady; }
-  void load(bool inter) override { ++loads; }
-  bool show(bool inter) override {
-    ++shows;
-    return showWorks;
+  explicit FakeMediation(rt::Runtime& r) : ext_(*r.fakeExtensions()) { ext_.provide(MaxMediation::EXTENSION_ID); }
+  rt::FakeExtensionContext* ctx() const { return ext_.latest(MaxMediation::EXTENSION_ID); }
+  // Sets what the ready questions answer (once the SDK has started).
+  void ready(bool interstitial, bool yes) {
+    ctx()->answers[interstitial ? "isInterstitialReady" : "isRewardedAdReady"] = yes;
   }
-  void closeVideo(bool inter) {
-    if (onEvent) onEvent(inter, "closed");
+  void readyAll() {
+    ready(true, true);
+    ready(false, true);
   }
-  bool interReady = true, rewardReady = true, showWorks = true;
-  int loads = 0, shows = 0;
+  void closeVideo(bool interstitial) {
+    ctx()->status(interstitial ? MaxMediation::INTER_HIDDEN : MaxMediation::REWARD_HIDDEN);
+  }
+  int loads() const { return ctx()->count("loadInterstitial") + ctx()->count("loadRewardedAd"); }
+  int shows() const { return ctx()->count("showInterstitial") + ctx()->count("showRewardedAd"); }
+
+ private:
+  rt::FakeNativeExtensions& ext_;
 };
 
 class Game {
@@ -128,10 +139,9 @@ class Game {
   static void resetStatics() {
     MainShori::chudanSystemFlg = 0;
     MainShori::exitHandler = [](int) {};
-    VideoRewardBase::platformSdk.reset();
     MyShare::platformSheet.reset();
     MyOptIn::platformExtension.reset();
-    MyTenjin::platformBridge.reset();
+    Tenjin::reset();
     DataIkouPop::showFlg = 0;
     SpyA::calls = {};
     SpyB::calls = {};
@@ -187,6 +197,19 @@ class Game {
  private:
   fs::path dir_;
 };
+
+// Device facts of an iOS phone and of an Android one.
+inline rt::DeviceFacts iosDevice() {
+  rt::DeviceFacts d;
+  d.os = "iPhone OS 17.2";
+  d.manufacturer = "iOS";
+  return d;
+}
+inline rt::DeviceFacts androidDevice() {
+  rt::DeviceFacts d;
+  d.manufacturer = "Android Google";
+  return d;
+}
 
 // A game whose title has started and whose curtain is gone.
 class ShellTest : public ::testing::Test {

@@ -44,11 +44,6 @@ class FakeIdfa : public IdfaExtension {
   int prompts = 0, fetches = 0;
 };
 
-class RecordingBridge : public TenjinBridge {
- public:
-  void call(const std::string& fn, const std::string&) override { calls.push_back(fn); }
-  std::vector<std::string> calls;
-};
 }  // namespace
 
 class OnlineTest : public ::testing::Test {
@@ -89,12 +84,13 @@ TEST_F(OnlineTest, TheInstallPingIsStoredOnlyWhenDelivered) {
 }
 
 TEST_F(OnlineTest, UnitIdsStartTheVideoSdkAndAVideoEndsOnce) {
-  auto sdk = std::make_shared<FakeVideoSdk>();
-  game.start({}, [&](rt::Runtime&) { VideoRewardBase::platformSdk = sdk; });
+  std::unique_ptr<FakeMediation> sdk;
+  game.start({}, [&](rt::Runtime& r) { sdk = std::make_unique<FakeMediation>(r); });
   auto& v = *game.main->videoRewards;
   EXPECT_FALSE(v.isAdAvailable_Inter());
   EXPECT_EQ(lastUrl(game, "get_max").rfind("https://portal.example/api_v1/get_max.php?app_id=167&xram=", 0), 0u);
   ASSERT_TRUE(answer(game, "get_max", 200, "max_re_and=R1&max_in_and=I1\n"));
+  sdk->readyAll();
   EXPECT_TRUE(v.isAdAvailable_Inter());
   std::vector<std::string> results;
   v.playAd_Inter([&](const std::string& r) { results.push_back(r); });
@@ -106,9 +102,10 @@ TEST_F(OnlineTest, UnitIdsStartTheVideoSdkAndAVideoEndsOnce) {
 }
 
 TEST_F(OnlineTest, NoUnitIdsMeansEveryPlayFailsAtOnce) {
-  auto sdk = std::make_shared<FakeVideoSdk>();
-  game.start({}, [&](rt::Runtime&) { VideoRewardBase::platformSdk = sdk; });
+  std::unique_ptr<FakeMediation> sdk;
+  game.start({}, [&](rt::Runtime& r) { sdk = std::make_unique<FakeMediation>(r); });
   ASSERT_TRUE(answer(game, "get_max", 200, "&chd=0\n"));
+  EXPECT_EQ(sdk->ctx(), nullptr) << "no SDK start without units";
   std::vector<std::string> results;
   game.main->videoRewards->playAd([&](const std::string& r) { results.push_back(r); });
   EXPECT_EQ(results, std::vector<std::string>{"failed"});
@@ -161,15 +158,59 @@ TEST(ShellServices, AnOsVersionWithTwoDotsIsNoNumber) {
 }
 
 TEST_F(OnlineTest, OnAndroidTheAttributionSwitchOnInitialisesTheService) {
-  auto bridge = std::make_shared<RecordingBridge>();
   rt::DeviceFacts android;
   android.manufacturer = "Android";
-  game.start(android, [&](rt::Runtime&) { MyTenjin::platformBridge = bridge; });
+  game.settings.tenjin_token = "TOKEN0123456789ABCDEFGHIJKLMNOPQ";
+  game.start(android, [&](rt::Runtime& r) { r.fakeExtensions()->provide(Tenjin::EXTENSION_ID); });
   EXPECT_EQ(lastUrl(game, "tenjin"), "https://switch.example/tenjin/get_tenjin_stat.php?app_id=167&os=android");
   ASSERT_TRUE(answer(game, "tenjin", 200, " 1\n"));
-  EXPECT_EQ(bridge->calls, std::vector<std::string>{"tenjin_init"});
+  auto* ctx = game.runtime->fakeExtensions()->latest(Tenjin::EXTENSION_ID);
+  ASSERT_NE(ctx, nullptr);
+  EXPECT_EQ(ctx->functions(), std::vector<std::string>{"tenjin_init"});
+  EXPECT_EQ(ctx->calls[0].args, nlohmann::json::array({"TOKEN0123456789ABCDEFGHIJKLMNOPQ"}));
   EXPECT_TRUE(game.main->myTenjin->isSetup);
-  MyTenjin::platformBridge.reset();
+  // Every activation of the app is told to the native side.
+  game.runtime->lifecycle().deactivate();
+  game.runtime->lifecycle().activate();
+  EXPECT_EQ(ctx->count("tenjin_appActivated"), 1);
+  for (auto& l : game.runtime->trace().lines()) EXPECT_EQ(l.find("TOKEN0123"), std::string::npos) << l;
+}
+
+TEST_F(OnlineTest, OnIosTheFirstSetUpRegistersAndLaterOnesWithinADayRaiseTheConversionValue) {
+  rt::DeviceFacts ios;
+  ios.manufacturer = "iOS";
+  ios.os = "iPhone OS 17.2";
+  auto setUp = [&](double laterSeconds) {
+    game.stop();
+    game.start(ios, [&](rt::Runtime& r) {
+      r.fakeExtensions()->provide(Tenjin::EXTENSION_ID);
+      r.manualClock()->jumpWallSeconds(laterSeconds);
+    });
+    EXPECT_TRUE(answer(game, "tenjin", 200, "1"));
+    game.main->storeFlush();
+    return game.runtime->fakeExtensions()->latest(Tenjin::EXTENSION_ID)->functions();
+  };
+  EXPECT_EQ(setUp(0), (std::vector<std::string>{"tenjin_initialize", "tenjin_registerAppForAdNetworkAttribution",
+                                                 "tenjin_connect"}));
+  EXPECT_EQ(setUp(3600), (std::vector<std::string>{"tenjin_initialize", "tenjin_updateConversionValue", "tenjin_connect"}));
+  EXPECT_EQ(game.main->storeInt("conversionValue"), 1);
+  EXPECT_EQ(setUp(2 * 86400), (std::vector<std::string>{"tenjin_initialize", "tenjin_connect"}));
+}
+
+TEST_F(OnlineTest, AFailedAttributionSetUpIsNotAskedAgainInTheRun) {
+  rt::DeviceFacts android;
+  android.manufacturer = "Android";
+  game.start(android, [&](rt::Runtime& r) {
+    r.fakeExtensions()->makers[Tenjin::EXTENSION_ID] = [] {
+      auto c = std::make_shared<rt::FakeExtensionContext>();
+      c->failing.insert("tenjin_init");
+      return c;
+    };
+  });
+  ASSERT_TRUE(answer(game, "tenjin", 200, "1"));
+  EXPECT_FALSE(game.main->myTenjin->isSetup);
+  game.runtime->advanceMs(120000);
+  EXPECT_EQ(sentTo(game, "tenjin"), 1);
 }
 
 TEST(ShellServices, OnTheDesktopTheAttributionServiceAsksNothing) {

@@ -202,6 +202,8 @@ TEST(ShellSettings, TheShippedSettingsRunOffline) {
   EXPECT_EQ(s.push_domain, "");
   EXPECT_EQ(s.analytics_domain, "");
   EXPECT_EQ(s.scheme, "https");
+  // The device facts are the front end's: the shipped file carries none that would be ignored.
+  EXPECT_FALSE(s.device);
   EXPECT_EQ(MainShori::readVersion(s.app_descriptor), "1.0.0");
   Game game;
   game.start();

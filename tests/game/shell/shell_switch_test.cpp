@@ -171,6 +171,8 @@ TEST_F(ShellTest, EverySwitchCopiesTheWrittenSaveToItsBackup) {
 TEST_F(ShellTest, TheTransferDialogFollowsThePendingFlagAfterEverySwitch) {
   game.sc().registScence<SpyA>();
   game.sc().registScence<SpyB>();
+  // The dialog talks to the portal: a build with its host.
+  game.main->domain = "127.0.0.1:9";
   game.main->storeSet("dataikou", 1);
   game.sc().toScene<SpyA>();
   game.settle();
@@ -179,6 +181,13 @@ TEST_F(ShellTest, TheTransferDialogFollowsThePendingFlagAfterEverySwitch) {
   game.sc().toScene<SpyB>();
   game.settle();
   EXPECT_EQ(DataIkouPop::showFlg, 0);
+  // Without a host the pending flag shows nothing (the dialog could never succeed) and stays.
+  game.main->domain = "";
+  game.main->storeSet("dataikou", 1);
+  game.sc().toScene<SpyA>();
+  game.settle();
+  EXPECT_EQ(DataIkouPop::showFlg, 0);
+  EXPECT_EQ(game.main->storeInt("dataikou"), 1);
 }
 
 TEST_F(ShellTest, SwitchesGoToTheTrace) {

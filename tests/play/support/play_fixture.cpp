@@ -16,6 +16,7 @@
 #include "game/system/MyShare.h"
 #include "game/system/MySqlLite.h"
 #include "game/system/MyTenjin.h"
+#include "game/system/Tenjin.h"
 #include "game/system/SceneController.h"
 #include "game/system/VideoRewardBase.h"
 #include "runtime/directory_file_system.h"
@@ -82,10 +83,9 @@ namespace {
 void resetStatics() {
   MainShori::chudanSystemFlg = 0;
   MainShori::exitHandler = [](int) {};
-  VideoRewardBase::platformSdk.reset();
   MyShare::platformSheet.reset();
   MyOptIn::platformExtension.reset();
-  MyTenjin::platformBridge.reset();
+  Tenjin::reset();
   DataIkouPop::showFlg = 0;
 }
 }  // namespace

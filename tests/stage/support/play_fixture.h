@@ -73,7 +73,6 @@ class Game {
   static void resetStatics() {
     MainShori::chudanSystemFlg = 0;
     MainShori::exitHandler = [](int) {};
-    VideoRewardBase::platformSdk.reset();
     MyShare::platformSheet.reset();
     MyOptIn::platformExtension.reset();
     DataIkouPop::showFlg = 0;
