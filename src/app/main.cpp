@@ -16,6 +16,7 @@
 #include "desktop/command_line.h"
 #include "desktop/desktop_extensions.h"
 #include "desktop/desktop_services.h"
+#include "desktop/html_web_view.h"
 #include "game/main/Main.h"
 #include "runtime/log.h"
 
@@ -91,7 +92,8 @@ int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& set
   // The same pictures and text as in the window, so sizes and touch areas agree.
   runtime.library().setPngLoader(&app::loadPng);
   app::useJapaneseText(settings.fontPath);
-  desktop::installDesktopServices(runtime, settings);
+  desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
+  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return app::decodePng(b); });
   if (!settings.screenSizeSet) {
     // As in the window: the window size given is the screen; else the design size.
     runtime.device().screenWidth = settings.windowWidth > 0 ? settings.windowWidth : 640;

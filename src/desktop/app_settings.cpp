@@ -97,7 +97,8 @@ bool parseSettings(const std::string& jsonText, AppSettings& out, std::string& e
     else ok = r.integer(v, "width", s.windowWidth, 0, 16384, "window.") &&
               r.integer(v, "height", s.windowHeight, 0, 16384, "window.") &&
               r.text(v, "orientation", orientation, "window.") &&
-              r.flag(v, "pauseOnFocusLoss", s.pauseOnFocusLoss, "window.");
+              r.flag(v, "pauseOnFocusLoss", s.pauseOnFocusLoss, "window.") &&
+              r.text(v, "renderer", s.renderer, "window.");
     if (ok && orientation != "portrait" && orientation != "landscape")
       ok = r.fail("window.orientation", "\"portrait\" or \"landscape\"");
     s.landscape = orientation == "landscape";
@@ -112,7 +113,8 @@ bool parseSettings(const std::string& jsonText, AppSettings& out, std::string& e
            r.text(v, "language", s.device.language, "device.") &&
            r.text(v, "appVersion", s.device.appVersion, "device.") &&
            r.text(v, "pushEnvironment", s.device.pushEnvironment, "device.") &&
-           r.integer(v, "screenWidth", w, 1, 100000, "device.") && r.integer(v, "screenHeight", h, 1, 100000, "device.");
+           r.integer(v, "screenWidth", w, 1, 100000, "device.") && r.integer(v, "screenHeight", h, 1, 100000, "device.") &&
+           r.integer(v, "screenDpi", s.device.screenDpi, 1, 10000, "device.");
       if (ok && (v.contains("screenWidth") || v.contains("screenHeight"))) {
         if (!v.contains("screenWidth") || !v.contains("screenHeight"))
           ok = r.fail("device.screenWidth", "given together with device.screenHeight");

@@ -26,6 +26,9 @@ struct AppSettings {
   // Losing the window's focus sends the game to the background, as leaving the app does on a
   // phone. Off, only minimising does.
   bool pauseOnFocusLoss = true;
+  // SDL renderer for the window: "" chooses (the software one where OpenGL is only a
+  // software one), else an SDL driver name such as "software" or "opengl".
+  std::string renderer;
 
   // Device facts. The screen size is the window's unless the settings give one.
   rt::DeviceFacts device;

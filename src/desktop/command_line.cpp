@@ -46,6 +46,7 @@ std::string usageText() {
          "  --screenshot-frame N   the frame to take it at (default: the last frame, or 24)\n"
          "  --window WxH           window size in pixels (default: portrait, fitted to the display)\n"
          "  --click X,Y@N          click at window pixel X,Y after N frames (repeatable; tests)\n"
+         "  --key NAME@N           press the key NAME (F11, Escape...) after N frames (repeatable; tests)\n"
          "  --focus-loss N,MS      take the window's focus after frame N, give it back after MS ms (tests)\n"
          "  --show SYMBOL          put a library symbol on the stage (checking art)\n"
          "  --bare                 do not start the game: the empty root (with --show)\n";
@@ -109,6 +110,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       c.clicks.push_back(k);
+    } else if (opt == "--key") {
+      if (!value(v)) return false;
+      auto at = v.rfind('@');
+      CommandLine::Key k;
+      if (at == std::string::npos || at == 0 || !toInt(v.substr(at + 1), 0, 100000000, k.frame)) {
+        error = "--key needs NAME@FRAME, not \"" + v + "\"";
+        return false;
+      }
+      k.name = v.substr(0, at);
+      c.keys.push_back(k);
     } else if (opt == "--focus-loss") {
       if (!value(v)) return false;
       auto comma = v.find(',');

@@ -23,6 +23,11 @@ struct CommandLine {
   int frames = -1;           // -1 = run until closed (headless: the demo's own length)
   int windowWidth = 0, windowHeight = 0;
   std::vector<Click> clicks;
+  struct Key {
+    std::string name;  // SDL's key name, such as "F11"
+    int frame = 1;     // pressed and released after this many frames
+  };
+  std::vector<Key> keys;
   // Focus taken from the window after this frame, given back after `focusLossMs` (tests).
   int focusLossFrame = -1;
   int focusLossMs = 0;

@@ -7,6 +7,7 @@
 #define ZANPO_HAVE_CURL_CLIENT 1
 #endif
 #include "desktop/file_object_store.h"
+#include "desktop/html_web_view.h"
 #include "desktop/xdg_url_opener.h"
 #include "runtime/directory_file_system.h"
 #include "runtime/log.h"
@@ -16,7 +17,8 @@ namespace desktop {
 DesktopServices installDesktopServices(rt::Runtime& runtime, const AppSettings& settings) {
   DesktopServices out;
   std::string libraryDir = (std::filesystem::path(settings.assetsDir) / "library").string();
-  auto errors = runtime.library().loadDirectory(libraryDir);
+  // A stage's own art is read when the stage is first entered, not at start-up.
+  auto errors = runtime.library().loadDirectoryDeferring(libraryDir, "stage_");
   out.libraryErrors = int(errors.size());
   // A broken asset file must not stop the game: say what is wrong and play with the rest.
   constexpr std::size_t kShown = 20;
@@ -37,6 +39,8 @@ DesktopServices installDesktopServices(rt::Runtime& runtime, const AppSettings& 
   http.verifyTls = settings.verifyTls;
   out.http = CurlHttpClient::install(runtime, http);
 #endif
+
+  out.webViews = HtmlWebViewHost::install(runtime);
 
   runtime.device() = settings.device;
   return out;

@@ -9,19 +9,52 @@ namespace rt {
 class BitmapData {
  public:
   BitmapData(int width, int height, std::uint32_t fill = 0x00000000);
+  BitmapData(const BitmapData&) = default;
+  BitmapData(BitmapData&&) = default;
+  // Replacing the pixels of a bitmap that may be shown counts as a change of its pixels.
+  BitmapData& operator=(const BitmapData& o) { return assign(BitmapData(o)); }
+  BitmapData& operator=(BitmapData&& o) { return assign(std::move(o)); }
   int width() const { return width_; }
   int height() const { return height_; }
   std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
-  void setPixel(int x, int y, std::uint32_t rgba) { pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = rgba; }
+  void setPixel(int x, int y, std::uint32_t rgba) {
+    touch();
+    pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = rgba;
+  }
   void fill(std::uint32_t rgba);
   void fillRect(int x, int y, int w, int h, std::uint32_t rgba);
   const std::vector<std::uint32_t>& pixels() const { return pixels_; }
-  std::vector<std::uint32_t>& pixels() { return pixels_; }
+  // Writable pixels: counted as a change of this bitmap's pixels.
+  std::vector<std::uint32_t>& pixels() {
+    touch();
+    return pixels_;
+  }
+  // True when every pixel is opaque (worked out again only after the pixels changed).
+  bool opaque() const;
+
+  // Counts changes of any bitmap's pixels in this process: a frame showing bitmaps is drawn
+  // again when it moved (a bitmap does not know who shows it).
+  static std::uint64_t generation() { return generation_; }
 
  private:
   int width_;
   int height_;
+  BitmapData& assign(BitmapData&& o) {
+    width_ = o.width_;
+    height_ = o.height_;
+    pixels_ = std::move(o.pixels_);
+    touch();
+    return *this;
+  }
+  void touch() {
+    ++generation_;
+    ++version_;
+  }
   std::vector<std::uint32_t> pixels_;
+  std::uint64_t version_ = 0;
+  mutable std::uint64_t opaqueAt_ = ~std::uint64_t(0);  // version the answer was worked out at
+  mutable bool opaque_ = false;
+  static inline std::uint64_t generation_ = 0;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

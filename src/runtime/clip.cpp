@@ -106,6 +106,7 @@ void Clip::enterFrame(int frame, bool runNow) {
   // A jump by code lands with the shown flag the timeline gives that frame, unless code set
   // the flag itself since the timeline last did (see docs/runtime.md, "Jumps").
   if (runNow && !visibleSetByCode_) applyTimelineVisibility(frame);
+  if (frame != frame_ && drawingsDiffer(frame_, frame)) markDrawChanged();
   frame_ = frame;
   syncPlacements();
   if (runNow) {
@@ -115,6 +116,14 @@ void Clip::enterFrame(int frame, bool runNow) {
   } else {
     actionsDue_ = true;
   }
+}
+
+bool Clip::drawingsDiffer(int a, int b) const {
+  for (auto& d : timeline_->drawings) {
+    int to = d.toFrame > 0 ? d.toFrame : totalFrames();
+    if ((a >= d.fromFrame && a <= to) != (b >= d.fromFrame && b <= to)) return true;
+  }
+  return false;
 }
 
 void Clip::applyTimelineVisibility(int frame) {

@@ -67,6 +67,8 @@ class Clip : public Container {
   void runActions(int frame);
   void syncPlacements();
   void applyTimelineVisibility(int frame);
+  // Whether frames a and b show different drawings of this clip's own.
+  bool drawingsDiffer(int a, int b) const;
   bool resolveJump(const std::string& label, int& frame) const;
   void setVisibleFromTimeline(bool v);
 

@@ -26,6 +26,7 @@ void Container::addChildAt(const DisplayObjectPtr& child, std::size_t index) {
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + long(index), keep);
   keep->parent_ = this;
+  markDrawChanged();
   childrenChanged();
 }
 
@@ -36,6 +37,7 @@ bool Container::removeChild(const DisplayObject* child) {
   DisplayObjectPtr keep = *it;  // the child may be owned only by us
   children_.erase(it);
   keep->parent_ = nullptr;
+  markDrawChanged();
   childrenChanged();
   return true;
 }
@@ -44,6 +46,7 @@ void Container::removeChildren() {
   auto old = std::move(children_);
   children_.clear();
   for (auto& c : old) c->parent_ = nullptr;
+  if (!old.empty()) markDrawChanged();
   childrenChanged();
 }
 

@@ -37,13 +37,23 @@ bool DisplayObject::isInside(const DisplayObject* ancestor) const {
   return false;
 }
 
+void DisplayObject::setColorTransform(const ColorTransform& ct) {
+  if (ct == color_) return;
+  color_ = ct;
+  markDrawChanged();
+}
+
+void DisplayObject::markDrawChanged() {
+  drawChanged_ = true;
+  // Up to the first ancestor already marked: everything above it is marked too, or lies
+  // under a hidden object that marks its parents when it is shown again.
+  for (Container* p = parent_; p && !p->drawChanged_; p = p->parent_) p->drawChanged_ = true;
+}
+
 Matrix DisplayObject::localMatrix() const {
+  if (rotation_ == 0) return {scaleX_, 0, 0, scaleY_, x_, y_};
   double rad = rotation_ * std::numbers::pi / 180.0;
   double cs = std::cos(rad), sn = std::sin(rad);
-  if (rotation_ == 0) {
-    cs = 1;
-    sn = 0;
-  }
   return {cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x_, y_};
 }
 
@@ -75,12 +85,12 @@ double DisplayObject::height() const { return localMatrix().mapRect(contentBound
 
 void DisplayObject::setWidth(double v) {
   double w = contentBounds().width;
-  if (w > 0) scaleX_ = v / w;
+  if (w > 0) setScaleX(v / w);
 }
 
 void DisplayObject::setHeight(double v) {
   double h = contentBounds().height;
-  if (h > 0) scaleY_ = v / h;
+  if (h > 0) setScaleY(v / h);
 }
 
 bool DisplayObject::hitTestPoint(double rootX, double rootY) const {

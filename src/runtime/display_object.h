@@ -38,22 +38,30 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // --- transform and look
   double x() const { return x_; }
   double y() const { return y_; }
-  void setX(double v) { x_ = v; }
-  void setY(double v) { y_ = v; }
-  void setPosition(double px, double py) { x_ = px; y_ = py; }
+  void setX(double v) { if (x_ != v) { x_ = v; markDrawChanged(); } }
+  void setY(double v) { if (y_ != v) { y_ = v; markDrawChanged(); } }
+  void setPosition(double px, double py) { setX(px); setY(py); }
   double scaleX() const { return scaleX_; }
   double scaleY() const { return scaleY_; }
-  void setScaleX(double v) { scaleX_ = v; }
-  void setScaleY(double v) { scaleY_ = v; }
-  void setScale(double v) { scaleX_ = scaleY_ = v; }
+  void setScaleX(double v) { if (scaleX_ != v) { scaleX_ = v; markDrawChanged(); } }
+  void setScaleY(double v) { if (scaleY_ != v) { scaleY_ = v; markDrawChanged(); } }
+  void setScale(double v) { setScaleX(v); setScaleY(v); }
   double rotation() const { return rotation_; }  // degrees
-  void setRotation(double deg) { rotation_ = deg; }
+  void setRotation(double deg) { if (rotation_ != deg) { rotation_ = deg; markDrawChanged(); } }
   double alpha() const { return alpha_; }
-  void setAlpha(double a) { alpha_ = a; }
+  void setAlpha(double a) { if (alpha_ != a) { alpha_ = a; markDrawChanged(); } }
   bool visible() const { return visible_; }
-  virtual void setVisible(bool v) { visible_ = v; }
+  virtual void setVisible(bool v) { if (visible_ != v) { visible_ = v; markDrawChanged(); } }
   const ColorTransform& colorTransform() const { return color_; }
-  void setColorTransform(const ColorTransform& ct) { color_ = ct; }
+  void setColorTransform(const ColorTransform& ct);
+
+  // --- change tracking for drawing. Set on an object when anything drawn by it or below it
+  // changed since a renderer last drew it (a property, a frame with other drawings, a child
+  // added, removed or moved, a text, a shape or a bitmap); marking goes up to the root, so
+  // the root says whether the frame must be drawn again. Renderers clear it on what they draw.
+  bool drawChanged() const { return drawChanged_; }
+  void markDrawChanged();
+  void clearDrawChanged() const { drawChanged_ = false; }
 
   // Whether this object itself can be the target of touches.
   bool mouseEnabled() const { return mouseEnabled_; }
@@ -112,6 +120,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool mouseEnabled_ = true;
+  mutable bool drawChanged_ = true;  // renderers clear it on what they draw
   ColorTransform color_;
   std::vector<std::shared_ptr<Listener>> listeners_;
 };

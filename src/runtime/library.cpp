@@ -195,7 +195,9 @@ Library::PendingSymbol Library::takePending() {
   return p;
 }
 
-std::vector<std::string> Library::loadDirectory(const std::string& dir) {
+std::vector<std::string> Library::loadDirectory(const std::string& dir) { return loadDirectoryDeferring(dir, ""); }
+
+std::vector<std::string> Library::loadDirectoryDeferring(const std::string& dir, const std::string& deferPrefix) {
   std::vector<std::string> errors;
   baseDir_ = dir;
   std::error_code ec;
@@ -208,23 +210,61 @@ std::vector<std::string> Library::loadDirectory(const std::string& dir) {
     if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (auto& f : files) {
-    std::ifstream in(f);
     std::string rel = fs::relative(f, dir, ec).string();
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-      errors.push_back(rel + ": not valid JSON");
+    if (!deferPrefix.empty() && f.filename().string().rfind(deferPrefix, 0) == 0) {
+      deferred_.push_back({f.string(), rel});
       continue;
     }
-    try {
-      auto more = loadJson(doc, rel);
-      errors.insert(errors.end(), more.begin(), more.end());
-    } catch (const std::exception& e) {
-      // Every field is checked as it is read; this only keeps a case nobody thought of from
-      // ending the game.
-      errors.push_back(rel + ": unreadable data (" + e.what() + ")");
-    }
+    readFile(f.string(), rel, errors);
   }
   return errors;
+}
+
+void Library::readFile(const std::string& path, const std::string& rel, std::vector<std::string>& errors) {
+  std::ifstream in(path);
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) {
+    errors.push_back(rel + ": not valid JSON");
+    return;
+  }
+  try {
+    auto more = loadJson(doc, rel);
+    errors.insert(errors.end(), more.begin(), more.end());
+  } catch (const std::exception& e) {
+    // Every field is checked as it is read; this only keeps a case nobody thought of from
+    // ending the game.
+    errors.push_back(rel + ": unreadable data (" + e.what() + ")");
+  }
+}
+
+std::vector<std::string> Library::loadDeferred() {
+  std::vector<std::string> errors;
+  auto files = std::move(deferred_);
+  deferred_.clear();
+  for (auto& d : files) readFile(d.path, d.rel, errors);
+  return errors;
+}
+
+bool Library::readDeferredFor(const std::string& name) const {
+  if (deferred_.empty()) return false;
+  // Reading files adds definitions; the library is otherwise unchanged, so a lookup through
+  // a const library may do it.
+  auto* self = const_cast<Library*>(this);
+  std::string file = name;
+  std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  file += ".json";
+  std::vector<std::string> errors;
+  auto it = std::find_if(self->deferred_.begin(), self->deferred_.end(),
+                         [&](const Deferred& d) { return fs::path(d.path).filename() == file; });
+  if (it != self->deferred_.end()) {
+    Deferred d = *it;
+    self->deferred_.erase(it);
+    self->readFile(d.path, d.rel, errors);
+  } else {
+    errors = self->loadDeferred();
+  }
+  for (auto& e : errors) logMessage("library: " + e);
+  return true;
 }
 
 std::vector<std::string> Library::loadJson(const json& doc, const std::string& file) {
@@ -427,6 +467,7 @@ bool Library::placedInside(const std::string& target, const std::string& from, s
 }
 
 std::vector<std::string> Library::validate() const {
+  readDeferredFor("");  // over everything
   std::vector<std::string> errors;
   for (auto& [name, tp] : symbols_) {
     const Timeline& t = *tp;
@@ -482,10 +523,12 @@ std::vector<std::string> Library::validate() const {
 
 TimelinePtr Library::timeline(const std::string& name) const {
   auto it = symbols_.find(name);
+  if (it == symbols_.end() && readDeferredFor(name)) it = symbols_.find(name);
   return it == symbols_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> Library::symbolNames() const {
+  readDeferredFor("");
   std::vector<std::string> out;
   for (auto& [n, t] : symbols_) out.push_back(n);
   return out;
@@ -553,6 +596,7 @@ DisplayObjectPtr Library::instantiate(const Placement& p) const {
 
 const Library::BitmapDef* Library::bitmapDef(const std::string& name) const {
   auto it = bitmaps_.find(name);
+  if (it == bitmaps_.end() && readDeferredFor(name)) it = bitmaps_.find(name);
   return it == bitmaps_.end() ? nullptr : &it->second;
 }
 
@@ -602,6 +646,7 @@ BitmapDataPtr Library::bitmapData(const std::string& name) const {
 }
 
 std::vector<std::string> Library::bitmapNames() const {
+  readDeferredFor("");
   std::vector<std::string> out;
   for (auto& [n, b] : bitmaps_) out.push_back(n);
   return out;
@@ -615,10 +660,12 @@ void Library::addBitmap(BitmapDef def) {
 
 const Library::SoundDef* Library::soundDef(const std::string& name) const {
   auto it = sounds_.find(name);
+  if (it == sounds_.end() && readDeferredFor(name)) it = sounds_.find(name);
   return it == sounds_.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> Library::soundNames() const {
+  readDeferredFor("");
   std::vector<std::string> out;
   for (auto& [n, s] : sounds_) out.push_back(n);
   return out;

@@ -47,6 +47,15 @@ class Library {
   // Reads every *.json under `dir` (sorted by path). Returns the errors, each naming the
   // file and the symbol. A library with errors still holds what loaded cleanly.
   std::vector<std::string> loadDirectory(const std::string& dir);
+  // The same, but the files whose name starts with `deferPrefix` (a stage's own art) are
+  // read only when first needed: looking up the symbol named like the file (stage_hanabi.json:
+  // STAGE_HANABI) reads that file; any other name not found reads every file still unread.
+  // Returns the errors of the files read now; those of files read later are logged, each
+  // naming its file and symbol.
+  std::vector<std::string> loadDirectoryDeferring(const std::string& dir, const std::string& deferPrefix);
+  // Reads every file still unread; returns their errors.
+  std::vector<std::string> loadDeferred();
+  std::size_t deferredFiles() const { return deferred_.size(); }
   std::vector<std::string> loadJson(const nlohmann::json& doc, const std::string& fileName);
   // Cross-reference check over everything loaded: children's symbols and bitmaps, action
   // paths and jump labels, drawing bitmaps, label and frame ranges.
@@ -56,7 +65,7 @@ class Library {
   void setFrameRate(double fps) { frameRate_ = fps; }
   const std::string& baseDir() const { return baseDir_; }
 
-  bool hasSymbol(const std::string& name) const { return symbols_.count(name) > 0; }
+  bool hasSymbol(const std::string& name) const { return bool(timeline(name)); }
   TimelinePtr timeline(const std::string& name) const;
   std::vector<std::string> symbolNames() const;
   void addSymbol(Timeline timeline);  // for tests and generated symbols
@@ -77,7 +86,7 @@ class Library {
   // Builds the object a placement describes (clip, bitmap or text field).
   DisplayObjectPtr instantiate(const Placement& p) const;
 
-  bool hasBitmap(const std::string& name) const { return bitmaps_.count(name) > 0; }
+  bool hasBitmap(const std::string& name) const { return bitmapDef(name) != nullptr; }
   const BitmapDef* bitmapDef(const std::string& name) const;
   // Pixels of a library bitmap, made once and shared; nullptr when there is none.
   BitmapDataPtr bitmapData(const std::string& name) const;
@@ -85,7 +94,7 @@ class Library {
   void addBitmap(BitmapDef def);
   void setPngLoader(PngLoader loader) { pngLoader_ = std::move(loader); }
 
-  bool hasSound(const std::string& name) const { return sounds_.count(name) > 0; }
+  bool hasSound(const std::string& name) const { return soundDef(name) != nullptr; }
   const SoundDef* soundDef(const std::string& name) const;
   std::vector<std::string> soundNames() const;
   void addSound(SoundDef def);
@@ -101,8 +110,16 @@ class Library {
   // True when `target` is placed somewhere inside `from` (the symbols on the way in `path`).
   bool placedInside(const std::string& target, const std::string& from, std::set<std::string>& seen,
                     std::vector<std::string>& path) const;
+  struct Deferred {
+    std::string path, rel;
+  };
+  void readFile(const std::string& path, const std::string& rel, std::vector<std::string>& errors);
+  // A name was not found: reads the deferred file it names, else all of them. True when
+  // anything was read (the caller looks again).
+  bool readDeferredFor(const std::string& name) const;
 
   std::string baseDir_;
+  std::vector<Deferred> deferred_;
   double frameRate_ = 24;
   std::map<std::string, TimelinePtr> symbols_;
   std::map<std::string, BitmapDef> bitmaps_;

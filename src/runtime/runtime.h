@@ -12,6 +12,7 @@
 #include "runtime/stage.h"
 #include "runtime/timers.h"
 #include "runtime/trace.h"
+#include "runtime/web_view.h"
 
 namespace rt {
 
@@ -50,6 +51,10 @@ class Runtime {
   UrlOpener& urls() { return *urls_; }
   Clipboard& clipboard() { return *clipboard_; }
   ObjectStore& objects() { return *objects_; }
+  // The web views floating above the game (a fake host that loads nothing until replaced).
+  WebViewHost& webViews() { return *webViews_; }
+  void setWebViews(std::shared_ptr<WebViewHost> w) { webViews_ = std::move(w); }
+  FakeWebViewHost* fakeWebViews() { return dynamic_cast<FakeWebViewHost*>(webViews_.get()); }
   NativeExtensions& extensions() { return *extensions_; }
   void setSound(std::shared_ptr<SoundPlayback> s);
   void setFiles(std::shared_ptr<FileSystem> f) { files_ = std::move(f); }
@@ -120,6 +125,7 @@ class Runtime {
   std::shared_ptr<UrlOpener> urls_;
   std::shared_ptr<Clipboard> clipboard_;
   std::shared_ptr<ObjectStore> objects_;
+  std::shared_ptr<WebViewHost> webViews_ = std::make_shared<FakeWebViewHost>();
   std::shared_ptr<NativeExtensions> extensions_;
   std::function<void(int)> soundComplete_;
   std::vector<std::function<void()>> eventSources_;

@@ -109,6 +109,7 @@ struct DeviceFacts {
   std::string manufacturer = "Desktop";
   int screenWidth = 640;
   int screenHeight = 1120;
+  int screenDpi = 96;  // dots per inch of the screen
   std::string language = "ja";
   std::string appVersion = "1.0.0";
   std::string pushEnvironment = "production";

@@ -13,8 +13,15 @@ class Shape : public DisplayObject {
     Rect rect;
     std::uint32_t rgba;
   };
-  void fillRect(const Rect& r, std::uint32_t rgba) { rects_.push_back({r, rgba}); }
-  void clear() { rects_.clear(); }
+  void fillRect(const Rect& r, std::uint32_t rgba) {
+    rects_.push_back({r, rgba});
+    markDrawChanged();
+  }
+  void clear() {
+    if (rects_.empty()) return;
+    rects_.clear();
+    markDrawChanged();
+  }
   const std::vector<FilledRect>& filledRects() const { return rects_; }
   void ownRects(std::vector<Rect>& out) const override {
     for (auto& r : rects_) out.push_back(r.rect);

@@ -13,7 +13,12 @@ class Stage : public Container {
 
   double stageWidth() const { return width_; }
   double stageHeight() const { return height_; }
-  void setStageSize(double w, double h) { width_ = w; height_ = h; }
+  void setStageSize(double w, double h) {
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
+    markDrawChanged();
+  }
 
  private:
   Runtime& runtime_;

@@ -11,17 +11,17 @@ namespace rt {
 class TextField : public DisplayObject {
  public:
   const std::string& text() const { return text_; }
-  void setText(std::string t) { text_ = std::move(t); }
+  void setText(std::string t) { if (t != text_) { text_ = std::move(t); markDrawChanged(); } }
   std::uint32_t color() const { return style_.color; }
-  void setColor(std::uint32_t rgba) { style_.color = rgba; }
+  void setColor(std::uint32_t rgba) { if (rgba != style_.color) { style_.color = rgba; markDrawChanged(); } }
   double size() const { return style_.size; }
-  void setSize(double s) { style_.size = s; }
+  void setSize(double s) { if (s != style_.size) { style_.size = s; markDrawChanged(); } }
   double fieldWidth() const { return width_; }
-  void setFieldWidth(double w) { width_ = w; }
+  void setFieldWidth(double w) { if (w != width_) { width_ = w; markDrawChanged(); } }
   bool wordWrap() const { return style_.wrap; }
-  void setWordWrap(bool w) { style_.wrap = w; }
+  void setWordWrap(bool w) { if (w != style_.wrap) { style_.wrap = w; markDrawChanged(); } }
   const std::string& align() const { return style_.align; }
-  void setAlign(std::string a) { style_.align = std::move(a); }
+  void setAlign(std::string a) { if (a != style_.align) { style_.align = std::move(a); markDrawChanged(); } }
 
   TextStyle style() const {
     TextStyle s = style_;

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "endpoints.h"
+#include "portal_server.h"
 #include "runtime/directory_file_system.h"
 #include "support/process_run.h"
 
@@ -220,6 +222,51 @@ TEST_F(WindowTest, WithoutADisplayItSaysSoAndPlaysHeadless) {
   EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
 }
 
+TEST_F(WindowTest, ADisplayThatCannotBeOpenedCountsAsNoDisplay) {
+  // SDL falls back to its off-screen driver when the display named is not there; a window
+  // nobody sees would run for ever.
+  ProcessRun r = run({ZANPO_APP_PATH, "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--frames", "5",
+                      "--storage", (dir / "storage").string()},
+                     {{"DISPLAY", ":9731"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("no display available"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
+  // Asked for by name, the off-screen driver is used: a window, no such message.
+  fs::path shot = dir / "offscreen.png";
+  r = run({ZANPO_APP_PATH, "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--frames", "5",
+           "--window", "320x560", "--screenshot", shot.string(), "--storage", (dir / "storage").string()},
+          {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("no display available"), std::string::npos) << r.err;
+  Picture pic;
+  ASSERT_TRUE(loadPicture(shot, pic)) << r.err;
+  EXPECT_EQ(pic.w, 320);
+}
+
+TEST_F(WindowTest, FullScreenAndBackRestoresTheWindowsSizeWithoutAWindowManager) {
+  SKIP_WITHOUT_XVFB();
+  fs::path full = dir / "full.png", back = dir / "back.png";
+  ProcessRun r = runInWindow({"--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--window",
+                              "360x630", "--frames", "30", "--key", "F11@5", "--screenshot", full.string(),
+                              "--screenshot-frame", "15"});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture pic;
+  ASSERT_TRUE(loadPicture(full, pic)) << r.err;
+  EXPECT_EQ(pic.w, 1280) << "full screen fills the screen";
+  EXPECT_EQ(pic.h, 1400);
+  r = runInWindow({"--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--window", "360x630",
+                   "--frames", "40", "--key", "F11@5", "--key", "F11@15", "--screenshot", back.string(),
+                   "--screenshot-frame", "30"});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(loadPicture(back, pic)) << r.err;
+  EXPECT_EQ(pic.w, 360) << "back from full screen at the old size";
+  EXPECT_EQ(pic.h, 630);
+}
+
 TEST_F(WindowTest, HeadlessScreenshotsAreDrawnLikeTheWindow) {
   fs::path shot = dir / "headless.png";
   ProcessRun r = run({ZANPO_APP_PATH, "--headless", "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC",
@@ -234,6 +281,45 @@ TEST_F(WindowTest, HeadlessScreenshotsAreDrawnLikeTheWindow) {
   expectNotBlank(pic);
   EXPECT_GT(red(pic.at(180, 545)), 200);
   EXPECT_LT(green(pic.at(180, 545)), 100);
+}
+
+// With the local server as the portal: the served banner is drawn in the banner slot of the
+// window, and a click on it goes to its link through the URL opener (no browser here: the
+// opener says it cannot start one).
+TEST_F(WindowTest, AServedBannerIsDrawnInItsSlotAndAClickOpensItsLink) {
+  SKIP_WITHOUT_XVFB();
+  devserver::PortalServer server;
+  devserver::addPortalPageEndpoints(server, "zanpo");
+  ASSERT_GT(server.start(), 0);
+  fs::path settings = dir / "local.json", shot = dir / "shot.png", trace = dir / "trace.txt";
+  {
+    std::ofstream s(settings);
+    s << "{\"domain\": \"127.0.0.1:" << server.port() << "\", \"scheme\": \"http\"}\n";
+  }
+  // A save past the tutorial, so the title's start leads to the stage select and its banner.
+  ProcessRun first = run({ZANPO_APP_PATH, "--headless", "--storage", (dir / "storage").string(), "--script",
+                          std::string(ZANPO_TEST_DATA_DIR) + "/plays/break_first_launch.play"},
+                         {{"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  // Frame 40 closes the title's promotion (its close button at 560,403), 70 starts, the
+  // screenshot comes at 290 and the click on the banner's middle at 300.
+  ProcessRun r = runInWindow({"--settings", settings.string(), "--window", "640x1120", "--frames", "330",
+                              "--screenshot", shot.string(), "--screenshot-frame", "290", "--click", "560,403@40",
+                              "--click", "320,720@70", "--click", "320,1070@300", "--trace-file", trace.string()});
+  server.stop();
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture pic;
+  ASSERT_TRUE(loadPicture(shot, pic)) << r.err;
+  // The page's own background (#ffe9a8) right of its text, in the slot at the bottom 100 units.
+  std::uint32_t page = pic.at(600, 1090);
+  EXPECT_EQ(red(page), 0xff);
+  EXPECT_EQ(green(page), 0xe9);
+  EXPECT_EQ(blue(page), 0xa8);
+  std::string lines = readAll(trace);
+  EXPECT_NE(lines.find("ad.vetting_over"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("300 input.press x=320 y=1070 target=\"(web view)\""), std::string::npos) << lines;
+  EXPECT_NE(lines.find("ad.click view=ad target=http://127.0.0.2/zanpo/store"), std::string::npos) << lines;
 }
 
 TEST_F(WindowTest, HelpListsTheOptions) {

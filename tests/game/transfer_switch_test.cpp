@@ -47,6 +47,8 @@ TEST_F(TransferSwitchTest, PendingTransferIsShownWhenTheTitlesCurtainOpensAndAft
   // Not before the curtain opens over the title.
   EXPECT_FALSE(DataIkouPop::instance() && DataIkouPop::showFlg == 1);
   game.settle();
+  // The title's own-app promotion opens over everything; without its page it goes after 3 s.
+  game.runtime->advanceMs(3000);
   ASSERT_TRUE(dialogOnTop());
   EXPECT_EQ(shownKey(), "PEND2345");
   EXPECT_TRUE(DataIkouPop::instance()->mc()->findPath("sousin2_in")->visible());

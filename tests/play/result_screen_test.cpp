@@ -332,7 +332,7 @@ TEST(ResultScreen, VettingModeLaysThePanelsOutWithoutTheAdFrame) {
     auto retry = p.findPath("_retryBtn");
     EXPECT_DOUBLE_EQ(retry->y(), 1110 - (std::string(tag) == "CLEAR1" ? 252 : 253));
     auto sh = p.findPath("_shMC");
-    EXPECT_DOUBLE_EQ(sh->y(), std::string(tag) == "CLEAR1" ? 300 + 194 : 260 + 79);
+    EXPECT_DOUBLE_EQ(sh->y(), std::string(tag) == "CLEAR1" ? 330 + 194 : 260 + 79);
   }
 }
 

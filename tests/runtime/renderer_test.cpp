@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "runtime/bitmap.h"
 #include "runtime/clip.h"
 #include "runtime/container.h"
@@ -279,3 +282,145 @@ TEST_F(RendererTest, DrawingOutsideTheTargetIsClipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene of every kind of drawing: opaque and translucent fills, a rotated box, a bitmap with
+// soft edges, a faded and tinted child, a text; widths that are no multiple of four.
+void busyScene(rt::Container& root) {
+  root.addChild(box(0, 0, 33, 27, 0x204060ff));
+  root.addChild(box(3, 2, 25, 21, 0xff808080));
+  root.addChild(box(1, 5, 31, 3, 0x10ff2033));
+  auto turned = box(10, 10, 9, 5, 0x00ff00c0);
+  turned->setRotation(30);
+  root.addChild(turned);
+  auto art = std::make_shared<rt::BitmapData>(7, 5, 0x3366ccff);
+  art->setPixel(0, 0, 0xff000040);
+  art->setPixel(6, 4, 0x00000000);
+  auto bmp = std::make_shared<rt::Bitmap>(art);
+  bmp->setPosition(4.5, 6.25);
+  bmp->setScale(1.7);
+  root.addChild(bmp);
+  auto faded = box(5, 15, 17, 9, 0xc0c0c0ff);
+  faded->setAlpha(0.4);
+  faded->setColorTransform({1, 0.5, 0.25, 1, 10, 0, 0});
+  root.addChild(faded);
+  auto tf = std::make_shared<rt::TextField>();
+  tf->setText("ab");
+  tf->setColor(0x102030c0);
+  tf->setPosition(2, 20);
+  root.addChild(tf);
+}
+
+std::uint32_t toRgba(std::uint32_t p, rt::PixelLayout l) {
+  auto rotl8 = [](std::uint32_t v) { return (v << 8) | (v >> 24); };
+  switch (l) {
+    case rt::PixelLayout::Rgba: return p;
+    case rt::PixelLayout::Argb: return rotl8(p);
+    case rt::PixelLayout::Abgr: return __builtin_bswap32(p);
+    case rt::PixelLayout::Bgra: return rotl8(__builtin_bswap32(p));
+  }
+  return p;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, FramesInEveryWindowLayoutHoldTheSamePicture) {
+  busyScene(root);
+  const int w = 37, h = 31;
+  rt::BitmapData want(w, h, 0x000000ff);
+  rt::Renderer().draw(root, want);
+  for (auto layout : {rt::PixelLayout::Rgba, rt::PixelLayout::Argb, rt::PixelLayout::Abgr, rt::PixelLayout::Bgra}) {
+    // Rows with room at their end, as a texture's pitch has.
+    std::vector<std::uint32_t> px(std::size_t(w + 3) * h, 0x12345678);
+    rt::Renderer r;
+    r.drawFrame(root, {px.data(), w, h, w + 3, layout}, {}, {0, 0, w, h}, 0x000000ff);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(toRgba(px[std::size_t(y) * (w + 3) + x], layout), want.pixel(x, y))
+            << "layout " << int(layout) << " at " << x << "," << y;
+    EXPECT_EQ(px[std::size_t(w)], 0x12345678u) << "nothing beyond the row's width is written";
+  }
+}
+
+TEST_F(RendererTest, DrawingsUnderALaterOpaqueOneAreSkippedWithoutChangingThePicture) {
+  busyScene(root);
+  auto cover = box(0, 0, 29, 25, kBlue);
+  root.addChild(cover);
+  rt::BitmapData skipped(37, 31, kWhite), all(37, 31, kWhite);
+  renderer.draw(root, skipped);
+  EXPECT_GE(renderer.lastSkipped(), 4u) << "the boxes, the bitmap and the faded box lie under the opaque one";
+  // The same picture drawn piece by piece, nothing skipped.
+  for (auto& c : root.children()) renderer.drawAsChild(*c, all, {});
+  EXPECT_EQ(std::as_const(skipped).pixels(), std::as_const(all).pixels());
+}
+
+TEST_F(RendererTest, AFrameIsNotClearedWhereAnOpaqueDrawingCoversItAndClearedElsewhere) {
+  root.addChild(box(0, 0, 10, 10, kRed));
+  std::vector<std::uint32_t> px(100, 0x11111111);
+  renderer.drawFrame(root, {px.data(), 10, 10, 10, rt::PixelLayout::Rgba}, {}, {0, 0, 10, 10}, 0x000000ff);
+  EXPECT_EQ(px[55], kRed);
+  root.removeChildren();
+  root.addChild(box(0, 0, 5, 10, kRed));
+  renderer.drawFrame(root, {px.data(), 10, 10, 10, rt::PixelLayout::Rgba}, {}, {0, 0, 10, 10}, 0x000000ff);
+  EXPECT_EQ(px[2], kRed);
+  EXPECT_EQ(px[7], 0x000000ffu) << "the uncovered half is cleared to the background";
+}
+
+TEST_F(RendererTest, TextAtAWindowsScaleIsDrawnPixelForPixelOnWholePixels) {
+  // The small window's scale: the text laid out at its shown size and copied one to one, so
+  // a 10 x 10 image makes exactly 100 pixels (no column doubled or dropped by resampling).
+  auto holder = std::make_shared<rt::Container>();
+  holder->setScale(404.0 / 640);
+  holder->setPosition(3.3, 4.6);
+  auto tf = std::make_shared<rt::TextField>();
+  tf->setText("a");
+  tf->setColor(kBlue);
+  tf->setPosition(7.7, 9.1);
+  holder->addChild(tf);
+  root.addChild(holder);
+  renderer.draw(root, canvas);
+  EXPECT_NEAR(raster->lastSize, 24 * 404.0 / 640, 24.0 / 256);
+  int blue = 0;
+  for (auto p : std::as_const(canvas).pixels()) blue += p == kBlue;
+  EXPECT_EQ(blue, 100);
+}
+
+TEST_F(RendererTest, BoxBordersStayAtLeastOnePixelWideWhenScaledDown) {
+  auto tl = std::make_shared<rt::Timeline>();
+  rt::Drawing d;
+  d.rect = {0, 0, 200, 100};
+  d.fill = kWhite;
+  d.border = kRed;
+  tl->drawings.push_back(d);
+  auto clip = std::make_shared<rt::Clip>(tl);
+  clip->setScale(0.3);  // a 2-unit border is 0.6 pixels here
+  root.addChild(clip);
+  canvas.fill(kGreen);
+  renderer.draw(root, canvas);
+  for (int x = 1; x < 59; x += 7) {
+    EXPECT_EQ(canvas.pixel(x, 0), kRed) << "top edge at " << x;
+    EXPECT_EQ(canvas.pixel(x, 29), kRed) << "bottom edge at " << x;
+  }
+  for (int y = 1; y < 29; y += 5) {
+    EXPECT_EQ(canvas.pixel(0, y), kRed) << "left edge at " << y;
+    EXPECT_EQ(canvas.pixel(59, y), kRed) << "right edge at " << y;
+  }
+  EXPECT_EQ(canvas.pixel(30, 15), kWhite);
+}
+
+TEST_F(RendererTest, SmoothingBlendsNeighbouringPixelsOnlyWhenAskedFor) {
+  auto art = std::make_shared<rt::BitmapData>(2, 1, kRed);
+  art->setPixel(1, 0, kBlue);
+  auto bmp = std::make_shared<rt::Bitmap>(art);
+  bmp->setScale(10);
+  root.addChild(bmp);
+  renderer.draw(root, canvas);
+  EXPECT_EQ(canvas.pixel(9, 5), kRed) << "low quality: nearest pixel";
+  rt::Renderer smooth;
+  smooth.setSmoothing(true);
+  smooth.draw(root, canvas);
+  std::uint32_t mid = canvas.pixel(10, 5);
+  EXPECT_GT(channel(mid, 24), 60);
+  EXPECT_GT(channel(mid, 8), 60) << "half red, half blue at the seam";
+}

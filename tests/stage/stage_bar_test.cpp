@@ -7,35 +7,26 @@
 #include <filesystem>
 #include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
 #include "game/mc/StageResultBase.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
 #include "game/scenes/SelectScene.h"
 #include "game/stage/STAGE_BAR.h"
 #include "game/system/ButtonManager.h"
 #include "game/system/MyClickManager.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "support/play_fixture.h"
 #include "support/stage_art.h"
-#include "support/stage_play.h"
+#include "support/stage_items.h"
 
 namespace {
 
 using S = STAGE_BAR;
 
 constexpr int kStage = 30;
-constexpr int kStepEnd = 0;
 const std::string kKakudai = "_tabletKakudaiMC";
 const std::string kDialog = "_tabletKakudaiMC._dialogMC";
 
-class BarPlay : public playfix::StagePlay<S, kStage> {
+class BarPlay : public playfix::StageItemPlay<S, kStage, 4> {
  protected:
-  // Taps here are followed by the frame in which the stage acts on them.
-  void tapObject(const std::string& path) { StagePlay::tapObject(path, 1); }
-
   // The tablet on the counter tapped and its close-up open (standing on its open frame).
   void openTablet() {
     tapObject("_tabletHitAreaMC");
@@ -65,19 +56,10 @@ class BarPlay : public playfix::StagePlay<S, kStage> {
     EXPECT_FALSE(clip(kKakudai).visible());
     return game.framesUntil([&] { return step() == S::STEP_SHAKE; }, 60);
   }
-  void waitEnding(const std::string& tag, int max = 900) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reached from step " << step();
-  }
   void expectEnding(const std::string& tag, std::set<int> stickers, const std::string& animation) {
-    EXPECT_EQ(step(), kStepEnd);
-    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(kStage) + " tag=" + tag), 1);
-    for (int k = 1; k <= 4; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
     // The music fades out at the ending.
     ASSERT_GT(game.framesUntil([&] { return callsSinceEntry("gain", "BGM_BAR") > 0; }, 12), 0);
-    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
-    EXPECT_EQ(scene->result()->endTag, tag);
+    StageItemPlay::expectEnding(tag, stickers);
     EXPECT_EQ(game.traceCount("animation=" + animation), 1) << animation;
     EXPECT_EQ(scene->result()->stickers().size(), stickers.size());
   }
@@ -309,10 +291,7 @@ TEST_F(BarPlay, TheCloseUpCoversTheSceneAndStaysOffAfterAnOrder) {
 
 TEST_F(BarPlay, NoDropIsEverTaken) {
   enter();
-  auto item = ItemMC::create();
-  item->_start("ITEM_BMP_BAR_1");
-  rt::Point p = centreOf("_tabletHitAreaMC");
-  item->setPosition(p.x, p.y);
+  auto item = itemOn("ITEM_BMP_BAR_1", "_tabletHitAreaMC");
   EXPECT_FALSE(stage->hitCheck(item));
   EXPECT_EQ(step(), S::STEP_TAIKI);
 }

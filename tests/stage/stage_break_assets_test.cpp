@@ -38,16 +38,17 @@ class BreakArt : public ::testing::Test {
 rt::Library* BreakArt::lib = nullptr;
 std::vector<std::string> BreakArt::loadErrors;
 
-TEST_F(BreakArt, LoadsAndMeetsTheDeclaredNeeds) {
-  // This stage's files load cleanly (the whole library is the asset check's business).
+TEST_F(BreakArt, TheTitleAndTheLinePopupMeetTheirNeeds) {
+  // The title and the LINE popup the tutorial hands over to (the stage's own are checked
+  // with every stage's).
   for (auto& e : loadErrors)
-    if (e.find("stage_break.json") != std::string::npos || e.find("title.json") != std::string::npos) ADD_FAILURE() << e;
-  // The stage's needs are registered by its own file; the test keeps that file linked.
+    if (e.find("title.json") != std::string::npos) ADD_FAILURE() << e;
+  // The stage's file registers them with its own; this keeps it linked.
   EXPECT_FALSE(STAGE_BREAK::SOUND_TABLE.empty());
   std::vector<rt::AssetNeed> mine;
   for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == "STAGE_BREAK" || n.owner == "TitleMC" || n.owner == "LineAtPop") mine.push_back(n);
-  EXPECT_EQ(mine.size(), 3u);
+    if (n.owner == "TitleMC" || n.owner == "LineAtPop") mine.push_back(n);
+  EXPECT_EQ(mine.size(), 2u);
   for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
 }
 
@@ -112,12 +113,6 @@ TEST_F(BreakArt, LabelsComeInTheOrderTheStepsNeed) {
   // The window's opening ends on a frame of its own; the opening ends before the band.
   EXPECT_GT(lib->timeline(at(kAnim + "_windowMC"))->frames, 1);
   EXPECT_GT(lib->timeline(at("_haikeiAnimMC"))->frames, 1);
-}
-
-TEST_F(BreakArt, NoSoundLabelWhereItsClipCanStandStill) {
-  std::set<std::string> sounds = {"SE_CHAR_TAP", "SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_START_BTN", "SE_BUTTON"};
-  for (auto& [label, _] : STAGE_BREAK::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, STAGE_BREAK::SYMBOL, sounds)) ADD_FAILURE() << e;
 }
 
 TEST_F(BreakArt, ItemBitmapAndTapAreasAboveTheArt) {

@@ -14,113 +14,41 @@
 #include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_BREAK.h"
 #include "runtime/log.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
 using playfix::Game;
 
-class BreakPlay : public ::testing::Test {
+class BreakPlay : public playfix::StageItemPlay<STAGE_BREAK, 1, 3> {
  protected:
+  BreakPlay() { tapFrames = 0; }
   // The game as the player finds it after the tutorial: stage 1 entered from the select.
   void enterAfterTutorial(bool retry = false) {
-    game.start();
-    ASSERT_TRUE(game.waitScene<TitleScene>());
-    Pro& pro = *game.main->pro;
-    pro.setStageSelectNo(1);
-    pro.tutorialEnd();
-    pro._loop();
-    ASSERT_FALSE(pro.getTutorialFlg());
+    startAfterTutorial();
     enterStage(retry);
   }
-  void enterStage(bool retry) {
-    game.main->pro->setStageSelectNo(1);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    game.sc().toScene<GameScene>();
-    bindScene();
-  }
-  void bindScene() {
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<STAGE_BREAK>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 1";
-  }
-
-  rt::Clip& clip(const std::string& name) {
+  // The classroom's clips live in its background scene.
+  std::shared_ptr<rt::Clip> ref(const std::string& name) override {
     auto c = stage->find<rt::Clip>("_haikeiAnimMC._animMC." + name);
-    if (!c) c = stage->find<rt::Clip>(name);
-    EXPECT_TRUE(c) << name;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  // Plays since enterStage of a sound.
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound) ++n;
-    return n;
-  }
-
-  // A tap at the middle of an object, as a finger would make it.
-  void tapObject(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    game.driver->press(b.x + b.width / 2, b.y + b.height / 2);
-    game.frames(1);
-    game.driver->release(b.x + b.width / 2, b.y + b.height / 2);
-    game.runtime->advanceMs(2);
+    return c ? c : stage->find<rt::Clip>(name);
   }
   // Picks the item of bar slot 1 up and lets it go with the finger at (x, y).
-  void dragSlot(double x, double y) {
-    auto& s = scene->slot(1);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (x - sx) * i / 6, sy + (y - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(x, y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  rt::Point centreOf(const std::string& name) {
-    rt::Rect b = clip(name).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
+  void dragSlot(double x, double y) { dragSlotTo(1, {x, y}); }
 
-  void waitStep(int s, int max = 400) {
-    ASSERT_GT(game.framesUntil([&] { return step() == s; }, max), 0) << "step " << s << " not reached";
-  }
-  // Opens the window and takes the beetle; the item popup is closed again.
+  // Opens the window and takes the beetle; the item popup is closed again and the bar, whose
+  // items take touches once it has risen, is up.
   void takeBeetle() {
-    tapObject(clip("_windowHitAreaMC"));
+    tapObject("_windowHitAreaMC");
     ASSERT_GT(game.framesUntil([&] { return clip("_kabutoHitAreaMC").visible(); }, 100), 0);
-    tapObject(clip("_kabutoHitAreaMC"));
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    tapObject(*pop->findPath("_dialogMC._closeBtn"));
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    // The bar's items take touches once it has risen.
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+    tapObject("_kabutoHitAreaMC");
+    closeItemPopup();
   }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<STAGE_BREAK> stage;
-  std::size_t soundMark = 0;
 };
 
 TEST_F(BreakPlay, NormalPlayReachesClear1WithSticker1) {
   enterAfterTutorial();
-  EXPECT_EQ(playsSinceEntry("SE_ZAWAZAWA"), 1) << "the classroom murmur";
+  EXPECT_EQ(callsSinceEntry("play", "SE_ZAWAZAWA"), 1) << "the classroom murmur";
   waitStep(STAGE_BREAK::STEP_TAIKI);
   EXPECT_FALSE(clip("_tutoroal1MC").visible()) << "no bands after the tutorial";
   EXPECT_EQ(stage->getTutorialObiStat(), 0);
@@ -132,11 +60,11 @@ TEST_F(BreakPlay, NormalPlayReachesClear1WithSticker1) {
   EXPECT_EQ(stage->getTutorialNoTouchCnt(), 0);
 
   takeBeetle();
-  EXPECT_GE(playsSinceEntry("SE_MADO_MOVE"), 1);
+  EXPECT_GE(callsSinceEntry("play", "SE_MADO_MOVE"), 1);
   EXPECT_FALSE(clip("_windowMC._kabutoMC").visible()) << "the beetle left the sill";
   EXPECT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_BREAK_1");
 
-  int bgm = playsSinceEntry("BGM_MAIN");
+  int bgm = callsSinceEntry("play", "BGM_MAIN");
   dragSlot(centreOf("_shTaikiMC").x, centreOf("_shTaikiMC").y);
   EXPECT_EQ(step(), STAGE_BREAK::STEP_KABUTO);
   EXPECT_FALSE(clip("_shTaikiMC").visible());
@@ -149,9 +77,9 @@ TEST_F(BreakPlay, NormalPlayReachesClear1WithSticker1) {
   EXPECT_EQ(step(), 0);
   EXPECT_EQ(game.main->pro->getStickerStatLocal(1, 1), 100) << "local sticker 1 owned";
   EXPECT_EQ(game.traceCount("pro.ending stage=1 tag=CLEAR1"), 1);
-  EXPECT_GE(playsSinceEntry("SE_CHAR_TAP"), 1);
-  EXPECT_GE(playsSinceEntry("SE_EIKO"), 1);
-  EXPECT_EQ(playsSinceEntry("BGM_MAIN"), bgm) << "the cue does nothing after the tutorial";
+  EXPECT_GE(callsSinceEntry("play", "SE_CHAR_TAP"), 1);
+  EXPECT_GE(callsSinceEntry("play", "SE_EIKO"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "BGM_MAIN"), bgm) << "the cue does nothing after the tutorial";
   EXPECT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -1) << "the stag beetle turned round";
   ASSERT_TRUE(scene->result()) << "the result screen is on its way";
   EXPECT_EQ(scene->result()->endTag, "CLEAR1");
@@ -192,7 +120,7 @@ TEST_F(BreakPlay, RetryStartsIdleWithTheClassroomStanding) {
   auto& room = clip("_haikeiAnimMC");
   EXPECT_EQ(room.currentFrame(), room.totalFrames());
   EXPECT_FALSE(room.isPlaying());
-  EXPECT_EQ(playsSinceEntry("SE_ZAWAZAWA"), 0) << "no murmur on retry";
+  EXPECT_EQ(callsSinceEntry("play", "SE_ZAWAZAWA"), 0) << "no murmur on retry";
   // The curtain has opened: the stage's first tick brings the idle step.
   ASSERT_GT(game.framesUntil([&] { return step() == STAGE_BREAK::STEP_TAIKI; }, 2), 0);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
@@ -221,7 +149,7 @@ TEST_F(BreakPlay, TapsOutsideTheIdleStepAreLost) {
   enterAfterTutorial();
   // During the opening (after the cut-in) a tap on the window does nothing, then or later.
   ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0 && step() == STAGE_BREAK::STEP_OP; }, 400), 0);
-  tapObject(clip("_windowHitAreaMC"));
+  tapObject("_windowHitAreaMC");
   waitStep(STAGE_BREAK::STEP_TAIKI);
   game.frames(3);
   EXPECT_EQ(stage->getWindowOpenFlg(), 0);

@@ -5,132 +5,32 @@
 // stage refuses.
 #include <gtest/gtest.h>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
 #include "game/pop/CameraPop.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_CEMETERY.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using C = STAGE_CEMETERY;
 constexpr int kStageNo = 11;
 constexpr int FADE_IN = 10000, FADE_OUT = 10001, FADE_DELAY = 10002;
 
-class CemeteryPlay : public ::testing::Test {
+class CemeteryPlay : public playfix::StageItemPlay<C, kStageNo, 5> {
  protected:
   // The game after the tutorial, stage 11 entered as from the select (or by retry).
   void enter(bool retry = false) {
     if (!game.main) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro.changeStageStat(kStageNo, 1);
-      pro._loop();
+      startAfterTutorial(true);
       // The walk lasts longer than the opening, so its stop is heard.
       game.sound().setLength("SE_AZE_WALK", 60000);
     }
-    stage.reset();
-    scene.reset();
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    markNow();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<C>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 11";
+    enterStage(retry);
   }
   // Played through the cut-in and the opening, up to the first idle tick.
   void enterIdle() {
     enter();
     ASSERT_GT(game.framesUntil([&] { return step() == C::STEP_TAIKI && stage->getAllStopFlg() == 0; }, 600), 0);
   }
-  void markNow() {
-    soundMark = game.runtime->fakeSound()->calls().size();
-    traceMark = game.runtime->trace().lines().size();
-  }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  int since(const std::string& what, const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound && (what != "play" || calls[i].value == 0)) ++n;
-    return n;
-  }
-  // Starts of a sound from its beginning (a resume after a popup is no start).
-  int plays(const std::string& sound) { return since("play", sound); }
-  int traced(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
-  int queued() const { return int(game.main->pro->RESULT_STICKER_ARR.size()); }
-  int sticker(int k) const { return game.main->pro->getStickerStatLocal(kStageNo, k); }
-
-  rt::Point centreOf(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapAt(rt::Point p) {
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void tapObject(const std::string& path) { tapAt(centreOf(clip(path))); }
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1) << "the item popup opened";
-    game.frames(12);
-    tapAt(centreOf(*pop->findPath("_dialogMC._closeBtn")));
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
-  int slotOf(int item) {
-    for (int s = 1; s <= GameScene::ITEM_MAX; ++s)
-      if (scene->slot(s) && scene->slot(s)->itemTag == "ITEM_BMP_CEMETERY_" + std::to_string(item)) return s;
-    return 0;
-  }
-  void dragItem(int item, rt::Point p) {
-    int s = slotOf(item);
-    ASSERT_GT(s, 0) << "item " << item << " is in the bar";
-    rt::Point from = centreOf(*scene->slot(s));
-    game.driver->press(from.x, from.y);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(from.x + (p.x - from.x) * i / 6, from.y + (p.y - from.y) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  // The dragged copy rides 50 units above the finger: aim so that it lands on the area.
-  rt::Point fingerFor(const std::string& area) {
-    rt::Point c = centreOf(clip(area));
-    return {c.x, c.y + 50};
-  }
-
   void takeCandle() {
     tapObject("_rousokuHitAreaMC");
     closeItemPopup();
@@ -142,7 +42,7 @@ class CemeteryPlay : public ::testing::Test {
     tapObject("_yukaHitAreaMC");
     closeItemPopup();
   }
-  void dollToHero() { dragItem(C::ITEM_NO_DOLL, fingerFor("_shHitAreaMC")); }
+  void dollToHero() { dragItemTo(C::ITEM_NO_DOLL, fingerFor("_shHitAreaMC")); }
 
   // The header's camera; the photo popup opened and closed again.
   void takePhoto() {
@@ -165,11 +65,6 @@ class CemeteryPlay : public ::testing::Test {
     return bright;
   }
 
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<C> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 struct Ending {
@@ -195,30 +90,30 @@ TEST_P(CemeteryEnding, FromTheIdleStepToTheResult) {
   if (tag == "BAD3" || tag == "CLEAR1") takeDoll();
   if (tag == "CLEAR1") dollToHero();
   ASSERT_EQ(step(), C::STEP_TAIKI);
-  ASSERT_EQ(queued(), 0);
+  ASSERT_TRUE(queued().empty());
 
-  if (tag == "BAD2") dragItem(C::ITEM_NO_ROUSOKU, fingerFor("_shHitAreaMC"));
-  else if (tag == "BAD3") dragItem(C::ITEM_NO_DOLL, fingerFor("_syozyoHitAreaMC"));
+  if (tag == "BAD2") dragItemTo(C::ITEM_NO_ROUSOKU, fingerFor("_shHitAreaMC"));
+  else if (tag == "BAD3") dragItemTo(C::ITEM_NO_DOLL, fingerFor("_syozyoHitAreaMC"));
   else tapObject("_syozyoHitAreaMC");
   ASSERT_EQ(step(), e.routeStep);
-  EXPECT_EQ(queued(), 1) << "the ending's sticker is queued by its deciding action";
+  EXPECT_EQ(queued().size(), 1u) << "the ending's sticker is queued by its deciding action";
   EXPECT_GE(game.framesUntil([&] { return scene->footerStat >= 3; }, 5), 0) << "the bar goes down";
 
-  ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=" + tag) > 0; }, 900), 0);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=" + tag) > 0; }, 900), 0);
   EXPECT_EQ(step(), 0);
-  EXPECT_EQ(traced("play.ending"), 1) << "one ending per play";
-  EXPECT_EQ(traced("pro.ending stage=11 tag=" + tag), 1);
-  for (int k = 1; k <= 5; ++k) EXPECT_EQ(sticker(k), k == e.sticker ? 100 : 0) << "local sticker " << k;
+  EXPECT_EQ(tracedSinceEntry("play.ending"), 1) << "one ending per play";
+  EXPECT_EQ(tracedSinceEntry("pro.ending stage=11 tag=" + tag), 1);
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(stickerLocal(k), k == e.sticker ? 100 : 0) << "local sticker " << k;
   ASSERT_TRUE(scene->result());
   EXPECT_EQ(scene->result()->endTag, tag);
   if (tag == "CLEAR1") EXPECT_GE(game.main->pro->checkStageStat(kStageNo), 4);
   else EXPECT_EQ(game.main->pro->checkStageStat(kStageNo), 3);
   // Only the CLEAR changes the music; after a BAD the result keeps the stage's own.
   EXPECT_EQ(stage->bgmChangeFlg, tag == "CLEAR1" ? 1 : 0);
-  ASSERT_GT(game.framesUntil([&] { return traced("result.open") > 0; }, game.main->fps + 5), 0);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("result.open") > 0; }, game.main->fps + 5), 0);
   game.frames(30);
-  EXPECT_EQ(traced("sound.bgm.play name=BGM_MAIN"), tag == "CLEAR1" ? 1 : 0);
-  EXPECT_EQ(traced("sound.bgm.fade name=BGM_CEMETERY dir=out"), tag == "CLEAR1" ? 1 : 0);
+  EXPECT_EQ(tracedSinceEntry("sound.bgm.play name=BGM_MAIN"), tag == "CLEAR1" ? 1 : 0);
+  EXPECT_EQ(tracedSinceEntry("sound.bgm.fade name=BGM_CEMETERY dir=out"), tag == "CLEAR1" ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, CemeteryEnding, ::testing::ValuesIn(kEndings),
@@ -227,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(Endings, CemeteryEnding, ::testing::ValuesIn(kEndings),
 TEST_F(CemeteryPlay, TheOpeningWalksInWithTheFriendsAndLosesTaps) {
   enter();
   EXPECT_EQ(step(), C::STEP_OP);
-  EXPECT_EQ(plays("SE_AZE_WALK"), 1) << "the walk is heard from the start";
-  EXPECT_EQ(traced("play.music name=BGM_CEMETERY fade=200"), 0) << "the music waits for the cut-in";
+  EXPECT_EQ(playsSinceEntry("SE_AZE_WALK"), 1) << "the walk is heard from the start";
+  EXPECT_EQ(tracedSinceEntry("play.music name=BGM_CEMETERY fade=200"), 0) << "the music waits for the cut-in";
   EXPECT_TRUE(clip("_hinotamaMC").visible()) << "the wisp starts on its shown frame";
-  ASSERT_GT(game.framesUntil([&] { return traced("play.cutin_end") > 0; }, 600), 0);
-  EXPECT_EQ(traced("play.music name=BGM_CEMETERY fade=200"), 1) << "the stage's own music";
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
+  EXPECT_EQ(tracedSinceEntry("play.music name=BGM_CEMETERY fade=200"), 1) << "the stage's own music";
   ASSERT_EQ(step(), C::STEP_OP);
   // A tap on the candle while the friends are still there is lost, then and later.
   tapObject("_rousokuHitAreaMC");
@@ -239,12 +134,12 @@ TEST_F(CemeteryPlay, TheOpeningWalksInWithTheFriendsAndLosesTaps) {
   ASSERT_GT(game.framesUntil([&] { return step() == C::STEP_TAIKI; }, 200), 0);
   auto& hero = clip("_shOpMC");
   EXPECT_EQ(hero.currentFrame(), hero.totalFrames()) << "he waits in the opening's last pose";
-  EXPECT_EQ(plays("SE_AZE_RUN"), 1) << "the friends run off";
-  EXPECT_EQ(since("stop", "SE_AZE_RUN"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_AZE_RUN"), 1) << "the friends run off";
+  EXPECT_EQ(callsSinceEntry("stop", "SE_AZE_RUN"), 1);
   auto* walk = game.sound().latest("SE_AZE_WALK");
   ASSERT_TRUE(walk);
   EXPECT_FALSE(walk->playing) << "the walk stops with the hero";
-  EXPECT_EQ(plays("SE_OBAKE"), 1) << "the wisp's cry";
+  EXPECT_EQ(playsSinceEntry("SE_OBAKE"), 1) << "the wisp's cry";
   game.frames(3);
   EXPECT_TRUE(clip("_rousokuHitAreaMC").visible());
   EXPECT_TRUE(clip("_rousokuMC").visible());
@@ -264,12 +159,12 @@ TEST_F(CemeteryPlay, TheOpeningWalksInWithTheFriendsAndLosesTaps) {
 TEST_F(CemeteryPlay, RetryStartsIdleWithTheOpeningOverAndNoWalk) {
   enterIdle();
   tapObject("_syozyoHitAreaMC");
-  ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=BAD1") > 0; }, 600), 0);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=BAD1") > 0; }, 600), 0);
   enter(true);
-  EXPECT_EQ(traced("play.cutin_start"), 0);
-  EXPECT_EQ(traced("play.music name=BGM_CEMETERY fade=1000"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.cutin_start"), 0);
+  EXPECT_EQ(tracedSinceEntry("play.music name=BGM_CEMETERY fade=1000"), 1);
   EXPECT_EQ(step(), C::STEP_TAIKI) << "idle from the first tick";
-  EXPECT_EQ(plays("SE_AZE_WALK"), 0);
+  EXPECT_EQ(playsSinceEntry("SE_AZE_WALK"), 0);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
   for (const char* c : {"_shOpMC", "_yokyaOpMC", "_kidoriOpMC", "_hinotamaMC"}) {
     EXPECT_EQ(clip(c).currentFrame(), clip(c).totalFrames()) << c;
@@ -279,7 +174,7 @@ TEST_F(CemeteryPlay, RetryStartsIdleWithTheOpeningOverAndNoWalk) {
   EXPECT_TRUE(clip("_shOpMC").visible());
   EXPECT_TRUE(clip("_syozyoHitAreaMC").visible()) << "the girl takes taps again";
   game.frames(3);
-  EXPECT_EQ(plays("SE_AZE_RUN") + plays("SE_OBAKE"), 0) << "no opening sounds";
+  EXPECT_EQ(playsSinceEntry("SE_AZE_RUN") + playsSinceEntry("SE_OBAKE"), 0) << "no opening sounds";
   // Playable at once.
   tapObject("_rousokuHitAreaMC");
   closeItemPopup();
@@ -293,21 +188,21 @@ TEST_F(CemeteryPlay, ThePavingStoneCracksTapByTapAndGivesUpTheDoll) {
     tapObject("_yukaHitAreaMC");
     EXPECT_EQ(stone.currentFrame(), n + 1);
     EXPECT_FALSE(stone.isPlaying());
-    EXPECT_EQ(plays("SE_BREAK_STONE"), n);
+    EXPECT_EQ(playsSinceEntry("SE_BREAK_STONE"), n);
     EXPECT_EQ(slotOf(C::ITEM_NO_DOLL), 0);
   }
   ASSERT_EQ(stone.currentLabel(), "ITEM_GET");
   tapObject("_yukaHitAreaMC");
-  EXPECT_EQ(plays("SE_BREAK_STONE"), 3) << "the doll comes without a crack";
+  EXPECT_EQ(playsSinceEntry("SE_BREAK_STONE"), 3) << "the doll comes without a crack";
   EXPECT_EQ(stone.currentFrame(), stone.totalFrames());
   EXPECT_FALSE(clip("_yukaHitAreaMC").visible());
   closeItemPopup();
   EXPECT_EQ(slotOf(C::ITEM_NO_DOLL), 1);
-  EXPECT_EQ(traced("play.item_got item=2 slot=1 popup=1"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.item_got item=2 slot=1 popup=1"), 1);
   // The stone takes no more taps.
   tapAt(centreOf(stone));
   game.frames(2);
-  EXPECT_EQ(plays("SE_BREAK_STONE"), 3);
+  EXPECT_EQ(playsSinceEntry("SE_BREAK_STONE"), 3);
   EXPECT_EQ(stone.currentFrame(), stone.totalFrames());
   EXPECT_EQ(slotOf(C::ITEM_NO_DOLL), 1);
 }
@@ -319,9 +214,9 @@ TEST_F(CemeteryPlay, TheDollGoesToTheHeroAndBackAnyNumberOfTimes) {
     SCOPED_TRACE(round);
     dollToHero();
     EXPECT_EQ(step(), C::STEP_TAIKI) << "no ending";
-    EXPECT_EQ(queued(), 0) << "no sticker";
+    EXPECT_TRUE(queued().empty()) << "no sticker";
     EXPECT_EQ(stage->getShHasItemNo(), C::ITEM_NO_DOLL);
-    EXPECT_EQ(traced("play.item_used tag=ITEM_BMP_CEMETERY_2"), round);
+    EXPECT_EQ(tracedSinceEntry("play.item_used tag=ITEM_BMP_CEMETERY_2"), round);
     EXPECT_TRUE(clip("_shDollHaveMC").visible());
     EXPECT_FALSE(clip("_shOpMC").visible());
     EXPECT_TRUE(clip("_dollHitAreaMC").visible());
@@ -353,7 +248,7 @@ TEST_F(CemeteryPlay, TheCandleBurnsTheHeroAlsoWhileHeHoldsTheDoll) {
   takeDoll();
   dollToHero();
   ASSERT_EQ(stage->getShHasItemNo(), C::ITEM_NO_DOLL);
-  dragItem(C::ITEM_NO_ROUSOKU, fingerFor("_shHitAreaMC"));
+  dragItemTo(C::ITEM_NO_ROUSOKU, fingerFor("_shHitAreaMC"));
   ASSERT_EQ(step(), C::STEP_ROUSOKU_END);
   EXPECT_FALSE(clip("_shDollHaveMC").visible());
   EXPECT_FALSE(clip("_shDollHaveMC").isPlaying());
@@ -367,10 +262,10 @@ TEST_F(CemeteryPlay, TheCandleBurnsTheHeroAlsoWhileHeHoldsTheDoll) {
   EXPECT_EQ(stage->getShHasItemNo(), C::ITEM_NO_DOLL);
   EXPECT_TRUE(!scene->itemGetPopup() || scene->itemGetPopup()->getIsStat() == 0);
   EXPECT_FALSE(clip("_shNormalEndMC").visible());
-  ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=BAD2") > 0; }, 300), 0);
-  EXPECT_EQ(sticker(1), 100);
-  EXPECT_EQ(sticker(2), 0);
-  EXPECT_EQ(plays("SE_YAKEDO"), 1);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=BAD2") > 0; }, 300), 0);
+  EXPECT_EQ(stickerLocal(1), 100);
+  EXPECT_EQ(stickerLocal(2), 0);
+  EXPECT_EQ(playsSinceEntry("SE_YAKEDO"), 1);
   EXPECT_EQ(clip("_shRousokuEndMC").currentFrame(), clip("_shRousokuEndMC").totalFrames());
 }
 
@@ -387,13 +282,13 @@ TEST_F(CemeteryPlay, DropsTheStageRefuses) {
   int returned[3] = {0, 0, 0};
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.where) + " item " + std::to_string(c.item));
-    dragItem(c.item, fingerFor(c.where));
-    EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_CEMETERY_" + std::to_string(c.item)), ++returned[c.item]);
+    dragItemTo(c.item, fingerFor(c.where));
+    EXPECT_EQ(tracedSinceEntry("play.item_returned tag=ITEM_BMP_CEMETERY_" + std::to_string(c.item)), ++returned[c.item]);
     EXPECT_EQ(step(), C::STEP_TAIKI);
     EXPECT_GT(slotOf(c.item), 0);
     EXPECT_TRUE(clip("_syozyoTaikiMC").visible());
   }
-  EXPECT_EQ(queued(), 0);
+  EXPECT_TRUE(queued().empty());
 
   // Outside the idle step every drop is refused, on the hero and the girl too.
   tapObject("_syozyoHitAreaMC");
@@ -429,7 +324,7 @@ TEST_F(CemeteryPlay, WhereHeroAndGirlOverlapTheDollGoesToTheHero) {
   EXPECT_EQ(step(), C::STEP_TAIKI);
   EXPECT_EQ(stage->getShHasItemNo(), C::ITEM_NO_DOLL);
   EXPECT_FALSE(clip("_syozyoDollEndMC").visible());
-  EXPECT_EQ(queued(), 0);
+  EXPECT_TRUE(queued().empty());
 }
 
 TEST_F(CemeteryPlay, TheGirlNeverShowsOnAPhotoAndThePhotoEarnsSticker5) {
@@ -438,14 +333,14 @@ TEST_F(CemeteryPlay, TheGirlNeverShowsOnAPhotoAndThePhotoEarnsSticker5) {
   ASSERT_TRUE(scene->camera()->photo);
   EXPECT_EQ(photoBrightAtGirl(), 0) << "the photo shows the night behind her";
   EXPECT_TRUE(clip("_syozyoTaikiMC").visible()) << "and she is back on screen";
-  EXPECT_EQ(queued(), 1);
+  EXPECT_EQ(queued().size(), 1u);
   EXPECT_EQ(step(), C::STEP_TAIKI);
   // Taken again: still one sticker, and she is kept out of this one too.
   takePhoto();
   EXPECT_EQ(photoBrightAtGirl(), 0);
-  EXPECT_EQ(queued(), 1);
+  EXPECT_EQ(queued().size(), 1u);
   // Owned with the ending that follows.
-  EXPECT_EQ(sticker(5), 0) << "owned only once an ending is reported";
+  EXPECT_EQ(stickerLocal(5), 0) << "owned only once an ending is reported";
   tapObject("_syozyoHitAreaMC");
   ASSERT_EQ(step(), C::STEP_NORMAL_END);
   // In a route the girl's route clip is the one kept out.
@@ -453,16 +348,16 @@ TEST_F(CemeteryPlay, TheGirlNeverShowsOnAPhotoAndThePhotoEarnsSticker5) {
   EXPECT_EQ(photoBrightAtGirl(), 0);
   EXPECT_TRUE(clip("_syozyoNormalEndMC").visible());
   EXPECT_FALSE(clip("_syozyoTaikiMC").visible());
-  ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=BAD1") > 0; }, 600), 0);
-  EXPECT_EQ(sticker(5), 100);
-  EXPECT_EQ(sticker(2), 100);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=BAD1") > 0; }, 600), 0);
+  EXPECT_EQ(stickerLocal(5), 100);
+  EXPECT_EQ(stickerLocal(2), 100);
 }
 
 TEST_F(CemeteryPlay, TheDollHandedToTheGirlFadesAndEndsTwoSecondsAfterHerCry) {
   enterIdle();
   const int fps = game.main->fps;
   takeDoll();
-  dragItem(C::ITEM_NO_DOLL, fingerFor("_syozyoHitAreaMC"));
+  dragItemTo(C::ITEM_NO_DOLL, fingerFor("_syozyoHitAreaMC"));
   ASSERT_EQ(step(), C::STEP_DOLL_END);
   EXPECT_FALSE(clip("_syozyoTaikiMC").visible());
   EXPECT_TRUE(clip("_syozyoDollEndMC").visible());
@@ -485,13 +380,13 @@ TEST_F(CemeteryPlay, TheDollHandedToTheGirlFadesAndEndsTwoSecondsAfterHerCry) {
   EXPECT_FALSE(clip("_syozyoTaikiMC").isPlaying()) << "everything else stopped at the swap";
   game.frames(1);
   EXPECT_EQ(step(), FADE_OUT) << "one delay tick";
-  EXPECT_EQ(plays("SE_OBAKE"), 1) << "only the opening's so far";
+  EXPECT_EQ(playsSinceEntry("SE_OBAKE"), 1) << "only the opening's so far";
   EXPECT_EQ(game.framesUntil([&] { return step() == C::STEP_DOLLEND_DELAY; }, 100), 20);
   EXPECT_FALSE(clip("_fadeMC").visible());
-  EXPECT_EQ(plays("SE_OBAKE"), 2) << "her cry as the black clears";
-  EXPECT_EQ(game.framesUntil([&] { return traced("play.ending tag=BAD3") > 0; }, 200), fps * 2);
-  EXPECT_EQ(sticker(3), 100);
-  EXPECT_EQ(sticker(5), 100) << "the photo in the fade counts too";
+  EXPECT_EQ(playsSinceEntry("SE_OBAKE"), 2) << "her cry as the black clears";
+  EXPECT_EQ(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=BAD3") > 0; }, 200), fps * 2);
+  EXPECT_EQ(stickerLocal(3), 100);
+  EXPECT_EQ(stickerLocal(5), 100) << "the photo in the fade counts too";
 }
 
 TEST_F(CemeteryPlay, TheClearSwitchesToTheEverydayMusicAndARetryBringsTheStagesBack) {
@@ -505,44 +400,44 @@ TEST_F(CemeteryPlay, TheClearSwitchesToTheEverydayMusicAndARetryBringsTheStagesB
   EXPECT_TRUE(clip("_syozyoClearMC").visible());
   EXPECT_FALSE(clip("_syozyoTaikiMC").visible());
   EXPECT_FALSE(clip("_shClearMC._mc").isPlaying()) << "the inner part waits for its cue";
-  EXPECT_EQ(queued(), 1);
+  EXPECT_EQ(queued().size(), 1u);
 
   // The fade starts on the hero's FADE_IN, with the stage's music fading out over a second.
   ASSERT_GT(game.framesUntil([&] { return step() == FADE_IN; }, 400), 0);
   EXPECT_EQ(clip("_shClearMC").currentLabel(), "FADE_IN");
-  EXPECT_EQ(traced("sound.bgm.fade name=BGM_CEMETERY dir=out ms=1000"), 1);
+  EXPECT_EQ(tracedSinceEntry("sound.bgm.fade name=BGM_CEMETERY dir=out ms=1000"), 1);
   EXPECT_EQ(stage->bgmChangeFlg, 0);
   // Twenty steps to black, the twentieth the first of fps ticks held at black; the swap on
   // the last of them.
   EXPECT_EQ(game.framesUntil([&] { return step() == FADE_DELAY; }, 200), 19 + game.main->fps);
   EXPECT_TRUE(clip("_clearMC").visible());
   EXPECT_FALSE(clip("_clearMC._shMC").isPlaying()) << "the end scene waits for the black to clear";
-  EXPECT_EQ(traced("sound.bgm.play name=BGM_MAIN"), 0);
+  EXPECT_EQ(tracedSinceEntry("sound.bgm.play name=BGM_MAIN"), 0);
   game.frames(1);
   EXPECT_EQ(step(), FADE_OUT);
   EXPECT_EQ(stage->bgmChangeFlg, 1);
-  EXPECT_EQ(traced("sound.bgm.play name=BGM_MAIN fade=1000"), 1) << "the everyday music fades in";
-  int walks = plays("SE_AZE_WALK");
+  EXPECT_EQ(tracedSinceEntry("sound.bgm.play name=BGM_MAIN fade=1000"), 1) << "the everyday music fades in";
+  int walks = playsSinceEntry("SE_AZE_WALK");
   EXPECT_EQ(game.framesUntil([&] { return step() == C::STEP_CLEAR_DELAY; }, 100), 20);
   EXPECT_TRUE(clip("_clearMC._shMC").isPlaying());
-  EXPECT_EQ(plays("SE_AZE_WALK"), walks + 1) << "the walk home";
-  ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=CLEAR1") > 0; }, 200), 0);
+  EXPECT_EQ(playsSinceEntry("SE_AZE_WALK"), walks + 1) << "the walk home";
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=CLEAR1") > 0; }, 200), 0);
   EXPECT_EQ(clip("_clearMC._shMC").currentLabel(), "RESULT_START");
-  EXPECT_EQ(sticker(4), 100);
+  EXPECT_EQ(stickerLocal(4), 100);
 
   // The result keeps the everyday music; its retry fades it before the stage's own comes back.
   markNow();
-  ASSERT_GT(game.framesUntil([&] { return traced("result.phase phase=buttons") > 0; }, 600), 0);
-  EXPECT_EQ(traced("sound.bgm.play name=BGM_CEMETERY"), 0);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("result.phase phase=buttons") > 0; }, 600), 0);
+  EXPECT_EQ(tracedSinceEntry("sound.bgm.play name=BGM_CEMETERY"), 0);
   game.tap("_retryBtn");
-  ASSERT_GT(game.framesUntil([&] { return traced("result.button button=retry") > 0; }, 10), 0);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("result.button button=retry") > 0; }, 10), 0);
   stage.reset();
   scene = nullptr;
   ASSERT_GT(game.framesUntil([&] { return bool(scene = game.settled<GameScene>()); }, 600), 0);
   stage = std::dynamic_pointer_cast<C>(scene->stage());
   ASSERT_TRUE(stage);
-  EXPECT_EQ(traced("play.music_fade ms=500"), 1);
-  EXPECT_EQ(traced("play.music name=BGM_CEMETERY fade=1000"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.music_fade ms=500"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.music name=BGM_CEMETERY fade=1000"), 1);
   EXPECT_EQ(step(), C::STEP_TAIKI);
   EXPECT_EQ(stage->bgmChangeFlg, 0);
 }

@@ -5,119 +5,29 @@
 // the stage refuses, the sounds that overlap and the retry start.
 #include <gtest/gtest.h>
 
-#include "game/lib/Pro.h"
-#include "game/lib/Tables.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_DODGE.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_DODGE;
 
 constexpr int kStageNo = 12;
 
-class DodgePlay : public ::testing::Test {
+class DodgePlay : public playfix::StageItemPlay<S, kStageNo, 3> {
  protected:
-  // Stage 12 entered from the select, after the tutorial; returns once the stage ticks.
-  void enter(bool retry = false) {
-    game.start();
-    ASSERT_TRUE(game.waitScene<TitleScene>());
-    Pro& pro = *game.main->pro;
-    pro.setStageSelectNo(1);
-    pro.tutorialEnd();
-    pro._loop();
-    ASSERT_FALSE(pro.getTutorialFlg());
-    enterStage(retry);
-  }
-  void enterStage(bool retry) {
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 12";
-    ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0; }, 400), 0) << "the cut-in ended";
-  }
   // Entered and through the opening.
   void enterIdle() {
     enter();
     waitStep(S::STEP_TAIKI);
   }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  std::shared_ptr<rt::Clip> ref(const std::string& path) { return stage->find<rt::Clip>(path); }
-  int step() const { return stage->getAnimStat(); }
-  // Starts of a sound since the stage was entered (a resumed sound restarts with an offset).
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
-  int stickerNo(int k) {
-    int seen = 0;
-    for (int s = 1; s <= game.main->_tables->getStickerMax(); ++s)
-      if (game.main->_tables->getStickerStageNo(s) == kStageNo && ++seen == k) return s;
-    return 0;
-  }
-  std::vector<int> queued() const { return game.main->pro->RESULT_STICKER_ARR; }
-
-  void tapAt(double x, double y) {
-    game.driver->press(x, y);
-    game.frames(1);
-    game.driver->release(x, y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    tapAt(p.x, p.y);
-  }
-  int slotOf(const std::string& tag) {
-    for (int i = 1; i <= GameScene::ITEM_MAX; ++i)
-      if (scene->slot(i) && scene->slot(i)->itemTag == tag && scene->slot(i)->visible()) return i;
-    return 0;
-  }
-  // Picks the scroll up from the bar and lets it go with the dragged copy over (x, y): the
-  // copy rides 50 units above the finger.
+  // Picks the scroll up from the bar and lets it go with the dragged copy over (x, y).
   void dragScroll(double x, double y) {
-    int i = slotOf("ITEM_BMP_DODGE_1");
-    ASSERT_GT(i, 0) << "the scroll is not in the bar";
-    rt::Rect b = scene->slot(i)->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int k = 1; k <= 6; ++k) {
-      game.driver->move(sx + (fx - sx) * k / 6, sy + (fy - sy) * k / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
+    const int n = slotOf(1);
+    ASSERT_GT(n, 0) << "the scroll is not in the bar";
+    dropSlotAt(n, x, y);
   }
-  void dragScrollOnto(const std::string& path) {
-    rt::Point p = centreOf(path);
-    dragScroll(p.x, p.y);
-  }
+  void dragScrollOnto(const std::string& path) { dropItemOn(1, path); }
   // Taps the flag, closes the scroll's popup and waits for the bar to stand up.
   void takeScroll() {
     tapObject("_hataHitAreaMC");
@@ -136,32 +46,14 @@ class DodgePlay : public ::testing::Test {
     EXPECT_TRUE(clip("_hataOtherMC").isPlaying());
     EXPECT_TRUE(clip("_mobOkuMC").isPlaying());
   }
-  void waitStep(int s, int max = 400) {
-    ASSERT_GT(game.framesUntil([&] { return step() == s; }, max), 0) << "step " << s << " not reached";
-  }
   // Waits for the ending and checks what was recorded for it.
   void expectEnding(const std::string& tag, int localSticker, int max = 600) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reported";
-    EXPECT_EQ(step(), 0);
-    EXPECT_EQ(game.traceCount("play.ending"), 1) << "one ending per play";
-    EXPECT_EQ(game.traceCount("pro.ending stage=12 tag=" + tag), 1);
-    for (int k = 1; k <= 3; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == localSticker ? 100 : 0) << "sticker " << k;
-    ASSERT_TRUE(scene->result());
-    EXPECT_EQ(scene->result()->endTag, tag);
+    waitEnding(tag, max);
+    ASSERT_TRUE(scene->result()) << "the result screen comes with the ending";
+    StageItemPlay::expectEnding(tag, {localSticker});
     EXPECT_EQ(scene->result()->stickers(), std::vector<int>{stickerNo(localSticker)});
-    const std::string anim = tag == "CLEAR1" ? "ClearMC_DODGE_1" : "BadMC_DODGE_1";
-    EXPECT_GT(game.framesUntil([&] { return game.traceCount("result.set tag=" + tag + " animation=" + anim) > 0; },
-                               game.main->fps * 2),
-              0)
-        << anim;
+    expectResultPicture(tag, tag == "CLEAR1" ? "ClearMC_DODGE_1" : "BadMC_DODGE_1");
   }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
 };
 
 TEST_F(DodgePlay, OpeningPlaysOutAndTapsDuringItAreLost) {
@@ -250,7 +142,7 @@ TEST_F(DodgePlay, ScrollFromTheFlagSummonsTheClonesClear1) {
   EXPECT_FALSE(clip("_hataMakimonoMC").visible());
   EXPECT_FALSE(clip("_hataMakimonoMC").isPlaying());
   EXPECT_TRUE(clip("_hataNoMakimonoMC").visible());
-  EXPECT_EQ(slotOf("ITEM_BMP_DODGE_1"), 1);
+  EXPECT_EQ(slotHolding("ITEM_BMP_DODGE_1"), 1);
   // The flag is tapped only once.
   tapObject("_hataNoMakimonoMC");
   game.frames(2);
@@ -319,7 +211,7 @@ TEST_F(DodgePlay, OpponentTappedWithTheScrollHeldEndsBad1WithTheScrollInTheBar) 
   EXPECT_EQ(stage->chosenHeroBad(), ref("_shBadUpMC"));
   EXPECT_GT(game.traceCount("play.request field=footerCheckFlg value=2"), 0);
   ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 4; }, 60), 0) << "down, scroll and all";
-  EXPECT_EQ(slotOf("ITEM_BMP_DODGE_1"), 1);
+  EXPECT_EQ(slotHolding("ITEM_BMP_DODGE_1"), 1);
   expectEnding("BAD1", 2);
 }
 
@@ -332,7 +224,7 @@ TEST_F(DodgePlay, ScrollAnywhereButOnTheHeroGoesBack) {
     dragScrollOnto(where);
     EXPECT_EQ(game.traceCount("play.item_returned"), ++returned);
     EXPECT_EQ(step(), S::STEP_TAIKI);
-    EXPECT_EQ(slotOf("ITEM_BMP_DODGE_1"), 1);
+    EXPECT_EQ(slotHolding("ITEM_BMP_DODGE_1"), 1);
   }
   EXPECT_TRUE(queued().empty());
   EXPECT_TRUE(clip("_shOpMC").visible());
@@ -344,21 +236,15 @@ TEST_F(DodgePlay, ScrollAnywhereButOnTheHeroGoesBack) {
 // area is hidden and still answers by its box; nothing is taken outside the idle step.
 TEST_F(DodgePlay, DropTestByTheBoundingBoxOfTheHiddenHero) {
   enterIdle();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, double x, double y) {
-    item->_start(tag);
-    item->setPosition(x, y);
-    return item;
-  };
   rt::Rect hero = clip("_shHitAreaMC").boundsIn(nullptr);
   ASSERT_FALSE(clip("_shHitAreaMC").visible());
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_DODGE_1", hero.x - 3, hero.y + 5))) << "just beside the hero";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_DODGE_2", hero.x + 5, hero.y + 5))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_DODGE_1", hero.x - 3, hero.y + 5))) << "just beside the hero";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_DODGE_2", hero.x + 5, hero.y + 5))) << "no such item";
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_DODGE_1", hero.x + hero.width - 2, hero.y + hero.height - 2)));
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_DODGE_1", hero.x + hero.width - 2, hero.y + hero.height - 2)));
   EXPECT_EQ(step(), S::STEP_MAKIMONO_USE);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_DODGE_1", hero.x + 5, hero.y + 5))) << "not outside the idle step";
-  item->_remove();
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_DODGE_1", hero.x + 5, hero.y + 5))) << "not outside the idle step";
+  dragged->_remove();
 }
 
 TEST_F(DodgePlay, TapsDuringTheThrowAndTheClonesAreLost) {
@@ -379,7 +265,7 @@ TEST_F(DodgePlay, TapsDuringTheThrowAndTheClonesAreLost) {
 
 TEST_F(DodgePlay, RetryStartsIdleOnTheCourtAsTheOpeningLeftIt) {
   enterIdle();
-  enterStage(true);
+  enter(true);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
   EXPECT_EQ(game.traceCount("play.cutin_start"), 1) << "no cut-in on retry";
   EXPECT_EQ(step(), S::STEP_TAIKI);

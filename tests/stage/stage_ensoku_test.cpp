@@ -5,116 +5,21 @@
 
 #include <algorithm>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_ENSOKU.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_ENSOKU;
 
 constexpr int kStage = 3;
 
-class EnsokuPlay : public ::testing::Test {
+class EnsokuPlay : public playfix::StageItemPlay<S, kStage, 3> {
  protected:
-  // Stage 3 entered from the select, the tutorial long over; returns once the cut-in is gone.
-  void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(kStage);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 3";
-    ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
-    game.frames(1);
-  }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    if (!c) c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  bool shown(const std::string& sceneChild) {
-    auto o = game.driver->find(sceneChild);
-    return o && o->visible();
-  }
-  int step() const { return stage->getAnimStat(); }
-  // Sounds started from their beginning since enter (a pause's resume starts one again
-  // further on, which is no new sound).
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  // A tap at the middle of an object, as a finger would make it.
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-  }
-  // Picks the item of bar slot 1 up and lets it go so that the dragged item (which rides 50
-  // units above the finger) stands at (x, y).
-  void dropSlotAt(double x, double y) {
-    auto& s = scene->slot(1);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dropSlotOn(const std::string& path) {
-    rt::Point p = centreOf(path);
-    dropSlotAt(p.x, p.y);
-  }
-  // Closes the item popup a just-got item opened and waits for the bar to take touches.
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.frames(1);
-    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.runtime->advanceMs(2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
+  EnsokuPlay() { tapFrames = 0; }
+  // The lunch box is the stage's one item: it stands in bar slot 1.
+  void dropSlotAt(double x, double y) { StageItemPlay::dropSlotAt(1, x, y); }
+  void dropSlotOn(const std::string& path) { StageItemPlay::dropSlotOn(1, path); }
   // Opens the rucksack on tile 2 and takes the lunch box out.
   void takeBento() {
     tapObject("_kabanHitAreaMC");
@@ -134,29 +39,6 @@ class EnsokuPlay : public ::testing::Test {
     ASSERT_EQ(stage->getTileMoveFlg(), 0);
     game.frames(1);
   }
-  void waitEnding(const std::string& tag, int max = 600) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reached from step " << step();
-  }
-  // The stickers of the stage after an ending: exactly `local` owned.
-  void expectOnlySticker(int local) {
-    for (int k = 1; k <= 3; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), k == local ? 100 : 0) << "local sticker " << k;
-  }
-  void expectEndingRecorded(const std::string& tag, int local) {
-    EXPECT_EQ(step(), 0);
-    EXPECT_EQ(game.traceCount("pro.ending stage=3 tag=" + tag), 1);
-    expectOnlySticker(local);
-    ASSERT_TRUE(scene->result()) << "the result screen is on its way";
-    EXPECT_EQ(scene->result()->endTag, tag);
-    EXPECT_FALSE(shown("_leftBtn"));
-    EXPECT_FALSE(shown("_rightBtn"));
-  }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
 };
 
 TEST_F(EnsokuPlay, StartsOnTile2WithTheHeroSeatedAndTheRucksackShut) {
@@ -221,7 +103,7 @@ TEST_F(EnsokuPlay, Clear1TheKidNoticesTheHeroHoldingHisLunch) {
   int waited = 0;
   ASSERT_GT(waited = game.framesUntil([&] { return game.traceCount("play.ending tag=CLEAR1") > 0; }, 200), 0);
   EXPECT_EQ(waited, game.main->fps * 5 / 2);
-  expectEndingRecorded("CLEAR1", 3);
+  expectEndingRecorded("CLEAR1", {3});
 }
 
 TEST_F(EnsokuPlay, Bad1TheHeroGoesToTheToiletAlone) {
@@ -254,7 +136,7 @@ TEST_F(EnsokuPlay, Bad1TheHeroGoesToTheToiletAlone) {
   EXPECT_EQ(playsSinceEntry("SE_ZIPPER_UP"), zipUp + 1);
   auto& door = clip("_toireEndMC._doorMC");
   EXPECT_EQ(door.currentFrame(), door.totalFrames());
-  expectEndingRecorded("BAD1", 1);
+  expectEndingRecorded("BAD1", {1});
 }
 
 TEST_F(EnsokuPlay, Bad2TheKidEatsTheLunchBoxGivenStraightToHim) {
@@ -286,7 +168,7 @@ TEST_F(EnsokuPlay, Bad2TheKidEatsTheLunchBoxGivenStraightToHim) {
   EXPECT_GE(playsSinceEntry("SE_ONAKA"), 1);
   int waited = game.framesUntil([&] { return game.traceCount("play.ending tag=BAD2") > 0; }, 200);
   EXPECT_EQ(waited, int(game.main->fps * 2.5));
-  expectEndingRecorded("BAD2", 2);
+  expectEndingRecorded("BAD2", {2});
 }
 
 TEST_F(EnsokuPlay, TheRucksackOpensAndShutsAndGivesTheBoxOnce) {
@@ -448,12 +330,6 @@ TEST_F(EnsokuPlay, RetryStartsIdleOnTile2WithoutACutIn) {
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(EnsokuPlay, DropTestOrderAndRefusals) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, double x, double y) {
-    item->_start(tag);
-    item->setPosition(x, y);
-    return item;
-  };
   // Stage coordinates seen on the screen of tile 1 (the stage at x 0) are what the test
   // uses, so move the stage there without a walk: the drop test only reads positions.
   const double sx = stage->x();
@@ -465,25 +341,25 @@ TEST_F(EnsokuPlay, DropTestOrderAndRefusals) {
   ASSERT_FALSE(overlap.empty()) << "the art lets the hero's seat and the kid overlap";
   const double ox = overlap.x + overlap.width / 2, oy = overlap.y + overlap.height / 2;
 
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_2", ox, oy))) << "no such item";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", 600, 200))) << "nothing there";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_2", ox, oy))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", 600, 200))) << "nothing there";
   rt::Rect kaban = clip("_kabanHidariMC").boundsIn(nullptr);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kaban.x + 5, kaban.y + 5))) << "the rucksack takes nothing";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", kaban.x + 5, kaban.y + 5))) << "the rucksack takes nothing";
   // The hidden tile-1 seat answers by its bounding box, and the hero wins over the kid.
   ASSERT_FALSE(clip("_shSitHidariMC").visible());
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", ox, oy)));
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", ox, oy)));
   EXPECT_EQ(stage->getHaveBentoFlg(), 1);
   EXPECT_EQ(step(), S::STEP_TAIKI);
   EXPECT_TRUE(clip("_yokyaTaikiMC").visible());
   // Not while a seat plays.
   stage->currentSeat()->play();
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
   stage->currentSeat()->stop();
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", kid.x + kid.width - 5, kid.y + 5)));
   EXPECT_EQ(step(), S::STEP_YOKYA_BENTO_EAT);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_ENSOKU_1", ox, oy))) << "outside the idle step";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_ENSOKU_1", ox, oy))) << "outside the idle step";
   stage->setPosition(sx, stage->y());
-  item->_remove();
+  dragged->_remove();
 }
 
 }  // namespace

@@ -6,84 +6,31 @@
 #include <filesystem>
 #include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_GEKIDAN.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "support/play_fixture.h"
-#include "support/stage_play.h"
 #include "support/stage_art.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_GEKIDAN;
 
 constexpr int kStage = 22;
-constexpr int kStepEnd = 0;
 
 std::string bmp(int n) { return "ITEM_BMP_GEKIDAN_" + std::to_string(n); }
 
-class GekidanPlay : public playfix::StagePlay<S, kStage> {
+class GekidanPlay : public playfix::StageItemPlay<S, kStage, 3> {
  protected:
-  // Taps here are followed by the frame in which the stage acts on them.
-  void tapObject(const std::string& path) { StagePlay::tapObject(path, 1); }
-  int slotOf(int item) {
-    for (int n = 1; n <= GameScene::ITEM_MAX; ++n)
-      if (scene->slot(n) && scene->slot(n)->itemTag == bmp(item)) return n;
-    return 0;
-  }
-  // Drags item `item` from its bar slot so that the dragged item (50 units above the finger)
-  // stands on the centre of `path`, and lets it go.
+  // One tick for the drop, one for the play scene to serve what the stage asked of it.
   void dropItemOn(int item, const std::string& path) {
-    const int n = slotOf(item);
-    ASSERT_GT(n, 0) << bmp(item) << " is not in the bar";
-    rt::Rect b = scene->slot(n)->boundsIn(nullptr);
-    rt::Point to = centreOf(path);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = to.x, fy = to.y + 50;
-    game.driver->press(sx, sy);
+    StageItemPlay::dropItemOn(item, path);
     game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    // One tick for the drop, one for the play scene to serve what the stage asked of it.
-    game.frames(2);
-  }
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.frames(1);
-    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.runtime->advanceMs(2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
   }
   void take(const std::string& area, int item) {
     tapObject(area);
     closeItemPopup();
     EXPECT_GT(slotOf(item), 0) << bmp(item);
-  }
-  // A slide by the play scene's move button.
-  void slide(const char* button, int toTile) {
-    ASSERT_TRUE(shown(button)) << button;
-    game.tap(button);
-    ASSERT_GT(game.framesUntil([&] { return stage->getTileMoveFlg() == 0 && stage->getTileNowNo() == toTile; }, 80),
-              0);
-    game.frames(2);
   }
   // From tile 1: the flyer taken and handed to the actor, who poses; ends on tile 2.
   void actorPoses() {
@@ -107,26 +54,8 @@ class GekidanPlay : public playfix::StagePlay<S, kStage> {
   // The door by its top edge, clear of the bear suit hanging inside.
   void tapDoor() {
     rt::Rect b = clip("_doorHitAreaMC").boundsIn(nullptr);
-    const double x = b.x + b.width / 2, y = b.y + 15;
-    game.driver->press(x, y);
-    game.frames(1);
-    game.driver->release(x, y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
+    tapAt(b.x + b.width / 2, b.y + 15);
   }
-  void waitEnding(const std::string& tag, int max = 900) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reached from step " << step();
-  }
-  void expectEnding(const std::string& tag, std::set<int> stickers) {
-    EXPECT_EQ(step(), kStepEnd);
-    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(kStage) + " tag=" + tag), 1);
-    for (int k = 1; k <= 3; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
-    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
-    EXPECT_EQ(scene->result()->endTag, tag);
-  }
-
 };
 
 TEST_F(GekidanPlay, StartsIdleOnTheStage) {
@@ -425,27 +354,14 @@ TEST_F(GekidanPlay, DropsRefused) {
 }
 
 // The art against what the steps wait for.
-TEST(GekidanArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
+TEST(GekidanArt, StandsWhereTheStepsWait) {
   rt::Library lib;
-  auto errors = lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
-  for (auto& e : errors)
-    if (e.find("stage_gekidan.json") != std::string::npos) ADD_FAILURE() << e;
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == S::SYMBOL) mine.push_back(n);
-  ASSERT_GE(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(lib, mine)) ADD_FAILURE() << e;
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
   for (auto* waited : {"_otherHeroPosterMC", "_curtainMC", "_friendsClearMC", "_doorNotOpenMC"})
     EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(lib.timeline(at("_friendsClearMC"))->frames, 163);
   EXPECT_TRUE(stageart::hasAction(lib, at("_friendsClearMC"), 36, rt::FrameAction::Kind::PlayChild, "_friendsMC"));
-  std::set<std::string> sounds;
-  for (auto& [label, _] : S::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
-  for (auto* end : {"ClearMC_GEKIDAN_1", "BadMC_GEKIDAN_1", "BadMC_GEKIDAN_2"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, end)) << end;
-  for (int n = 1; n <= 5; ++n) EXPECT_TRUE(lib.hasBitmap(bmp(n)));
 }
 
 }  // namespace

@@ -4,126 +4,16 @@
 // step and the retry.
 #include <gtest/gtest.h>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_HAIR.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 constexpr int kStageNo = 7;
 
-class HairPlay : public ::testing::Test {
+class HairPlay : public playfix::StageItemPlay<STAGE_HAIR, kStageNo, 5> {
  protected:
-  // The game after the tutorial, stage 7 entered as from the select (or by retry).
-  void enter(bool retry = false) {
-    if (!game.main) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      // Stage 7 as the player reaches it: unlocked by an earlier clear.
-      pro.changeStageStat(kStageNo, 1);
-      pro._loop();
-    }
-    stage.reset();
-    scene.reset();
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<STAGE_HAIR>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 7";
-  }
-  // Played up to the first tick the stage can act on (the cut-in is over).
-  void enterIdle(bool retry = false) {
-    enter(retry);
-    ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0 && scene->slot(1); }, 400), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 100), 0) << "the bar rose";
-  }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  int sinceEntry(const std::string& what, const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound) ++n;
-    return n;
-  }
-  int playsSinceEntry(const std::string& sound) { return sinceEntry("play", sound); }
-  int traceSinceEntry(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
-
-  rt::Point centreOf(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapAt(rt::Point p) {
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void tapObject(const std::string& path) { tapAt(centreOf(clip(path))); }
-  // Closes the item popup the last tap opened.
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1) << "the item popup opened";
-    game.frames(12);
-    tapAt(centreOf(*pop->findPath("_dialogMC._closeBtn")));
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
-  // The slot holding item n of the stage, 0 when none does.
-  int slotOf(int item) {
-    for (int s = 1; s <= GameScene::ITEM_MAX; ++s)
-      if (scene->slot(s) && scene->slot(s)->itemTag == "ITEM_BMP_HAIR_" + std::to_string(item)) return s;
-    return 0;
-  }
-  // Picks item n up from its slot and lets it go with the finger at p.
-  void dragItem(int item, rt::Point p) {
-    int s = slotOf(item);
-    ASSERT_GT(s, 0) << "item " << item << " is in the bar";
-    rt::Point from = centreOf(*scene->slot(s));
-    game.driver->press(from.x, from.y);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(from.x + (p.x - from.x) * i / 6, from.y + (p.y - from.y) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  // The dragged copy follows 50 units above the finger: aim so that it lands on the area.
-  rt::Point fingerFor(const std::string& area) {
-    rt::Point c = centreOf(clip(area));
-    return {c.x, c.y + 50};
-  }
-  void giveToHairdresser(int item) { dragItem(item, fingerFor("_oityanHitAreaMC")); }
+  void giveToHairdresser(int item) { dragItemTo(item, fingerFor("_oityanHitAreaMC")); }
 
   void takePhoto() {
     tapObject("_shHitAreaMC");
@@ -141,11 +31,6 @@ class HairPlay : public ::testing::Test {
     closeItemPopup();
   }
 
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<STAGE_HAIR> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 struct Ending {
@@ -174,7 +59,7 @@ class HairEnding : public HairPlay, public ::testing::WithParamInterface<Ending>
 
 TEST_P(HairEnding, FromTheFirstTapToTheResult) {
   const Ending& e = GetParam();
-  enterIdle();
+  enterUnlockedBarUp();
   // The clippers' sound is long enough to be still buzzing when the screen goes black.
   game.sound().setLength("SE_BARIKAN", 60000);
   switch (e.item) {
@@ -187,7 +72,7 @@ TEST_P(HairEnding, FromTheFirstTapToTheResult) {
 
   giveToHairdresser(e.item);
   ASSERT_EQ(step(), e.routeStep);
-  EXPECT_EQ(traceSinceEntry("play.item_used tag=ITEM_BMP_HAIR_" + std::to_string(e.item)), 1);
+  EXPECT_EQ(tracedSinceEntry("play.item_used tag=ITEM_BMP_HAIR_" + std::to_string(e.item)), 1);
   EXPECT_FALSE(clip("_oityanNormalMC").visible()) << "the hairdresser set to work";
   EXPECT_GE(game.framesUntil([&] { return scene->footerStat >= 3; }, 5), 0) << "the bar goes down";
   // The hero keeps his cape until the black, except when his hair grows.
@@ -204,28 +89,28 @@ TEST_P(HairEnding, FromTheFirstTapToTheResult) {
   EXPECT_EQ(step(), 10002);
   EXPECT_FALSE(clip(std::string(e.endScene) + "._shMC").isPlaying()) << "its play waits for the black to clear";
   if (e.item == STAGE_HAIR::ITEM_NO_CATALOG_MOHIKAN) {
-    EXPECT_EQ(sinceEntry("stop", "SE_BARIKAN"), 1) << "the clippers stop at black";
+    EXPECT_EQ(callsSinceEntry("stop", "SE_BARIKAN"), 1) << "the clippers stop at black";
     auto* ch = game.sound().latest("SE_BARIKAN");
     ASSERT_TRUE(ch);
     EXPECT_FALSE(ch->playing);
   } else {
-    EXPECT_EQ(sinceEntry("stop", "SE_BARIKAN"), 0);
+    EXPECT_EQ(callsSinceEntry("stop", "SE_BARIKAN"), 0);
   }
   game.frames(1);
   EXPECT_EQ(step(), 10001);
 
-  int murmur = playsSinceEntry("SE_ZAWAZAWA");
+  int murmur = callsSinceEntry("play", "SE_ZAWAZAWA");
   ASSERT_GT(game.framesUntil([&] { return step() == e.resultStep; }, 40), 0);
   EXPECT_FALSE(fade.visible());
   EXPECT_EQ(fade.alpha(), 1) << "ready for another fade";
-  EXPECT_EQ(playsSinceEntry("SE_ZAWAZAWA"), murmur + 1) << "the salon's murmur as the black clears";
+  EXPECT_EQ(callsSinceEntry("play", "SE_ZAWAZAWA"), murmur + 1) << "the salon's murmur as the black clears";
   EXPECT_TRUE(clip(std::string(e.endScene) + "._shMC").isPlaying());
 
-  ASSERT_GT(game.framesUntil([&] { return traceSinceEntry(std::string("play.ending tag=") + e.tag) > 0; }, 200), 0);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry(std::string("play.ending tag=") + e.tag) > 0; }, 200), 0);
   EXPECT_EQ(step(), 0);
-  EXPECT_EQ(traceSinceEntry("play.ending"), 1) << "one ending per play";
-  EXPECT_EQ(traceSinceEntry("pro.ending stage=7 tag=" + std::string(e.tag)), 1);
-  EXPECT_GE(playsSinceEntry("SE_CHAR_TAP"), 1) << "the end scene's own sound label";
+  EXPECT_EQ(tracedSinceEntry("play.ending"), 1) << "one ending per play";
+  EXPECT_EQ(tracedSinceEntry("pro.ending stage=7 tag=" + std::string(e.tag)), 1);
+  EXPECT_GE(callsSinceEntry("play", "SE_CHAR_TAP"), 1) << "the end scene's own sound label";
   for (int k = 1; k <= 4; ++k)
     EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == e.sticker ? 100 : 0) << "local sticker " << k;
   ASSERT_TRUE(scene->result());
@@ -242,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Endings, HairEnding, ::testing::ValuesIn(kEndings),
 TEST_F(HairPlay, TheHeroBringsTheLongHairCatalogueWithoutAPopupAlsoOnRetry) {
   for (bool retry : {false, true}) {
     SCOPED_TRACE(retry ? "retry" : "entry");
-    enter(retry);
+    enterUnlocked(retry);
     EXPECT_EQ(step(), STAGE_HAIR::STEP_TAIKI) << "no opening: the idle step from the start";
     ASSERT_GT(game.framesUntil([&] { return slotOf(STAGE_HAIR::ITEM_NO_CATALOG_LONG) > 0; }, 400), 0);
     EXPECT_EQ(slotOf(STAGE_HAIR::ITEM_NO_CATALOG_LONG), 1);
-    EXPECT_EQ(traceSinceEntry("play.item_got item=3 slot=1 popup=0"), 1);
+    EXPECT_EQ(tracedSinceEntry("play.item_got item=3 slot=1 popup=0"), 1);
     EXPECT_TRUE(!scene->itemGetPopup() || scene->itemGetPopup()->getIsStat() == 0) << "no item popup";
     EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
     // The salon as the player finds it.
@@ -263,7 +148,7 @@ TEST_F(HairPlay, TheHeroBringsTheLongHairCatalogueWithoutAPopupAlsoOnRetry) {
 }
 
 TEST_F(HairPlay, TheMohawkCatalogueAnswersOnlyOnceTheWagonHasRolledAside) {
-  enterIdle();
+  enterUnlockedBarUp();
   auto& area = clip("_mohikanHairCatalogHitAreaMC");
   // The wagon never moved: nothing, and the area stays.
   tapObject("_mohikanHairCatalogHitAreaMC");
@@ -275,7 +160,7 @@ TEST_F(HairPlay, TheMohawkCatalogueAnswersOnlyOnceTheWagonHasRolledAside) {
   // The casters: the wagon rolls once, the casters' area goes.
   tapObject("_casterHitAreaMC");
   EXPECT_FALSE(clip("_casterHitAreaMC").visible());
-  EXPECT_EQ(playsSinceEntry("SE_CASTER_MOVE"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_CASTER_MOVE"), 1);
   EXPECT_TRUE(clip("_casterMC").isPlaying());
   // Still rolling, short of frame 20: nothing yet.
   ASSERT_LT(clip("_casterMC").currentFrame(), 15);
@@ -295,7 +180,7 @@ TEST_F(HairPlay, TheMohawkCatalogueAnswersOnlyOnceTheWagonHasRolledAside) {
 }
 
 TEST_F(HairPlay, ThePhotoComesOnlyFromUnderTheCapeAndTheHeroIsTappedOnce) {
-  enterIdle();
+  enterUnlockedBarUp();
   // The photo's place under the cape takes no tap before the cape is lifted.
   rt::Point photo = centreOf(clip("_photoHitAreaMC"));
   EXPECT_FALSE(clip("_photoHitAreaMC").visible());
@@ -303,11 +188,11 @@ TEST_F(HairPlay, ThePhotoComesOnlyFromUnderTheCapeAndTheHeroIsTappedOnce) {
   EXPECT_EQ(clip("_shTaikiMC").currentFrame(), 2);
   EXPECT_FALSE(clip("_shHitAreaMC").visible());
   EXPECT_TRUE(clip("_photoHitAreaMC").visible());
-  EXPECT_EQ(playsSinceEntry("SE_HUKU_MEKURU"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_HUKU_MEKURU"), 1);
   // The hero again (away from the photo): nothing more.
   rt::Rect hero = clip("_shTaikiMC").boundsIn(nullptr);
   tapAt({hero.x + hero.width / 2, hero.y + 30});
-  EXPECT_EQ(playsSinceEntry("SE_HUKU_MEKURU"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_HUKU_MEKURU"), 1);
   EXPECT_EQ(clip("_shTaikiMC").currentFrame(), 2);
 
   EXPECT_TRUE(clip("_barberMC").isPlaying());
@@ -321,7 +206,7 @@ TEST_F(HairPlay, ThePhotoComesOnlyFromUnderTheCapeAndTheHeroIsTappedOnce) {
   game.frames(1);
   EXPECT_TRUE(clip("_barberMC").isPlaying());
   EXPECT_EQ(slotOf(STAGE_HAIR::ITEM_NO_PHOTO), 2);
-  EXPECT_EQ(traceSinceEntry("play.item_got item=4 slot=2 popup=1"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.item_got item=4 slot=2 popup=1"), 1);
 
   // The afro catalogue from the rack.
   tapObject("_ahuroHairCatalogHitAreaMC");
@@ -332,26 +217,26 @@ TEST_F(HairPlay, ThePhotoComesOnlyFromUnderTheCapeAndTheHeroIsTappedOnce) {
 }
 
 TEST_F(HairPlay, OnlyTheHairdresserTakesAnItem) {
-  enterIdle();
+  enterUnlockedBarUp();
   takePhoto();
   for (int item : {STAGE_HAIR::ITEM_NO_CATALOG_LONG, STAGE_HAIR::ITEM_NO_PHOTO}) {
     int returned = 0;
     for (const char* where : {"_shTaikiMC", "_chairMC", "_rackMC", "_casterMC", "_barberMC"}) {
       SCOPED_TRACE(std::string(where) + " item " + std::to_string(item));
       rt::Point c = centreOf(clip(where));
-      dragItem(item, {c.x, c.y + 50});
-      EXPECT_EQ(traceSinceEntry("play.item_returned tag=ITEM_BMP_HAIR_" + std::to_string(item)), ++returned);
+      dragItemTo(item, {c.x, c.y + 50});
+      EXPECT_EQ(tracedSinceEntry("play.item_returned tag=ITEM_BMP_HAIR_" + std::to_string(item)), ++returned);
       EXPECT_EQ(step(), STAGE_HAIR::STEP_TAIKI);
       EXPECT_GT(slotOf(item), 0);
       EXPECT_TRUE(clip("_oityanNormalMC").visible());
     }
   }
-  EXPECT_EQ(traceSinceEntry("play.item_used"), 0);
+  EXPECT_EQ(tracedSinceEntry("play.item_used"), 0);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), 0);
 }
 
 TEST_F(HairPlay, TapsAndDropsOutsideTheIdleStepAreLost) {
-  enterIdle();
+  enterUnlockedBarUp();
   giveToHairdresser(STAGE_HAIR::ITEM_NO_CATALOG_LONG);
   ASSERT_EQ(step(), STAGE_HAIR::STEP_LONGHAIR_BUBBLE);
   // The afro catalogue and the casters while the tonic goes on: lost, then and later.
@@ -362,7 +247,7 @@ TEST_F(HairPlay, TapsAndDropsOutsideTheIdleStepAreLost) {
   EXPECT_TRUE(clip("_ahuroHairCatalogHitAreaMC").visible());
   EXPECT_FALSE(clip("_casterMC").isPlaying());
   EXPECT_TRUE(!scene->itemGetPopup() || scene->itemGetPopup()->getIsStat() == 0);
-  EXPECT_EQ(playsSinceEntry("SE_CASTER_MOVE"), 0);
+  EXPECT_EQ(callsSinceEntry("play", "SE_CASTER_MOVE"), 0);
 
   // A drop outside the idle step is refused, whatever it lands on.
   auto item = ItemMC::create();
@@ -374,7 +259,7 @@ TEST_F(HairPlay, TapsAndDropsOutsideTheIdleStepAreLost) {
   // The foam shows itself on its own frame 25.
   ASSERT_GT(game.framesUntil([&] { return clip("_ikumoBubbleMC").visible(); }, 60), 0);
   EXPECT_EQ(clip("_ikumoBubbleMC").currentFrame(), 25);
-  EXPECT_EQ(playsSinceEntry("SE_IKUMOU_SPLAY"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_IKUMOU_SPLAY"), 1);
   ASSERT_GT(game.framesUntil([&] { return step() == 0; }, 600), 0);
   EXPECT_FALSE(stage->hitCheck(item)) << "nor after the ending";
   item->_remove();
@@ -382,7 +267,7 @@ TEST_F(HairPlay, TapsAndDropsOutsideTheIdleStepAreLost) {
 }
 
 TEST_F(HairPlay, ThePhotoCutReadsItsInnerHairdresserOnlyFromFrame26) {
-  enterIdle();
+  enterUnlockedBarUp();
   takePhoto();
   giveToHairdresser(STAGE_HAIR::ITEM_NO_PHOTO);
   ASSERT_EQ(step(), STAGE_HAIR::STEP_PHOTO_SANPATU);
@@ -391,16 +276,16 @@ TEST_F(HairPlay, ThePhotoCutReadsItsInnerHairdresserOnlyFromFrame26) {
     EXPECT_FALSE(cut.find<rt::Clip>("_oityanMC")) << "frame " << cut.currentFrame();
     game.frames(1);
   }
-  EXPECT_EQ(playsSinceEntry("SE_SANPATU"), 0);
-  ASSERT_GT(game.framesUntil([&] { return playsSinceEntry("SE_SANPATU") > 0; }, 60), 0);
+  EXPECT_EQ(callsSinceEntry("play", "SE_SANPATU"), 0);
+  ASSERT_GT(game.framesUntil([&] { return callsSinceEntry("play", "SE_SANPATU") > 0; }, 60), 0);
   EXPECT_GE(cut.currentFrame(), STAGE_HAIR::PHOTO_OITYAN_FRAME);
   // The inner clip's three cuts ("SE_SANPATU", "_1", "_2") all play the scissors.
   ASSERT_GT(game.framesUntil([&] { return step() == 10000; }, 200), 0);
-  EXPECT_EQ(playsSinceEntry("SE_SANPATU"), 3);
+  EXPECT_EQ(callsSinceEntry("play", "SE_SANPATU"), 3);
 }
 
 TEST_F(HairPlay, TheAfroRunsItsTwoHalvesAndFadesAtTheSecondsLastFrame) {
-  enterIdle();
+  enterUnlockedBarUp();
   takeAhuro();
   giveToHairdresser(STAGE_HAIR::ITEM_NO_CATALOG_AHURO);
   ASSERT_EQ(step(), STAGE_HAIR::STEP_AHURO_MACHINE_ZENHAN);
@@ -415,7 +300,7 @@ TEST_F(HairPlay, TheAfroRunsItsTwoHalvesAndFadesAtTheSecondsLastFrame) {
   EXPECT_TRUE(second.isPlaying());
   ASSERT_GT(game.framesUntil([&] { return step() == 10000; }, 200), 0);
   EXPECT_EQ(second.currentFrame(), second.totalFrames());
-  EXPECT_EQ(playsSinceEntry("SE_PARM_KUDO"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_PARM_KUDO"), 1);
 }
 
 }  // namespace

@@ -5,23 +5,15 @@
 // taps, drops and presses the stage refuses; the retry start.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <vector>
+#include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_HANABI.h"
 #include "runtime/bitmap.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using H = STAGE_HANABI;
 
 constexpr int STAGE_NO = 13;
@@ -32,60 +24,14 @@ constexpr int GOHOME_RESULT_FRAME = 130;
 constexpr int FADE_START_FRAME = 150;
 constexpr int HANABI_FRAMES = 96;
 
-class HanabiPlay : public ::testing::Test {
+class HanabiPlay : public playfix::StageItemPlay<H, STAGE_NO, 3> {
  protected:
   // Stage 13 entered from the select after the tutorial; the cut-in is over when this
   // returns (on retry there is none).
   void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(STAGE_NO);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.sound().calls().size();
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<H>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 13";
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return traced("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     ASSERT_EQ(step(), H::STEP_TAIKI);
     ASSERT_EQ(stage->getTileNowNo(), 1);
-  }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    if (!c) c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  rt::Container& startBtn() {
-    auto b = stage->find<rt::Container>("_startBtn");
-    EXPECT_TRUE(b) << "the start button lives in the stage";
-    static rt::Container none;
-    return b ? *b : none;
-  }
-  bool shown(const std::string& sceneChild) {
-    auto o = game.driver->find(sceneChild);
-    return o && o->visible();
-  }
-  int step() const { return stage->getAnimStat(); }
-  // Calls of the fake sound since entry.
-  int since(const std::string& what, const std::string& sound) {
-    int n = 0;
-    auto& calls = game.sound().calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound) ++n;
-    return n;
   }
   // The last call of the fake sound for that sound ("play", "stop" ...).
   std::string lastCall(const std::string& sound) {
@@ -94,98 +40,35 @@ class HanabiPlay : public ::testing::Test {
       if (c.sound == sound && (c.what == "play" || c.what == "stop")) last = c.what;
     return last;
   }
-  // Starts of a sound effect by name since entry (a paused effect resumed after a popup is
-  // no new start).
-  int plays(const std::string& sound) {
-    int n = 0;
-    const std::string want = " sound.se.play name=" + sound;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i) {
-      auto at = lines[i].find(want);
-      if (at != std::string::npos && at + want.size() == lines[i].size()) ++n;
-    }
-    return n;
-  }
-  int traced(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
-  rt::Point centreOf(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  rt::Point centreOf(const std::string& path) { return centreOf(clip(path)); }
-  // A finger's tap at the middle of an object; the stage's next tick acts on it.
-  void tapAt(const rt::DisplayObject& o) {
-    rt::Point p = centreOf(o);
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void tapAt(const std::string& path) { tapAt(clip(path)); }
-  void pressStart() { tapAt(startBtn()); }
-  // Picks the item of bar slot 1 up and lets go so that the dragged copy (50 units above the
-  // finger) stands at `to`.
-  void dropSlotAt(rt::Point to) {
-    auto& s = scene->slot(1);
-    ASSERT_TRUE(s);
-    rt::Point from = centreOf(*s);
-    rt::Point finger{to.x, to.y + 50};
-    game.driver->press(from.x, from.y);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(from.x + (finger.x - from.x) * i / 6, from.y + (finger.y - from.y) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(finger.x, finger.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dropSlotOn(const std::string& path) { dropSlotAt(centreOf(path)); }
-  // Closes the item popup just opened and waits for the bar to take touches again.
+  // The lamp's tube and the coin are carried one at a time, in bar slot 1.
+  void dropSlotAt(rt::Point to) { StageItemPlay::dropSlotAt(1, to.x, to.y); }
+  void dropSlotOn(const std::string& path) { StageItemPlay::dropSlotOn(1, path); }
+  // Closes the item popup just opened, the item in its slot.
   void closeItemPopup(const std::string& tag, int slot = 1) {
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    tapAt(*pop->findPath("_dialogMC._closeBtn"));
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+    StageItemPlay::closeItemPopup();
     ASSERT_TRUE(scene->slot(slot));
     ASSERT_EQ(scene->slot(slot)->itemTag, tag);
   }
-  // A slide by the play scene's move button.
-  void slide(const char* button, int toTile) {
-    ASSERT_TRUE(shown(button)) << button;
-    game.tap(button);
-    ASSERT_GT(game.framesUntil([&] { return stage->getTileNowNo() == toTile && stage->getTileMoveFlg() == 0; }, 60),
-              0);
-    game.frames(1);
-  }
+  void slide(const char* button, int toTile) { StageItemPlay::slide(button, toTile, 1, 60); }
 
   // --- the player's errands
   // From tile 1: the tube taken from the sign on tile 2 and put into the lamp; ends on tile 1.
   void lightTheLamp() {
     slide("_rightBtn", 2);
-    tapAt("_conveniKanbanHitAreaMC");
+    tapObject("_conveniKanbanHitAreaMC");
     EXPECT_EQ(clip("_conveniKanbanMC").currentFrame(), H::KANBAN_NO_LIGHT_FRAME);
     EXPECT_FALSE(clip("_conveniKanbanHitAreaMC").visible());
     closeItemPopup("ITEM_BMP_HANABI_1");
     slide("_leftBtn", 1);
-    int heard = plays("SE_KEIKOTO");
+    int heard = effectsSinceEntry("SE_KEIKOTO");
     dropSlotOn("_gaitoNoLightMC");
     ASSERT_EQ(stage->getLightFlg(), 1);
-    EXPECT_EQ(plays("SE_KEIKOTO"), heard + 1);
+    EXPECT_EQ(effectsSinceEntry("SE_KEIKOTO"), heard + 1);
     EXPECT_FALSE(clip("_gaitoNoLightMC").visible());
     EXPECT_TRUE(clip("_gaitoLightMC").visible());
     EXPECT_FALSE(clip("_darkFilterNoLightMC").visible());
     EXPECT_TRUE(clip("_darkFilterLightMC").visible());
-    EXPECT_EQ(traced("play.item_used tag=ITEM_BMP_HANABI_1"), 1);
+    EXPECT_EQ(tracedSinceEntry("play.item_used tag=ITEM_BMP_HANABI_1"), 1);
   }
   // From tile 1: the store's door, the bubble, the coin and back; ends on tile 1 with the kid
   // out.
@@ -193,7 +76,7 @@ class HanabiPlay : public ::testing::Test {
     slide("_rightBtn", 2);
     openDoor();
     openBubble();
-    tapAt(kCoin);
+    tapObject(kCoin);
     EXPECT_FALSE(clip(kCoin).visible());
     closeItemPopup("ITEM_BMP_HANABI_2");
     handCoinBack();
@@ -204,17 +87,17 @@ class HanabiPlay : public ::testing::Test {
     slide("_leftBtn", 1);
   }
   void openDoor() {
-    int door = plays("SE_AUTO_DOOR"), chime = plays("SE_CONVENI_NYUTEN");
-    tapAt("_conveniHitAreaMC");
+    int door = effectsSinceEntry("SE_AUTO_DOOR"), chime = effectsSinceEntry("SE_CONVENI_NYUTEN");
+    tapObject("_conveniHitAreaMC");
     ASSERT_EQ(stage->getConveniTapCnt(), 1);
     EXPECT_TRUE(clip("_conveniMC").isPlaying());
     EXPECT_TRUE(clip("_conveniMC._yokyaNoMoneyMC").isPlaying());
-    EXPECT_EQ(plays("SE_AUTO_DOOR"), door + 1);
-    EXPECT_EQ(plays("SE_CONVENI_NYUTEN"), chime + 1);
+    EXPECT_EQ(effectsSinceEntry("SE_AUTO_DOOR"), door + 1);
+    EXPECT_EQ(effectsSinceEntry("SE_CONVENI_NYUTEN"), chime + 1);
   }
   void openBubble() {
     ASSERT_GT(game.framesUntil([&] { return !clip("_conveniMC").isPlaying(); }, 60), 0);
-    tapAt("_conveniHitAreaMC");
+    tapObject("_conveniHitAreaMC");
     ASSERT_EQ(stage->getConveniTapCnt(), 2);
     EXPECT_FALSE(clip("_conveniHitAreaMC").visible());
     ASSERT_TRUE(clip(kBubble).isPlaying());
@@ -223,38 +106,25 @@ class HanabiPlay : public ::testing::Test {
     EXPECT_TRUE(clip(kBubble).visible());
   }
   void handCoinBack() {
-    int tap = plays("SE_CHAR_TAP");
+    int tap = effectsSinceEntry("SE_CHAR_TAP");
     dropSlotOn(kBubble);
     ASSERT_EQ(step(), H::STEP_YOKYA_CLOSED);
-    EXPECT_EQ(plays("SE_CHAR_TAP"), tap + 1);
+    EXPECT_EQ(effectsSinceEntry("SE_CHAR_TAP"), tap + 1);
     // The play scene reads the stage's request on the next frame.
     game.frames(1);
     EXPECT_FALSE(shown("_leftBtn")) << "no walking off while the kid pays";
-    EXPECT_EQ(traced("play.item_used tag=ITEM_BMP_HANABI_2"), 1);
+    EXPECT_EQ(tracedSinceEntry("play.item_used tag=ITEM_BMP_HANABI_2"), 1);
   }
 
-  int stickerLocal(int k) { return game.main->pro->getStickerStatLocal(STAGE_NO, k); }
   // The ending reached, recorded and shown; `owned` are the stage's local stickers owned now.
-  void expectEnding(const std::string& tag, std::vector<int> owned) {
-    ASSERT_GT(game.framesUntil([&] { return traced("play.ending") > 0; }, 600), 0) << tag << " from step " << step();
-    EXPECT_EQ(traced("play.ending tag=" + tag), 1);
-    EXPECT_EQ(traced("pro.ending stage=13 tag=" + tag), 1);
-    EXPECT_EQ(step(), 0);
-    for (int k = 1; k <= 3; ++k) {
-      bool own = std::find(owned.begin(), owned.end(), k) != owned.end();
-      EXPECT_EQ(stickerLocal(k), own ? 100 : 0) << "local sticker " << k;
-    }
-    ASSERT_TRUE(scene->result());
-    EXPECT_EQ(scene->result()->endTag, tag);
+  void expectEnding(const std::string& tag, std::set<int> owned) {
+    waitEndingReported(tag);
+    ASSERT_TRUE(scene->result()) << "the result screen comes with the ending";
+    StageItemPlay::expectEnding(tag, owned);
   }
 
   const std::string kBubble = "_yokyaKaimonoHukidasiMC";
   const std::string kCoin = "_yokyaKaimonoHukidasiMC._hukidasiMC._moneyMC";
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<H> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 TEST_F(HanabiPlay, StartsInTheDarkWithTheGoHomeButtonOnTile1) {
@@ -291,8 +161,8 @@ TEST_F(HanabiPlay, StartsInTheDarkWithTheGoHomeButtonOnTile1) {
 
   EXPECT_TRUE(shown("_rightBtn"));
   EXPECT_FALSE(shown("_leftBtn"));
-  EXPECT_GE(plays("SE_HANABI"), 1) << "the fireworks are heard from the start";
-  EXPECT_EQ(traced("play.music name=BGM_MAIN"), 1);
+  EXPECT_GE(effectsSinceEntry("SE_HANABI"), 1) << "the fireworks are heard from the start";
+  EXPECT_EQ(tracedSinceEntry("play.music name=BGM_MAIN"), 1);
 
   // On tile 2 the go-home button scrolls away with tile 1.
   slide("_rightBtn", 2);
@@ -312,7 +182,7 @@ TEST_F(HanabiPlay, KidOutThenLampLitThenGoHomeIsClear1WithSticker3) {
 
   pressStart();
   ASSERT_EQ(step(), H::STEP_CLEAR_GOHOME);
-  EXPECT_EQ(plays("SE_START_BTN"), 1);
+  EXPECT_EQ(effectsSinceEntry("SE_START_BTN"), 1);
   EXPECT_FALSE(startBtn().visible());
   EXPECT_FALSE(shown("_rightBtn"));
   EXPECT_FALSE(clip("_shTaikiMC").visible());
@@ -345,14 +215,14 @@ TEST_F(HanabiPlay, KidOutThenLampLitThenGoHomeIsClear1WithSticker3) {
   EXPECT_EQ(game.framesUntil([&] { return step() == FADE_OUT; }, 10), 1);
   EXPECT_TRUE(clip("_clearMC").isPlaying());
   EXPECT_TRUE(clip("_clearMC._sparkle1MC").isPlaying());
-  EXPECT_EQ(plays("SE_TEMOTI_HANABI"), 0);
+  EXPECT_EQ(effectsSinceEntry("SE_TEMOTI_HANABI"), 0);
   EXPECT_EQ(game.framesUntil([&] { return step() == H::STEP_CLEAR_DELAY; }, 100), 20);
   EXPECT_FALSE(clip("_fadeMC").visible());
   EXPECT_EQ(clip("_fadeMC").alpha(), 1);
-  EXPECT_EQ(plays("SE_TEMOTI_HANABI"), 1);
+  EXPECT_EQ(effectsSinceEntry("SE_TEMOTI_HANABI"), 1);
 
   int rest = -1;
-  rest = game.framesUntil([&] { return traced("play.ending") > 0; }, 200);
+  rest = game.framesUntil([&] { return tracedSinceEntry("play.ending") > 0; }, 200);
   EXPECT_EQ(rest, int(fps * 3));
   expectEnding("CLEAR1", {3});
 }
@@ -365,7 +235,7 @@ TEST_F(HanabiPlay, EachStateAtTheGoHomePressHasItsEnding) {
     const char* tag;
     int sticker;
     bool friendsLook;
-    std::vector<int> ownedAfter;  // the same game plays on: earlier stickers stay owned
+    std::set<int> ownedAfter;  // the same game plays on: earlier stickers stay owned
   };
   const Case cases[] = {
       {"neither", [] {}, "BAD1", 1, false, {1}},
@@ -386,7 +256,7 @@ TEST_F(HanabiPlay, EachStateAtTheGoHomePressHasItsEnding) {
       continue;
     }
     ASSERT_EQ(step(), H::STEP_BAD_GOHOME);
-    EXPECT_EQ(plays("SE_START_BTN"), 1);
+    EXPECT_EQ(effectsSinceEntry("SE_START_BTN"), 1);
     EXPECT_FALSE(clip("_shTaikiMC").visible());
     EXPECT_TRUE(clip("_shBatGoHomeMC").visible());
     EXPECT_TRUE(clip("_shBatGoHomeMC").isPlaying());
@@ -405,7 +275,7 @@ TEST_F(HanabiPlay, EachStateAtTheGoHomePressHasItsEnding) {
     EXPECT_EQ(game.main->pro->RESULT_STICKER_ARR.size(), wasOwned ? 0u : 1u) << "its sticker is queued at the press";
     // The hero walks until the frame labelled "GOHOME_RESULT".
     int walked = clip("_shBatGoHomeMC").currentFrame();
-    int rest = game.framesUntil([&] { return traced("play.ending") > 0; }, 300);
+    int rest = game.framesUntil([&] { return tracedSinceEntry("play.ending") > 0; }, 300);
     EXPECT_EQ(walked + rest, GOHOME_RESULT_FRAME);
     expectEnding(c.tag, c.ownedAfter);
     scene.reset();
@@ -421,23 +291,23 @@ TEST_F(HanabiPlay, TheStoreOpensStepByStepAndDropsItsEarlyTaps) {
   openDoor();
   // A second tap while the door still opens is dropped.
   ASSERT_TRUE(clip("_conveniMC").isPlaying());
-  tapAt("_conveniHitAreaMC");
+  tapObject("_conveniHitAreaMC");
   EXPECT_EQ(stage->getConveniTapCnt(), 1);
   EXPECT_FALSE(clip(kBubble).isPlaying());
-  EXPECT_EQ(plays("SE_AUTO_DOOR"), 1);
+  EXPECT_EQ(effectsSinceEntry("SE_AUTO_DOOR"), 1);
 
   ASSERT_GT(game.framesUntil([&] { return !clip("_conveniMC").isPlaying(); }, 60), 0);
-  tapAt("_conveniHitAreaMC");
+  tapObject("_conveniHitAreaMC");
   ASSERT_EQ(stage->getConveniTapCnt(), 2);
   // A coin tap while the bubble still opens is dropped.
   ASSERT_TRUE(clip(kBubble).isPlaying());
   ASSERT_GT(game.framesUntil([&] { return clip(kBubble).visible(); }, 10), 0);
-  tapAt(kCoin);
+  tapObject(kCoin);
   EXPECT_TRUE(clip(kBubble).isPlaying());
   EXPECT_TRUE(clip(kCoin).visible());
   EXPECT_FALSE(scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1);
   ASSERT_GT(game.framesUntil([&] { return !clip(kBubble).isPlaying(); }, 60), 0);
-  tapAt(kCoin);
+  tapObject(kCoin);
   EXPECT_FALSE(clip(kCoin).visible());
   closeItemPopup("ITEM_BMP_HANABI_2");
   EXPECT_TRUE(stage->getItemGetArr()[H::ITEM_NO_MONEY] == 1);
@@ -446,23 +316,23 @@ TEST_F(HanabiPlay, TheStoreOpensStepByStepAndDropsItsEarlyTaps) {
 TEST_F(HanabiPlay, DropsOutsideTheirTargetsReturnToTheBar) {
   enter();
   slide("_rightBtn", 2);
-  tapAt("_conveniKanbanHitAreaMC");
+  tapObject("_conveniKanbanHitAreaMC");
   closeItemPopup("ITEM_BMP_HANABI_1");
   // The tube on the store, the sign or the crowd goes back.
   int n = 0;
   for (const char* where : {"_conveniMC", "_conveniKanbanMC", "_conveniMC._yokyaNoMoneyMC"}) {
     SCOPED_TRACE(where);
     dropSlotOn(where);
-    EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_HANABI_1"), ++n);
+    EXPECT_EQ(tracedSinceEntry("play.item_returned tag=ITEM_BMP_HANABI_1"), ++n);
     EXPECT_EQ(stage->getLightFlg(), 0);
   }
   openDoor();
   openBubble();
   // The tube on the open bubble goes back too.
   dropSlotOn(kBubble);
-  EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_HANABI_1"), ++n);
+  EXPECT_EQ(tracedSinceEntry("play.item_returned tag=ITEM_BMP_HANABI_1"), ++n);
   EXPECT_EQ(step(), H::STEP_TAIKI);
-  tapAt(kCoin);
+  tapObject(kCoin);
   // The coin joins the tube in the bar.
   closeItemPopup("ITEM_BMP_HANABI_2", 2);
 
@@ -489,13 +359,13 @@ TEST_F(HanabiPlay, TapsDropsAndGoHomeAreRefusedWhileTheKidComesOut) {
   slide("_rightBtn", 2);
   openDoor();
   openBubble();
-  tapAt(kCoin);
+  tapObject(kCoin);
   closeItemPopup("ITEM_BMP_HANABI_2");
   handCoinBack();
 
   // The sign's area is still shown, but its tap is lost, then and later.
   ASSERT_TRUE(clip("_conveniKanbanHitAreaMC").visible());
-  tapAt("_conveniKanbanHitAreaMC");
+  tapObject("_conveniKanbanHitAreaMC");
   EXPECT_EQ(clip("_conveniKanbanMC").currentFrame(), 1);
   EXPECT_FALSE(stage->goToStartGame()) << "no going home while the kid pays";
   EXPECT_EQ(step(), H::STEP_YOKYA_CLOSED);
@@ -504,17 +374,17 @@ TEST_F(HanabiPlay, TapsDropsAndGoHomeAreRefusedWhileTheKidComesOut) {
   EXPECT_FALSE(stage->hitCheck(tube));
 
   ASSERT_GT(game.framesUntil([&] { return step() == H::STEP_YOKYA_COME_OUT; }, 120), 0);
-  EXPECT_EQ(plays("SE_OSIHARAI"), 1) << "the bubble's label is heard";
+  EXPECT_EQ(effectsSinceEntry("SE_OSIHARAI"), 1) << "the bubble's label is heard";
   EXPECT_FALSE(clip(kBubble).visible());
   EXPECT_FALSE(stage->goToStartGame());
   EXPECT_FALSE(stage->hitCheck(tube));
   EXPECT_EQ(step(), H::STEP_YOKYA_COME_OUT);
   EXPECT_FALSE(shown("_leftBtn"));
 
-  int door = plays("SE_AUTO_DOOR");
+  int door = effectsSinceEntry("SE_AUTO_DOOR");
   ASSERT_GT(game.framesUntil([&] { return step() == H::STEP_TAIKI; }, 120), 0);
-  EXPECT_EQ(plays("SE_AUTO_DOOR"), door + 1) << "the kid's way out is heard";
-  EXPECT_EQ(plays("SE_CONVENI_NYUTEN"), 2);
+  EXPECT_EQ(effectsSinceEntry("SE_AUTO_DOOR"), door + 1) << "the kid's way out is heard";
+  EXPECT_EQ(effectsSinceEntry("SE_CONVENI_NYUTEN"), 2);
   EXPECT_EQ(stage->getFriendFlg(), 1);
   game.frames(1);
   EXPECT_TRUE(shown("_leftBtn")) << "the move buttons are back";
@@ -527,15 +397,15 @@ TEST_F(HanabiPlay, TheFireworksAreHeardWithEveryLoopAlsoOnTheWayHome) {
   enter();
   // The idle street: one start of the sound per loop of the fireworks clip.
   ASSERT_GT(game.framesUntil([&] { return clip("_hanabiMC").currentFrame() == 1; }, HANABI_FRAMES + 1), 0);
-  int heard = plays("SE_HANABI");
+  int heard = effectsSinceEntry("SE_HANABI");
   for (int loop = 1; loop <= 2; ++loop) {
-    EXPECT_EQ(game.framesUntil([&] { return plays("SE_HANABI") == heard + loop; }, 200), HANABI_FRAMES) << loop;
+    EXPECT_EQ(game.framesUntil([&] { return effectsSinceEntry("SE_HANABI") == heard + loop; }, 200), HANABI_FRAMES) << loop;
   }
   pressStart();
   ASSERT_EQ(step(), H::STEP_BAD_GOHOME);
-  heard = plays("SE_HANABI");
+  heard = effectsSinceEntry("SE_HANABI");
   ASSERT_GT(game.framesUntil([&] { return clip("_hanabiMC").currentFrame() == 1; }, HANABI_FRAMES + 1), 0);
-  EXPECT_EQ(plays("SE_HANABI"), heard + 1);
+  EXPECT_EQ(effectsSinceEntry("SE_HANABI"), heard + 1);
 }
 
 TEST_F(HanabiPlay, RetryStartsAfreshWithoutCutIn) {
@@ -544,7 +414,7 @@ TEST_F(HanabiPlay, RetryStartsAfreshWithoutCutIn) {
   pressStart();
   expectEnding("BAD2", {1});
   enter(true);
-  EXPECT_EQ(traced("play.cutin_start"), 0);
+  EXPECT_EQ(tracedSinceEntry("play.cutin_start"), 0);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
   EXPECT_EQ(stage->getLightFlg(), 0);
   EXPECT_EQ(stage->getFriendFlg(), 0);
@@ -552,7 +422,7 @@ TEST_F(HanabiPlay, RetryStartsAfreshWithoutCutIn) {
   EXPECT_TRUE(clip("_gaitoNoLightMC").visible());
   EXPECT_EQ(clip("_conveniKanbanMC").currentFrame(), 1);
   EXPECT_TRUE(startBtn().visible());
-  EXPECT_GE(plays("SE_HANABI"), 1);
+  EXPECT_GE(effectsSinceEntry("SE_HANABI"), 1);
   // Playable from the first tick.
   slide("_rightBtn", 2);
   openDoor();

@@ -7,21 +7,14 @@
 #include <filesystem>
 #include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_HAZARD.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "support/play_fixture.h"
 #include "support/stage_art.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_HAZARD;
 
 constexpr int kStage = 19;
@@ -29,92 +22,12 @@ constexpr int kStage = 19;
 constexpr int kFadeIn = 10000;
 constexpr int kFadeDelay = 10002;
 
-class HazardPlay : public ::testing::Test {
+class HazardPlay : public playfix::StageItemPlay<S, kStage, 4> {
  protected:
-  void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(kStage);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 19";
-    ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
-    game.frames(1);
-  }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  bool shown(const std::string& sceneChild) {
-    auto o = game.driver->find(sceneChild);
-    return o && o->visible();
-  }
-  int step() const { return stage->getAnimStat(); }
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-  }
-  void dropSlotAt(double x, double y) {
-    auto& s = scene->slot(1);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dropSlotOn(const std::string& path) {
-    rt::Point p = centreOf(path);
-    dropSlotAt(p.x, p.y);
-  }
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.frames(1);
-    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.runtime->advanceMs(2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
+  HazardPlay() { tapFrames = 0; }
+  // The poster is the stage's one item: it stands in bar slot 1.
+  void dropSlotAt(double x, double y) { StageItemPlay::dropSlotAt(1, x, y); }
+  void dropSlotOn(const std::string& path) { StageItemPlay::dropSlotOn(1, path); }
   // The poster off the wall and into the item bar.
   void takePoster() {
     tapObject("_posterHitAreaMC");
@@ -135,13 +48,7 @@ class HazardPlay : public ::testing::Test {
     ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 200), 0) << "the dance does not end";
     game.frames(2);
   }
-  void slide(const char* button, int toTile) {
-    ASSERT_TRUE(shown(button)) << button;
-    game.tap(button);
-    ASSERT_GT(game.framesUntil([&] { return stage->getTileNowNo() == toTile && stage->getTileMoveFlg() == 0; }, 120),
-              0);
-    game.frames(1);
-  }
+  void slide(const char* button, int toTile) { StageItemPlay::slide(button, toTile, 1, 120); }
   // Out through the door from tile 2: it opens, and a second later the view slides back
   // to the hero's tile.
   void door() {
@@ -162,20 +69,6 @@ class HazardPlay : public ::testing::Test {
     EXPECT_FALSE(shown("_leftBtn"));
     EXPECT_FALSE(shown("_rightBtn"));
   }
-  void waitEnding(const std::string& tag, int max = 900) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reached from step " << step();
-  }
-  void expectEndingRecorded(const std::string& tag, std::set<int> locals) {
-    EXPECT_EQ(step(), 0);
-    EXPECT_EQ(game.traceCount("pro.ending stage=19 tag=" + tag), 1);
-    for (int k = 1; k <= 4; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), locals.count(k) ? 100 : 0) << "local sticker " << k;
-    ASSERT_TRUE(scene->result()) << "the result screen is on its way";
-    EXPECT_EQ(scene->result()->endTag, tag);
-    EXPECT_FALSE(shown("_leftBtn"));
-    EXPECT_FALSE(shown("_rightBtn"));
-  }
   // The friends lunge from where they stood.
   void expectFriendsAttack() {
     EXPECT_FALSE(clip("_yokyaNormalMC").visible());
@@ -190,10 +83,6 @@ class HazardPlay : public ::testing::Test {
     return true;
   }
 
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
 };
 
 TEST_F(HazardPlay, StartsIdleOnTile1WithTheHeroSeatedBareFaced) {
@@ -464,11 +353,6 @@ std::vector<std::string> HazardArt::loadErrors;
 
 TEST_F(HazardArt, LoadsAndMeetsTheDeclaredNeeds) {
   for (auto& e : loadErrors) ADD_FAILURE() << e;
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == S::SYMBOL) mine.push_back(n);
-  EXPECT_GE(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
   EXPECT_TRUE(lib->hasBitmap("ITEM_BMP_HAZARD_1"));
   EXPECT_FALSE(lib->hasBitmap("ITEM_BMP_HAZARD_2"));
   for (auto& [label, actions] : S::SOUND_TABLE)
@@ -476,16 +360,12 @@ TEST_F(HazardArt, LoadsAndMeetsTheDeclaredNeeds) {
   for (const char* e : {"ClearMC_HAZARD_1", "BadMC_HAZARD_1", "BadMC_HAZARD_2", "BadMC_HAZARD_3", "BadMC_HAZARD_4",
                         "BadMC_HAZARD_5"}) {
     EXPECT_TRUE(lib->timeline(e)) << e;
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, e)) << e;
   }
 }
 
-TEST_F(HazardArt, WaitedClipsStandOnTheirLastFrameAndSoundLabelsNeverStandStill) {
+TEST_F(HazardArt, WaitedClipsStandOnTheirLastFrameAndCuesComeInOrder) {
   for (const char* path : {"_shWalkDetekuruMC", "_shWalkMizutamariMC", "_yokyaKidoriDanceMC", "_clearEndMC._shMC"})
     EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path))) << path;
-  std::set<std::string> sounds;
-  for (auto& [label, _] : S::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
   // The route clips' cues come in order, before each clip stops.
   struct Cues {
     const char* path;

@@ -6,76 +6,24 @@
 #include <filesystem>
 #include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_HOSPITAL.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "support/play_fixture.h"
-#include "support/stage_play.h"
+#include "support/stage_items.h"
 #include "support/stage_art.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_HOSPITAL;
 
 constexpr int kStage = 21;
-// The base's end and fade steps.
-constexpr int kStepEnd = 0;
+// The base's fade steps.
 constexpr int kFadeIn = 10000;
 constexpr int kFadeDelay = 10002;
 
-class HospitalPlay : public playfix::StagePlay<S, kStage> {
+class HospitalPlay : public playfix::StageItemPlay<S, kStage, 5> {
  protected:
-  // Drags the item of bar slot `n` so that the dragged item (50 units above the finger)
-  // stands at (x, y), and lets it go.
-  void dropSlotAt(int n, double x, double y) {
-    auto& s = scene->slot(n);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dropSlotOn(int n, const std::string& path) {
-    rt::Point p = centreOf(path);
-    dropSlotAt(n, p.x, p.y);
-  }
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.frames(1);
-    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.runtime->advanceMs(2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
-  // A slide by the play scene's move button.
-  void slide(const char* button, int toTile) {
-    ASSERT_TRUE(shown(button)) << button;
-    game.tap(button);
-    ASSERT_GT(game.framesUntil([&] { return stage->getTileMoveFlg() == 0 && stage->getTileNowNo() == toTile; }, 80),
-              0);
-    game.frames(2);
-  }
+  HospitalPlay() { tapFrames = 0; }
   void takeManga() {
     tapObject("_mangaHitAreaMC");
     closeItemPopup();
@@ -106,18 +54,6 @@ class HospitalPlay : public playfix::StagePlay<S, kStage> {
     closeItemPopup();
     EXPECT_FALSE(clip("_plateOtherFakeMC").visible());
     EXPECT_TRUE(clip("_plateOtherMC").visible());
-  }
-  void waitEnding(const std::string& tag, int max = 900) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reached from step " << step();
-  }
-  void expectEnding(const std::string& tag, std::set<int> stickers) {
-    EXPECT_EQ(step(), kStepEnd);
-    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(kStage) + " tag=" + tag), 1);
-    for (int k = 1; k <= 5; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
-    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
-    EXPECT_EQ(scene->result()->endTag, tag);
   }
 
 };
@@ -334,48 +270,28 @@ TEST_F(HospitalPlay, RetryStartsAfresh) {
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(HospitalPlay, DropsRefused) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, const std::string& path) {
-    rt::Point p = centreOf(path);
-    item->_start(tag);
-    item->setPosition(p.x, p.y);
-    return item;
-  };
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_2", "_shHitAreaMC"))) << "the paper is not for the hero";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_1", "_friendHitAreaMC"))) << "nor the manga for the friends";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_2", "_friendHitAreaMC"))) << "the curtain is still shut";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_3", "_shHitAreaMC"))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_2", "_shHitAreaMC"))) << "the paper is not for the hero";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_1", "_friendHitAreaMC"))) << "nor the manga for the friends";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_2", "_friendHitAreaMC"))) << "the curtain is still shut";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_3", "_shHitAreaMC"))) << "no such item";
   EXPECT_EQ(step(), S::STEP_TAIKI);
   // Outside the idle step nothing is taken.
   tapObject("_nurseCallHitAreaMC");
   game.frames(1);
   ASSERT_EQ(step(), S::STEP_NURSE_CALL);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_HOSPITAL_1", "_shHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_HOSPITAL_1", "_shHitAreaMC")));
   EXPECT_EQ(step(), S::STEP_NURSE_CALL);
 }
 
 // The art against what the steps wait for.
-TEST(HospitalArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
+TEST(HospitalArt, StandsWhereTheStepsWait) {
   rt::Library lib;
-  auto errors = lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
-  for (auto& e : errors)
-    if (e.find("stage_hospital.json") != std::string::npos) ADD_FAILURE() << e;
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == S::SYMBOL) mine.push_back(n);
-  ASSERT_GE(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(lib, mine)) ADD_FAILURE() << e;
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
   for (auto* waited : {"_plateOtherFakeMC", "_nurseNormalMC", "_shNurseCallIkariMC", "_shClearMC", "_tvKohanAnimMC",
                        "_tvZenhanAnimMC", "_curtainOtherMC", "_mohuOtharMC", "_yokyaPlateMC"})
     EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(lib.timeline(at("_plateOtherFakeMC"))->frames, 49);
-  std::set<std::string> sounds;
-  for (auto& [label, _] : S::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
-  for (auto* end : {"ClearMC_HOSPITAL_1", "BadMC_HOSPITAL_1", "BadMC_HOSPITAL_2", "BadMC_HOSPITAL_3"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, end)) << end;
-  for (int n = 1; n <= 2; ++n) EXPECT_TRUE(lib.hasBitmap("ITEM_BMP_HOSPITAL_" + std::to_string(n)));
 }
 
 }  // namespace

@@ -4,52 +4,25 @@
 // taps, the two tree areas, taps lost outside the idle step and the drops it refuses.
 #include <gtest/gtest.h>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
 #include "game/pop/CameraPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_KAKURENBO.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using K = STAGE_KAKURENBO;
 constexpr int kStageNo = 8;
 constexpr int FADE_IN = 10000, FADE_OUT = 10001, FADE_DELAY = 10002;
 
-class KakurenboPlay : public ::testing::Test {
+class KakurenboPlay : public playfix::StageItemPlay<K, kStageNo, 4> {
  protected:
   // The game after the tutorial, stage 8 entered as from the select (or by retry). Returns
   // once the play scene has settled: on a normal entry the cut-in is over.
   void enter(bool retry = false) {
-    if (!game.main) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro.changeStageStat(kStageNo, 1);
-      pro._loop();
-    }
-    stage.reset();
-    scene.reset();
+    if (!game.main) startAfterTutorial(true);
     // The run's sound is longer than the runs, so its stops are heard.
     game.sound().setLength("SE_AZE_RUN", 20000);
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.sound().calls().size();
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<K>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 8";
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return traceSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
   }
   // Entered and played through the opening to the idle step.
   void enterIdle(bool retry = false) {
@@ -57,55 +30,14 @@ class KakurenboPlay : public ::testing::Test {
     ASSERT_GT(game.framesUntil([&] { return step() == K::STEP_TAIKI; }, 400), 0) << "the opening ends";
   }
 
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  int sinceEntry(const std::string& what, const std::string& sound) {
-    int n = 0;
-    auto& calls = game.sound().calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound && (what != "play" || calls[i].value == 0)) ++n;
-    return n;
-  }
-  // Starts from the beginning (a paused sound resumed counts as no new start).
-  int plays(const std::string& sound) { return sinceEntry("play", sound); }
-  int stops(const std::string& sound) { return sinceEntry("stop", sound); }
-  int traceSinceEntry(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
   long indexOf(const std::string& name) { return stage->childIndex(stage->findPath(name).get()); }
 
-  // A finger's tap at the middle of an object; the stage's next tick acts on it.
-  void tapObject(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    double x = b.x + b.width / 2, y = b.y + b.height / 2;
-    game.driver->press(x, y);
-    game.frames(1);
-    game.driver->release(x, y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
   // The statue's first tap, played to the end of the head's tumble.
   void knockStatue() {
     tapObject("_sekizoHitAreaMC");
     ASSERT_EQ(stage->getSekizoTapFlg(), 1);
     ASSERT_GT(game.framesUntil([&] { return !clip("_sekizoUeMC").isPlaying(); }, 100), 0);
   }
-  const std::vector<int>& queued() const { return game.main->pro->RESULT_STICKER_ARR; }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<K> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 struct Ending {
@@ -165,14 +97,14 @@ TEST_P(KakurenboEnding, FromTheHidingPlaceToTheResult) {
     EXPECT_TRUE(clip("_mizoNormalMC").visible());
     ASSERT_GT(game.framesUntil([&] { return !clip("_mizoNormalMC").visible(); }, 60), 0);
     EXPECT_EQ(clip(e.hiding).currentLabel(), "MIZO_HAZUSU");
-    EXPECT_EQ(plays("SE_KINZOKU_HAZUSU"), 1);
+    EXPECT_EQ(playsSinceEntry("SE_KINZOKU_HAZUSU"), 1);
   }
 
   // He is in place: the seeker runs off, with or without him.
   const std::string run = clear ? "_yokyaClearRunMC" : "_yokyaBadRunMC";
   const std::string other = clear ? "_yokyaBadRunMC" : "_yokyaClearRunMC";
-  int runs = plays("SE_AZE_RUN");
-  int runStops = stops("SE_AZE_RUN");
+  int runs = playsSinceEntry("SE_AZE_RUN");
+  int runStops = callsSinceEntry("stop", "SE_AZE_RUN");
   ASSERT_GT(game.framesUntil([&] { return step() == K::STEP_YOKYA_RUN_MATI; }, 200), 0);
   EXPECT_EQ(clip(e.hiding).currentFrame(), clip(e.hiding).totalFrames());
   EXPECT_FALSE(clip("_yokyaOpMC").visible());
@@ -180,12 +112,12 @@ TEST_P(KakurenboEnding, FromTheHidingPlaceToTheResult) {
   EXPECT_TRUE(clip(run).isPlaying());
   EXPECT_FALSE(clip(other).visible());
   EXPECT_EQ(clip(e.hiding).visible(), !clear) << "behind the seeker he runs inside the seeker's clip";
-  ASSERT_GT(game.framesUntil([&] { return plays("SE_AZE_RUN") > runs; }, 20), 0) << "the run's own sound label";
+  ASSERT_GT(game.framesUntil([&] { return playsSinceEntry("SE_AZE_RUN") > runs; }, 20), 0) << "the run's own sound label";
 
   // The run ends: the fade starts in the same tick and the running stops.
   ASSERT_GT(game.framesUntil([&] { return step() == FADE_IN; }, 200), 0);
   EXPECT_EQ(clip(run).currentFrame(), clip(run).totalFrames());
-  EXPECT_EQ(stops("SE_AZE_RUN"), runStops + 1);
+  EXPECT_EQ(callsSinceEntry("stop", "SE_AZE_RUN"), runStops + 1);
   auto& end = clip(e.endScene);
   auto& fade = clip("_fadeMC");
   EXPECT_TRUE(fade.visible());
@@ -214,36 +146,36 @@ TEST_P(KakurenboEnding, FromTheHidingPlaceToTheResult) {
   game.frames(1);
   EXPECT_EQ(step(), FADE_OUT) << "one delay tick";
 
-  int crows = plays("SE_KARASU");
-  int leaves = plays("SE_KUSA_KAKIWAKE");
+  int crows = playsSinceEntry("SE_KARASU");
+  int leaves = playsSinceEntry("SE_KUSA_KAKIWAKE");
   ASSERT_GT(game.framesUntil([&] { return step() == e.delayStep; }, 40), 0);
   EXPECT_FALSE(fade.visible());
   EXPECT_EQ(fade.alpha(), 1);
   EXPECT_TRUE(clip(e.endScene).isPlaying());
 
   if (clear) {
-    EXPECT_EQ(plays("SE_KARASU"), crows) << "no crows over the found hero";
+    EXPECT_EQ(playsSinceEntry("SE_KARASU"), crows) << "no crows over the found hero";
     EXPECT_TRUE(clip("_clearEndMC._shMC").isPlaying()) << "the end scene's hero plays with it";
-    int shocks = plays("SE_SHOGEKI");
-    ASSERT_GT(game.framesUntil([&] { return traceSinceEntry("play.ending tag=CLEAR1") > 0; }, 200), 0);
+    int shocks = playsSinceEntry("SE_SHOGEKI");
+    ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=CLEAR1") > 0; }, 200), 0);
     EXPECT_EQ(clip("_clearEndMC._shMC").currentLabel(), "RESULT_START");
-    EXPECT_EQ(plays("SE_SHOGEKI"), shocks + 1) << "the end scene hero's sound label";
+    EXPECT_EQ(playsSinceEntry("SE_SHOGEKI"), shocks + 1) << "the end scene hero's sound label";
   } else {
-    EXPECT_EQ(plays("SE_KARASU"), crows + 1) << "the first crow as the black clears";
-    EXPECT_EQ(plays("SE_KUSA_KAKIWAKE"), leaves + (e.delayStep == K::STEP_SH_KIGAKURE_DELAY ? 1 : 0));
+    EXPECT_EQ(playsSinceEntry("SE_KARASU"), crows + 1) << "the first crow as the black clears";
+    EXPECT_EQ(playsSinceEntry("SE_KUSA_KAKIWAKE"), leaves + (e.delayStep == K::STEP_SH_KIGAKURE_DELAY ? 1 : 0));
     // A crow every second; the ending with the fourth.
     for (int t = 1; t <= 3 * fps; ++t) {
       game.frames(1);
-      ASSERT_EQ(plays("SE_KARASU"), crows + 1 + t / fps) << "tick " << t;
+      ASSERT_EQ(playsSinceEntry("SE_KARASU"), crows + 1 + t / fps) << "tick " << t;
       if (t < 3 * fps) {
         ASSERT_EQ(step(), e.delayStep) << "tick " << t;
       }
     }
-    EXPECT_EQ(traceSinceEntry(std::string("play.ending tag=") + e.tag), 1);
+    EXPECT_EQ(tracedSinceEntry(std::string("play.ending tag=") + e.tag), 1);
   }
   EXPECT_EQ(step(), 0);
-  EXPECT_EQ(traceSinceEntry("play.ending"), 1) << "one ending per play";
-  EXPECT_EQ(traceSinceEntry("pro.ending stage=8 tag=" + std::string(e.tag)), 1);
+  EXPECT_EQ(tracedSinceEntry("play.ending"), 1) << "one ending per play";
+  EXPECT_EQ(tracedSinceEntry("pro.ending stage=8 tag=" + std::string(e.tag)), 1);
   for (int k = 1; k <= 4; ++k)
     EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == e.sticker ? 100 : 0) << "local sticker " << k;
   ASSERT_TRUE(scene->result());
@@ -279,11 +211,11 @@ TEST_F(KakurenboPlay, TheOpeningPlaysOnEveryEntryAndItsTapsAreLost) {
     for (const char* area : {"_mizoHitAreaMC", "_sekizoHitAreaMC", "_kiHitAreaMC", "_yokyaHitAreaMC"})
       tapObject(area);
     EXPECT_EQ(stage->getSekizoTapFlg(), 0);
-    int stopsBefore = stops("SE_AZE_RUN");
+    int stopsBefore = callsSinceEntry("stop", "SE_AZE_RUN");
     ASSERT_GT(game.framesUntil([&] { return step() == K::STEP_TAIKI; }, 300), 0);
     EXPECT_EQ(clip("_galOpMC").currentFrame(), clip("_galOpMC").totalFrames());
-    EXPECT_EQ(stops("SE_AZE_RUN"), stopsBefore + 1) << "the running stops with the opening";
-    EXPECT_EQ(plays("SE_AZE_RUN"), 1) << "the show-off's run";
+    EXPECT_EQ(callsSinceEntry("stop", "SE_AZE_RUN"), stopsBefore + 1) << "the running stops with the opening";
+    EXPECT_EQ(playsSinceEntry("SE_AZE_RUN"), 1) << "the show-off's run";
     game.frames(5);
     EXPECT_EQ(step(), K::STEP_TAIKI);
     EXPECT_TRUE(clip("_shOpMC").visible());
@@ -313,9 +245,9 @@ TEST_F(KakurenboPlay, TheStatuesFirstTapOnlyKnocksItsHeadAside) {
 
   ASSERT_GT(game.framesUntil([&] { return !head.isPlaying(); }, 100), 0);
   EXPECT_EQ(head.currentFrame(), head.totalFrames()) << "the head rests where it fell";
-  EXPECT_EQ(plays("SE_SHOGEKI"), 1) << "its thud, passed on by the idle step";
+  EXPECT_EQ(playsSinceEntry("SE_SHOGEKI"), 1) << "its thud, passed on by the idle step";
   game.frames(3);
-  EXPECT_EQ(plays("SE_SHOGEKI"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_SHOGEKI"), 1);
   EXPECT_EQ(step(), K::STEP_TAIKI);
 
   // The next tap takes the statue's place.
@@ -351,7 +283,7 @@ TEST_F(KakurenboPlay, TapsOutsideTheIdleStepAreLostToTheEnd) {
   EXPECT_FALSE(clip("_sekizoUeMC").isPlaying());
   EXPECT_EQ(queued(), std::vector<int>{23});
   ASSERT_GT(game.framesUntil([&] { return step() == 0; }, 200), 0);
-  EXPECT_EQ(traceSinceEntry("play.ending tag=BAD3"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.ending tag=BAD3"), 1);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == 3 ? 100 : 0);
 }
 
@@ -376,7 +308,7 @@ TEST_F(KakurenboPlay, EveryDropIsRefused) {
   EXPECT_EQ(step(), K::STEP_SH_YOKYAGAKURE);
   item->_remove();
   EXPECT_EQ(stage->getItemGetArr(), (std::vector<int>{0, 0}));
-  EXPECT_EQ(traceSinceEntry("play.item_got"), 0);
+  EXPECT_EQ(tracedSinceEntry("play.item_got"), 0);
   EXPECT_NE(scene->footerStat, 1);
   EXPECT_NE(scene->footerStat, 2);
 }

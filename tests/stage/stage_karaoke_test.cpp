@@ -5,18 +5,11 @@
 // close-ups' lost taps, refused drops and the retry.
 #include <gtest/gtest.h>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_KARAOKE.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using K = STAGE_KARAOKE;
 
 constexpr int kStageNo = 18;
@@ -26,118 +19,33 @@ constexpr int kFadeIn = 10000;
 constexpr int kFadeOut = 10001;
 constexpr int kFadeDelay = 10002;
 
-class KaraokePlay : public ::testing::Test {
+class KaraokePlay : public playfix::StageItemPlay<STAGE_KARAOKE, kStageNo, 5> {
  protected:
+  KaraokePlay() { tapFrames = 0; }
+  // Entered once the cut-in is gone; the sounds counted from then.
   void enter(bool retry = false) {
-    if (!game.main) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<STAGE_KARAOKE>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 18";
+    if (!game.main) startAfterTutorial();
+    enterStage(retry);
     ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
     ASSERT_EQ(step(), K::STEP_TAIKI) << "no opening: the stage starts idle";
-    markSound();
+    markNow();
   }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  // Starts of a sound since the mark (a resumed sound is a play with an offset).
-  int since(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.sound().calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
-  void markSound() { soundMark = game.sound().calls().size(); }
   int traced(const std::string& text) const { return game.traceCount(text); }
 
-  void tapAt(double x, double y) {
-    game.driver->press(x, y);
-    game.frames(1);
-    game.driver->release(x, y);
-    game.runtime->advanceMs(2);
-  }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    tapAt(p.x, p.y);
-  }
   // A tap on the close-up's close area, clear of its dialog.
   void tapCloseArea(const std::string& closeUp) {
     rt::Rect d = clip(closeUp + "._dialogMC").boundsIn(nullptr);
     tapAt(d.x + d.width / 2, d.y + d.height + 60);
   }
-  void waitStep(int s, int max = 600) {
-    ASSERT_GT(game.framesUntil([&] { return step() == s; }, max), 0) << "step " << s << " not reached";
-  }
-  void closeItemPopup() {
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 1; }, 10), 0) << "no item popup";
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    tapAt(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    game.frames(2);
-  }
-  void take(const std::string& area) {
-    ASSERT_TRUE(clip(area).visible()) << area;
-    tapObject(area);
-    game.frames(1);
-    closeItemPopup();
-  }
-  int slotOf(int itemNo) {
-    for (int i = 1; i <= 5; ++i) {
-      auto& s = scene->slot(i);
-      if (s && s->getStat() != 0 && s->itemTag == "ITEM_BMP_KARAOKE_" + std::to_string(itemNo)) return i;
-    }
-    return 0;
-  }
-  // Drags item n from its slot so that the dragged copy (50 units above the finger) lands at p.
-  void dropAt(int itemNo, rt::Point p) {
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0) << "item bar not up";
-    const int n = slotOf(itemNo);
-    ASSERT_GT(n, 0) << "item " << itemNo << " not in the bar";
-    rt::Rect b = scene->slot(n)->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = p.x, fy = p.y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
+  void waitStep(int s, int max = 600) { StageItemPlay::waitStep(s, max); }
   // Both parts found (in either order); the maraca replaces them in the bar.
   void makeMaraca(bool legFirst = false) {
-    take(legFirst ? "_marakasuLegHitAreaMC" : "_lightHitAreaMC");
+    takeFrom(legFirst ? "_marakasuLegHitAreaMC" : "_lightHitAreaMC");
     EXPECT_EQ(stage->getFusionMarakasuFlg(), 0);
-    take(legFirst ? "_lightHitAreaMC" : "_marakasuLegHitAreaMC");
+    takeFrom(legFirst ? "_lightHitAreaMC" : "_marakasuLegHitAreaMC");
     // The second part's popup closed: the maraca comes with its own popup.
     EXPECT_EQ(stage->getFusionMarakasuFlg(), 1);
-    closeItemPopup();
+    closeItemPopupOnceOpen();
     ASSERT_EQ(slotOf(K::ITEM_NO_MARAKASU), 1);
     EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_HEAD), 0);
     EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_STICK), 0);
@@ -170,15 +78,9 @@ class KaraokePlay : public ::testing::Test {
 
   // Plays on to the ending; checks the tag, the sticker owned and the result screen.
   void expectEnding(const std::string& tag, int localSticker) {
-    ASSERT_GT(game.framesUntil([&] { return traced("play.ending tag=" + tag) > 0; }, 800), 0) << tag;
-    EXPECT_EQ(step(), 0);
-    EXPECT_EQ(traced("play.ending"), 1) << "one ending per play";
-    EXPECT_EQ(traced("pro.ending stage=18 tag=" + tag), 1);
-    for (int k = 1; k <= 5; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == localSticker ? 100 : 0) << "sticker " << k;
+    waitEnding(tag, 800);
     EXPECT_EQ(traced("sound.bgm.fade name=") - fadesBefore, 1 + extraFades) << "the music fades out at the ending";
-    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0);
-    EXPECT_EQ(scene->result()->endTag, tag);
+    StageItemPlay::expectEnding(tag, {localSticker});
     EXPECT_EQ(scene->result()->stickers(), std::vector<int>{kFirstSticker + localSticker - 1});
     const std::string animation = tag == "CLEAR1" ? "ClearMC_KARAOKE_1" : "BadMC_KARAOKE_" + tag.substr(3);
     EXPECT_EQ(traced("animation=" + animation), 1) << "the ending's own animation";
@@ -188,10 +90,6 @@ class KaraokePlay : public ::testing::Test {
     extraFades = extra;
   }
 
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<STAGE_KARAOKE> stage;
-  std::size_t soundMark = 0;
   int fadesBefore = 0;
   int extraFades = 0;
 };
@@ -201,17 +99,17 @@ class KaraokePlay : public ::testing::Test {
 TEST_F(KaraokePlay, TheMaracaGivenToTheHeroEndsClear1) {
   enter();
   EXPECT_EQ(traced("play.music name=BGM_KARAOKE"), 1) << "the booth's music";
-  take("_lightHitAreaMC");
+  takeFrom("_lightHitAreaMC");
   EXPECT_FALSE(clip("_lightHitAreaMC").visible());
   EXPECT_EQ(clip("_lightMC").currentFrame(), 2);
   // A part alone is taken by no one.
-  dropAt(K::ITEM_NO_MARAKASU_HEAD, heroOnly());
+  dropOnceBarUp(K::ITEM_NO_MARAKASU_HEAD, heroOnly());
   EXPECT_EQ(step(), K::STEP_TAIKI);
   EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_KARAOKE_1"), 1);
-  take("_marakasuLegHitAreaMC");
+  takeFrom("_marakasuLegHitAreaMC");
   EXPECT_FALSE(clip("_tableMC._marakasuLegMC").visible());
   EXPECT_EQ(stage->getFusionMarakasuFlg(), 1);
-  closeItemPopup();
+  closeItemPopupOnceOpen();
   ASSERT_EQ(slotOf(K::ITEM_NO_MARAKASU), 1);
   EXPECT_EQ(slotOf(K::ITEM_NO_MARAKASU_HEAD), 0);
   EXPECT_EQ(traced("play.item_gosei result=3"), 1);
@@ -221,9 +119,9 @@ TEST_F(KaraokePlay, TheMaracaGivenToTheHeroEndsClear1) {
   rt::Rect y = clip("_yokyaHitAreaMC").boundsIn(nullptr);
   const double x0 = std::max(h.x, y.x), x1 = std::min(h.x + h.width, y.x + y.width);
   ASSERT_LT(x0, x1) << "the art lets the two areas overlap";
-  markSound();
+  markNow();
   markFades();
-  dropAt(K::ITEM_NO_MARAKASU, {(x0 + x1) / 2, h.y + h.height / 2});
+  dropOnceBarUp(K::ITEM_NO_MARAKASU, {(x0 + x1) / 2, h.y + h.height / 2});
   ASSERT_EQ(step(), K::STEP_CLEAR);
   EXPECT_EQ(traced("play.item_used tag=ITEM_BMP_KARAOKE_3"), 1);
   EXPECT_FALSE(clip("_shNormalMC").visible());
@@ -239,7 +137,7 @@ TEST_F(KaraokePlay, TheMaracaGivenToTheHeroEndsClear1) {
   EXPECT_EQ(step(), K::STEP_CLEAR);
   EXPECT_TRUE(clip("_doorNormalMC").visible());
   expectEnding("CLEAR1", 5);
-  EXPECT_GE(since("SE_MARAKASU"), 3);
+  EXPECT_GE(playsSinceEntry("SE_MARAKASU"), 3);
   EXPECT_EQ(stage->getBgmChangeFlg(), 0);
 }
 
@@ -247,15 +145,15 @@ TEST_F(KaraokePlay, TheMaracaGivenToTheOutgoingKidEndsBad4AndIsRefusedWhileAClos
   enter();
   makeMaraca(/*legFirst=*/true);
   open("_tabletHitAreaMC", "_tabletKakudaiMC");
-  dropAt(K::ITEM_NO_MARAKASU, heroOnly());
-  dropAt(K::ITEM_NO_MARAKASU, kidOnly());
+  dropOnceBarUp(K::ITEM_NO_MARAKASU, heroOnly());
+  dropOnceBarUp(K::ITEM_NO_MARAKASU, kidOnly());
   EXPECT_EQ(step(), K::STEP_TAIKI);
   EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_KARAOKE_3"), 2) << "both back to the bar";
   close("_tabletKakudaiMC");
 
-  markSound();
+  markNow();
   markFades();
-  dropAt(K::ITEM_NO_MARAKASU, kidOnly());
+  dropOnceBarUp(K::ITEM_NO_MARAKASU, kidOnly());
   ASSERT_EQ(step(), K::STEP_YOKYA_MORIAGARI);
   EXPECT_FALSE(clip("_shNormalMC").visible());
   EXPECT_TRUE(clip("_shYokyaMoriagariMC").isPlaying());
@@ -263,23 +161,23 @@ TEST_F(KaraokePlay, TheMaracaGivenToTheOutgoingKidEndsBad4AndIsRefusedWhileAClos
   EXPECT_FALSE(clip("_yokyaNormalMC").visible());
   EXPECT_TRUE(clip("_kidoriNormalMC").visible()) << "the show-off keeps singing";
   expectEnding("BAD4", 4);
-  EXPECT_GE(since("SE_MARAKASU"), 3);
+  EXPECT_GE(playsSinceEntry("SE_MARAKASU"), 3);
 }
 
 // --- the close-ups
 
 TEST_F(KaraokePlay, ASongSentFromTheTabletEndsBad1WithTheMusicSwitched) {
   enter();
-  markSound();
+  markNow();
   tapObject("_tabletHitAreaMC");
   game.frames(1);
-  EXPECT_EQ(since("SE_BUTTON"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_BUTTON"), 1);
   ASSERT_TRUE(clip("_tabletKakudaiMC").isPlaying()) << "opening";
   // Send and close while it opens are lost.
   tapObject("_tabletKakudaiMC._dialogMC._sendBtn");
   game.frames(1);
   EXPECT_EQ(step(), K::STEP_TAIKI);
-  EXPECT_EQ(since("SE_REMOCON"), 0);
+  EXPECT_EQ(playsSinceEntry("SE_REMOCON"), 0);
   tapCloseArea("_tabletKakudaiMC");
   game.frames(1);
   EXPECT_EQ(stage->getPopUpFlg(), 1) << "a close while it opens is lost too";
@@ -293,7 +191,7 @@ TEST_F(KaraokePlay, ASongSentFromTheTabletEndsBad1WithTheMusicSwitched) {
   tapObject("_tabletKakudaiMC._dialogMC._sendBtn");
   game.frames(1);
   ASSERT_EQ(step(), K::STEP_MUSIC_POP_CLOSE);
-  EXPECT_EQ(since("SE_REMOCON"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_REMOCON"), 1);
   EXPECT_EQ(traced("play.request field=footerCheckFlg value=2"), 1);
   waitStep(K::STEP_MUSIC_SEND, 60);
   EXPECT_FALSE(clip("_tabletKakudaiMC").visible());
@@ -321,8 +219,8 @@ TEST_F(KaraokePlay, ASongSentFromTheTabletEndsBad1WithTheMusicSwitched) {
   EXPECT_FALSE(clip("_musicMachineNoWaveMC").visible());
   ASSERT_GT(game.framesUntil([&] { return clip("_clerkJuiceMC").visible(); }, 300), 0);
   expectEnding("BAD1", 2);
-  EXPECT_GE(since("SE_DOOR_OPEN"), 1);
-  EXPECT_GE(since("SE_GLASS_OKU"), 1);
+  EXPECT_GE(playsSinceEntry("SE_DOOR_OPEN"), 1);
+  EXPECT_GE(playsSinceEntry("SE_GLASS_OKU"), 1);
 }
 
 TEST_F(KaraokePlay, FoodOrderedFromTheMenuEndsBad2AfterTheMenuWasClosedAndOpenedAgain) {
@@ -331,19 +229,19 @@ TEST_F(KaraokePlay, FoodOrderedFromTheMenuEndsBad2AfterTheMenuWasClosedAndOpened
   close("_menuKakudaiMC");
   EXPECT_TRUE(clip("_menuHitAreaMC").visible()) << "the menu opens again";
   open("_menuHitAreaMC", "_menuKakudaiMC");
-  markSound();
+  markNow();
   markFades();
   tapObject("_menuKakudaiMC._dialogMC._orderBtn");
   game.frames(1);
   ASSERT_EQ(step(), K::STEP_MENU_POP_CLOSE);
-  EXPECT_EQ(since("SE_BUTTON"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_BUTTON"), 1);
   waitStep(K::STEP_MENU_ORDER, 60);
   EXPECT_TRUE(clip("_shFoodOrderMC").isPlaying());
   EXPECT_TRUE(clip("_doorFoodOrderMC").visible());
   ASSERT_GT(game.framesUntil([&] { return clip("_foodOrderMC").visible(); }, 200), 0);
   expectEnding("BAD2", 3);
-  EXPECT_EQ(since("SE_DOOR_OPEN"), 1);
-  EXPECT_EQ(since("SE_DOOR_CLOSE"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_DOOR_OPEN"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_DOOR_CLOSE"), 1);
   EXPECT_EQ(stage->getBgmChangeFlg(), 0);
 }
 
@@ -351,7 +249,7 @@ TEST_F(KaraokePlay, FoodOrderedFromTheMenuEndsBad2AfterTheMenuWasClosedAndOpened
 
 TEST_F(KaraokePlay, LeavingByTheDoorEndsBad3AtTheDrinkBarAfterABlackPause) {
   enter();
-  markSound();
+  markNow();
   tapObject("_doorHitAreaMC");
   game.frames(1);
   ASSERT_EQ(step(), K::STEP_DOOR_ESCAPE);
@@ -382,8 +280,8 @@ TEST_F(KaraokePlay, LeavingByTheDoorEndsBad3AtTheDrinkBarAfterABlackPause) {
   EXPECT_FALSE(clip("_fadeMC").visible());
   EXPECT_TRUE(clip("_drinkBarEndMC._shMC").isPlaying());
   expectEnding("BAD3", 1);
-  EXPECT_EQ(since("SE_DOOR_OPEN"), 1);
-  EXPECT_EQ(since("SE_DOOR_CLOSE"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_DOOR_OPEN"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_DOOR_CLOSE"), 1);
   EXPECT_EQ(stage->getBgmChangeFlg(), 0) << "the quieter booth music is no change";
 }
 

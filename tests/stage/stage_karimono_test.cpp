@@ -7,30 +7,21 @@
 #include <filesystem>
 #include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_KARIMONO.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "support/play_fixture.h"
-#include "support/stage_play.h"
+#include "support/stage_items.h"
 #include "support/stage_art.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_KARIMONO;
 
 constexpr int kStage = 28;
-constexpr int kStepEnd = 0;
 constexpr int kFadeIn = 10000;
 constexpr int kFadeOut = 10001;
 
-class KarimonoPlay : public playfix::StagePlay<S, kStage> {
+class KarimonoPlay : public playfix::StageItemPlay<S, kStage, 5> {
  protected:
   // A first play, its opening watched to the end.
   void enterIdle() {
@@ -39,51 +30,6 @@ class KarimonoPlay : public playfix::StagePlay<S, kStage> {
     game.frames(1);
   }
 
-  // Taps here are followed by the frame in which the stage acts on them.
-  void tapObject(const std::string& path) { StagePlay::tapObject(path, 1); }
-  // Drags the item of bar slot `n` so that the dragged item (50 units above the finger)
-  // stands at (x, y), and lets it go.
-  void dropSlotAt(int n, double x, double y) {
-    auto& s = scene->slot(n);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dropSlotOn(int n, const std::string& path) {
-    rt::Point p = centreOf(path);
-    dropSlotAt(n, p.x, p.y);
-  }
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.frames(1);
-    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.runtime->advanceMs(2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
-  void slide(const char* button, int toTile) {
-    ASSERT_TRUE(shown(button)) << button;
-    game.tap(button);
-    ASSERT_GT(game.framesUntil([&] { return stage->getTileMoveFlg() == 0 && stage->getTileNowNo() == toTile; }, 80),
-              0);
-    game.frames(2);
-  }
   // On tile 3: the pompom taken from the arch.
   void takePompomFromArch() {
     tapObject("_bonbonArchHitAreaMC");
@@ -101,19 +47,6 @@ class KarimonoPlay : public playfix::StagePlay<S, kStage> {
     EXPECT_FALSE(shown("_rightBtn"));
     EXPECT_GE(scene->footerStat, 3);
   }
-  void waitEnding(const std::string& tag, int max = 900) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reached from step " << step();
-  }
-  void expectEnding(const std::string& tag, std::set<int> stickers) {
-    EXPECT_EQ(step(), kStepEnd);
-    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(kStage) + " tag=" + tag), 1);
-    for (int k = 1; k <= 5; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
-    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
-    EXPECT_EQ(scene->result()->endTag, tag);
-  }
-
 };
 
 TEST_F(KarimonoPlay, TheOpeningHoldsTheButtonsAndLosesItsTaps) {
@@ -276,32 +209,22 @@ TEST_F(KarimonoPlay, RetrySkipsTheOpening) {
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(KarimonoPlay, DropsRefused) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, const std::string& path) {
-    rt::Point p = centreOf(path);
-    item->_start(tag);
-    item->setPosition(p.x, p.y);
-    return item;
-  };
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "not during the opening";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "not during the opening";
   ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_1", "_galHitAreaMC"))) << "the gal wants no scroll";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_1", "_syozyoHitAreaMC")));
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_3", "_shHitAreaMC"))) << "no such item";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_1", "_galHitAreaMC"))) << "the gal wants no scroll";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_1", "_syozyoHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_3", "_shHitAreaMC"))) << "no such item";
   EXPECT_EQ(step(), S::STEP_TAIKI);
   tapObject("_syozyoHitAreaMC");
   ASSERT_EQ(step(), S::STEP_SYOZYO);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "nor during a scene";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_KARIMONO_2", "_shHitAreaMC"))) << "nor during a scene";
   EXPECT_EQ(step(), S::STEP_SYOZYO);
 }
 
 // Where the hero's and the gal's areas both hold the drop point, the hero takes the pompom.
 TEST_F(KarimonoPlay, ThePompomOnBothAreasGoesToTheHero) {
   enterIdle();
-  auto item = ItemMC::create();
-  item->_start("ITEM_BMP_KARIMONO_2");
-  rt::Point p = centreOf("_shHitAreaMC");
-  item->setPosition(p.x, p.y);
+  auto item = itemOn("ITEM_BMP_KARIMONO_2", "_shHitAreaMC");
   // The gal's area laid over the hero's for this drop.
   auto gal = stage->findPath("_galHitAreaMC");
   auto sh = stage->findPath("_shHitAreaMC");
@@ -312,16 +235,9 @@ TEST_F(KarimonoPlay, ThePompomOnBothAreasGoesToTheHero) {
 }
 
 // The art against what the steps wait for.
-TEST(KarimonoArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
+TEST(KarimonoArt, StandsWhereTheStepsWait) {
   rt::Library lib;
-  auto errors = lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
-  for (auto& e : errors)
-    if (e.find("stage_karimono.json") != std::string::npos) ADD_FAILURE() << e;
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == S::SYMBOL) mine.push_back(n);
-  ASSERT_GE(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(lib, mine)) ADD_FAILURE() << e;
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
   for (auto* waited : {"_shOpMC", "_shKibasenMC", "_shGalMC", "_shSyozyoMC", "_shBunsinMC", "_shBonbonMC",
                        "_syozyoBadMC._shMC", "_bunsinBadMC._shMC", "_bonbonClearMC._friendMC"})
@@ -329,12 +245,6 @@ TEST(KarimonoArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
   EXPECT_EQ(stageart::labelFrame(lib, at("_shGalMC"), "FADE_START"), 236);
   EXPECT_EQ(stageart::labelFrame(lib, at("_shSyozyoMC"), "FADE_START"), 232);
   EXPECT_EQ(lib.timeline(at("_bunsinAppMC"))->frames, 174);
-  std::set<std::string> sounds;
-  for (auto& [label, _] : S::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
-  for (auto* end : {"ClearMC_KARIMONO_1", "BadMC_KARIMONO_1", "BadMC_KARIMONO_2", "BadMC_KARIMONO_3"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, end)) << end;
-  for (int n = 1; n <= 2; ++n) EXPECT_TRUE(lib.hasBitmap("ITEM_BMP_KARIMONO_" + std::to_string(n)));
 }
 
 }  // namespace

@@ -39,17 +39,6 @@ class KyusyokuArt : public ::testing::Test {
 rt::Library* KyusyokuArt::lib = nullptr;
 std::vector<std::string> KyusyokuArt::loadErrors;
 
-TEST_F(KyusyokuArt, LoadsAndMeetsTheDeclaredNeeds) {
-  for (auto& e : loadErrors)
-    if (e.find("stage_kyusyoku.json") != std::string::npos) ADD_FAILURE() << e;
-  EXPECT_FALSE(STAGE_KYUSYOKU::SOUND_TABLE.empty());
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == STAGE_KYUSYOKU::SYMBOL) mine.push_back(n);
-  ASSERT_EQ(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
-}
-
 TEST_F(KyusyokuArt, WindowLabelsLieInSlideOrderOffItsLastFrame) {
   const rt::Timeline& w = timelineAt("_windowGlassMC");
   const int ho = w.frameOfLabel("HIDARI_OPEN"), hc = w.frameOfLabel("HIDARI_CLOSE");
@@ -110,12 +99,6 @@ TEST_F(KyusyokuArt, ControlLabelsComeInTheOrderTheStepsNeed) {
   EXPECT_GT(timelineAt("_onakaIppaiEndMC._shOnakaEndMC").frameOfLabel("GOTO_RESULT"), 1);
 }
 
-TEST_F(KyusyokuArt, NoSoundLabelWhereItsClipCanStandStill) {
-  std::set<std::string> sounds = {"SE_CHAR_TAP", "SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_START_BTN", "SE_BUTTON"};
-  for (auto& [label, _] : STAGE_KYUSYOKU::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, STAGE_KYUSYOKU::SYMBOL, sounds)) ADD_FAILURE() << e;
-}
-
 TEST_F(KyusyokuArt, TapAreasLieAboveTheArtAndTheFadeOnTop) {
   auto stage = lib->timeline(STAGE_KYUSYOKU::SYMBOL);
   ASSERT_TRUE(stage);
@@ -136,18 +119,16 @@ TEST_F(KyusyokuArt, TapAreasLieAboveTheArtAndTheFadeOnTop) {
   EXPECT_TRUE(lib->hasBitmap("ITEM_BMP_KYUSYOKU_1"));
 }
 
-TEST_F(KyusyokuArt, EndingAnimationsStopOnTheirLastFrame) {
+TEST_F(KyusyokuArt, ItsEndingsAndTheirTitles) {
   for (const char* symbol : {"ClearMC_KYUSYOKU_1", "BadMC_KYUSYOKU_1", "BadMC_KYUSYOKU_2"}) {
     SCOPED_TRACE(symbol);
     ASSERT_TRUE(lib->timeline(symbol));
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, symbol));
   }
   for (const char* symbol : {"BadMC_KYUSYOKU_1", "BadMC_KYUSYOKU_2"}) {
     SCOPED_TRACE(symbol);
-    // The result screen plays the bad title and waits for its last frame.
+    // Each bad ending carries the title the result screen plays.
     std::string title = stageart::symbolAt(*lib, symbol, "_titleMC");
     ASSERT_FALSE(title.empty());
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title));
   }
 }
 

@@ -6,83 +6,31 @@
 
 #include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_KYUSYOKU.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using K = STAGE_KYUSYOKU;
 
 constexpr int kStageNo = 2;
 
-class KyusyokuPlay : public ::testing::Test {
+class KyusyokuPlay : public playfix::StageItemPlay<STAGE_KYUSYOKU, kStageNo, 3> {
  protected:
-  // Stage 2 entered from the select after the tutorial, played once the cut-in is gone.
+  KyusyokuPlay() { tapFrames = 0; }
+  // Stage 2 entered from the select after the tutorial, played once the cut-in is gone; its
+  // sounds are counted from then.
   void enter(bool retry = false) {
-    if (!game.main) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<STAGE_KYUSYOKU>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 2";
+    if (!game.main) startAfterTutorial();
+    enterStage(retry);
     ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
-    soundMark = game.sound().calls().size();
+    markNow();
     ASSERT_EQ(step(), K::STEP_TAIKI);
-  }
-
-  rt::Clip& clip(const std::string& name) {
-    auto c = stage->find<rt::Clip>(name);
-    EXPECT_TRUE(c) << name;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  int since(const std::string& what, const std::string& sound) {
-    int n = 0;
-    auto& calls = game.sound().calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound) ++n;
-    return n;
-  }
-  void markSound() { soundMark = game.sound().calls().size(); }
-
-  void tapAt(double x, double y) {
-    game.driver->press(x, y);
-    game.frames(1);
-    game.driver->release(x, y);
-    game.runtime->advanceMs(2);
-  }
-  rt::Point centreOf(const std::string& name) {
-    rt::Rect b = clip(name).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& name) {
-    rt::Point p = centreOf(name);
-    tapAt(p.x, p.y);
   }
   // A pane is tapped low, where the flying ball never passes.
   void tapPane(STAGE_KYUSYOKU::WindowPane pane) {
     rt::Rect b = clip(pane == K::WindowPane::Left ? "_windowLeftHitAreaMC" : "_windowRightHitAreaMC").boundsIn(nullptr);
     tapAt(b.x + b.width / 2, b.y + b.height - 20);
-  }
-  void waitStep(int s, int max = 400) {
-    ASSERT_GT(game.framesUntil([&] { return step() == s; }, max), 0) << "step " << s << " not reached";
   }
   void slide(STAGE_KYUSYOKU::WindowPane pane) {
     tapPane(pane);
@@ -105,55 +53,21 @@ class KyusyokuPlay : public ::testing::Test {
     slide(K::WindowPane::Right);
     ASSERT_TRUE(clip("_soccerballHitAreaMC").visible());
     tapBallAt(3);
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    tapAt(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+    closeItemPopup();
     ASSERT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_KYUSYOKU_1");
   }
-  // Drags the ball of slot 1 so that the dragged copy (50 units above the finger) lands at p.
-  void dropBallAt(rt::Point p) {
-    auto& s = scene->slot(1);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = p.x, fy = p.y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
+  void dropBallAt(rt::Point p) { dropSlotAt(1, p.x, p.y); }
   // Plays on to the ending; checks the tag, the sticker owned and the result screen.
   void expectEnding(const std::string& tag, int localSticker) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, 600), 0) << tag;
-    EXPECT_EQ(step(), 0);
-    EXPECT_EQ(game.traceCount("play.ending"), 1) << "one ending per play";
-    EXPECT_EQ(game.traceCount("pro.ending stage=2 tag=" + tag), 1);
-    for (int k = 1; k <= 3; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == localSticker ? 100 : 0) << "sticker " << k;
-    ASSERT_TRUE(scene->result());
-    EXPECT_EQ(scene->result()->endTag, tag);
+    waitEnding(tag, 600);
+    ASSERT_TRUE(scene->result()) << "the result screen comes with the ending";
+    StageItemPlay::expectEnding(tag, {localSticker});
     // Stage 2's stickers are numbers 2 to 4.
     EXPECT_EQ(scene->result()->stickers(), std::vector<int>{localSticker + 1});
     const std::string animation = tag == "CLEAR1" ? "ClearMC_KYUSYOKU_1" : "BadMC_KYUSYOKU_" + tag.substr(3);
     EXPECT_EQ(game.traceCount("animation=" + animation), 1) << "the ending's own animation";
     EXPECT_GT(game.framesUntil([&] { return scene->result()->resultStartFlg > 0; }, 60), 0);
   }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<STAGE_KYUSYOKU> stage;
-  std::size_t soundMark = 0;
 };
 
 // --- the endings
@@ -178,7 +92,7 @@ TEST_P(KyusyokuClear, BallIntoTheNetBringsTheKidInWhoEatsTheTomato) {
   EXPECT_TRUE(clip("_yokyaKyorokyoroMC").isPlaying());
   EXPECT_FALSE(clip("_soccerballHitAreaMC").visible());
 
-  markSound();
+  markNow();
   dropBallAt(centreOf("_ballIreHitAreaMC"));
   ASSERT_EQ(step(), K::STEP_YOKYA_DASH);
   game.frames(1);
@@ -197,7 +111,8 @@ TEST_P(KyusyokuClear, BallIntoTheNetBringsTheKidInWhoEatsTheTomato) {
 
   waitStep(K::STEP_YOKYA_KYOSITU_IN, 100);
   EXPECT_TRUE(clip(entry).isPlaying());
-  EXPECT_EQ(since("play", "SE_KYOSITU_DOOR_OPEN"), doorOpen ? 0 : 1);
+  EXPECT_FALSE(clip("_yokyaDashMC").visible()) << "he runs in at the door, not also in the window";
+  EXPECT_EQ(callsSinceEntry("play", "SE_KYOSITU_DOOR_OPEN"), doorOpen ? 0 : 1);
   waitStep(K::STEP_YOKYA_TOMATO_EAT, 100);
   EXPECT_FALSE(clip(entry).visible());
   EXPECT_FALSE(clip("_shNormalMC").visible());
@@ -212,8 +127,8 @@ TEST_P(KyusyokuClear, BallIntoTheNetBringsTheKidInWhoEatsTheTomato) {
   EXPECT_TRUE(clip("_clearEndMC").visible());
   EXPECT_TRUE(clip("_clearEndMC._minnaMC").isPlaying());
   EXPECT_FALSE(clip("_fadeMC").visible());
-  EXPECT_GE(since("play", "SE_EAT"), 3);
-  EXPECT_GE(since("play", "SE_HIRAMEKI"), 1);
+  EXPECT_GE(callsSinceEntry("play", "SE_EAT"), 3);
+  EXPECT_GE(callsSinceEntry("play", "SE_HIRAMEKI"), 1);
   // Three seconds on the end scene.
   const int wait = game.framesUntil([&] { return step() == 0; }, 200);
   EXPECT_EQ(wait, game.main->fps * 3);
@@ -225,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(DoorShutOrOpen, KyusyokuClear, ::testing::Bool(),
 
 TEST_F(KyusyokuPlay, TheHeroEatingTheTomatoEndsBad1) {
   enter();
-  markSound();
+  markNow();
   tapObject("_tomatoHitAreaMC");
   game.frames(1);
   ASSERT_EQ(step(), K::STEP_TOMATO_SH_EAT_END);
@@ -239,8 +154,8 @@ TEST_F(KyusyokuPlay, TheHeroEatingTheTomatoEndsBad1) {
   // He gets up: the tray goes, with the sound of the chair.
   ASSERT_GT(game.framesUntil([&] { return clip("_shTomatoEatMC").currentLabel() == "OBON_KESU"; }, 200), 0);
   EXPECT_FALSE(clip("_obonShEatMC").visible());
-  EXPECT_EQ(since("play", "SE_SEKI_TATU"), 1);
-  EXPECT_GE(since("play", "SE_EAT"), 2);
+  EXPECT_EQ(callsSinceEntry("play", "SE_SEKI_TATU"), 1);
+  EXPECT_GE(callsSinceEntry("play", "SE_EAT"), 2);
 
   waitStep(K::STEP_TOMATO_SH_EAT_END_DELAY, 200);
   EXPECT_TRUE(clip("_tomatoEatEndMC").visible());
@@ -261,6 +176,7 @@ TEST_F(KyusyokuPlay, TheBallDroppedOnTheHeroEndsBad2) {
   EXPECT_TRUE(clip("_shSoccerBallOnakaMC").isPlaying());
   EXPECT_EQ(game.traceCount("play.request field=footerCheckFlg value=2"), 1);
   ASSERT_GT(game.framesUntil([&] { return !clip("_obonNormalMC").visible(); }, 200), 0) << "the tray goes as he gets up";
+  EXPECT_FALSE(clip("_tomatoHitAreaMC").visible()) << "no tap outline where the tomato was";
 
   waitStep(K::STEP_BALL_ONAKA_DELAY, 200);
   EXPECT_TRUE(clip("_onakaIppaiEndMC").visible());
@@ -301,7 +217,7 @@ TEST_F(KyusyokuPlay, WindowSlidesThroughItsSixMovesForward) {
   };
   for (const Move& m : moves) {
     SCOPED_TRACE(std::string(m.from) + " -> " + m.to);
-    markSound();
+    markNow();
     tapPane(m.pane);
     game.frames(1);
     ASSERT_EQ(step(), K::STEP_WINDOW_MOVE);
@@ -311,7 +227,7 @@ TEST_F(KyusyokuPlay, WindowSlidesThroughItsSixMovesForward) {
     EXPECT_EQ(stage->getWindowHidariFlg(), m.left);
     EXPECT_EQ(stage->getWindowMigiFlg(), m.right);
     EXPECT_EQ(clip("_soccerballHitAreaMC").visible(), m.ballShown);
-    EXPECT_EQ(since("play", "SE_MADO_MOVE"), 1);
+    EXPECT_EQ(callsSinceEntry("play", "SE_MADO_MOVE"), 1);
     EXPECT_TRUE(window.isPlaying());
     // Always forward: a slide whose end lies before its start wraps past the last frame.
     const int start = label(m.from), end = label(m.to);
@@ -329,18 +245,18 @@ TEST_F(KyusyokuPlay, WindowSlidesThroughItsSixMovesForward) {
 TEST_F(KyusyokuPlay, AnOpenSlideStopsTheBallThatIsHeard) {
   enter();
   // Shut, the ball is not heard for a whole pass of the kid's play.
-  markSound();
+  markNow();
   game.frames(clip("_yokyaSoccerMC").totalFrames() + 2);
-  EXPECT_EQ(since("play", "SE_BALL"), 0);
+  EXPECT_EQ(callsSinceEntry("play", "SE_BALL"), 0);
   slide(K::WindowPane::Left);
-  markSound();
-  ASSERT_GT(game.framesUntil([&] { return since("play", "SE_BALL") > 0; }, 120), 0) << "heard through the open window";
+  markNow();
+  ASSERT_GT(game.framesUntil([&] { return callsSinceEntry("play", "SE_BALL") > 0; }, 120), 0) << "heard through the open window";
   // Right after a kick the window is slid over: the ball's sound is cut.
-  markSound();
+  markNow();
   tapPane(K::WindowPane::Right);
   game.frames(1);
   ASSERT_EQ(step(), K::STEP_WINDOW_MOVE);
-  EXPECT_EQ(since("stop", "SE_BALL"), 1);
+  EXPECT_EQ(callsSinceEntry("stop", "SE_BALL"), 1);
 }
 
 TEST_F(KyusyokuPlay, ASoccerClipStandingOnAKickIsNotHeardOverAndOver) {
@@ -352,9 +268,9 @@ TEST_F(KyusyokuPlay, ASoccerClipStandingOnAKickIsNotHeardOverAndOver) {
   soccer.stop();
   soccer.gotoAndStop(20);
   ASSERT_EQ(soccer.currentLabel(), "SE_BALL");
-  markSound();
+  markNow();
   game.frames(10);
-  EXPECT_EQ(since("play", "SE_BALL"), 0);
+  EXPECT_EQ(callsSinceEntry("play", "SE_BALL"), 0);
   soccer.play();
   game.frames(1);
   EXPECT_EQ(soccer.currentFrame(), 21);
@@ -408,9 +324,9 @@ TEST_F(KyusyokuPlay, OnceCaughtTheBallAreaStaysAway) {
   EXPECT_EQ(stage->getWindowHidariFlg(), 1);
   EXPECT_FALSE(clip("_soccerballHitAreaMC").visible());
   // The caught ball's kid is not heard either.
-  markSound();
+  markNow();
   game.frames(clip("_yokyaSoccerMC").totalFrames() + 2);
-  EXPECT_EQ(since("play", "SE_BALL"), 0);
+  EXPECT_EQ(callsSinceEntry("play", "SE_BALL"), 0);
 }
 
 // --- the door and lost taps
@@ -418,12 +334,12 @@ TEST_F(KyusyokuPlay, OnceCaughtTheBallAreaStaysAway) {
 TEST_F(KyusyokuPlay, TheDoorOpensByPlayingAndShutsFrameByFrame) {
   enter();
   auto& door = clip("_doorNormalMC");
-  markSound();
+  markNow();
   tapObject("_doorHitAreaMC");
   game.frames(1);
   EXPECT_EQ(step(), K::STEP_DOOR_DELAY);
   EXPECT_EQ(stage->getDoorOpenFlg(), 1);
-  EXPECT_EQ(since("play", "SE_KYOSITU_DOOR_OPEN"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_KYOSITU_DOOR_OPEN"), 1);
   waitStep(K::STEP_TAIKI, 60);
   EXPECT_EQ(door.currentFrame(), door.totalFrames());
   game.frames(3);
@@ -433,7 +349,7 @@ TEST_F(KyusyokuPlay, TheDoorOpensByPlayingAndShutsFrameByFrame) {
   game.frames(1);
   EXPECT_EQ(step(), K::STEP_DOOR_DELAY);
   EXPECT_EQ(stage->getDoorOpenFlg(), 0);
-  EXPECT_EQ(since("play", "SE_KYOSITU_DOOR_OPEN"), 2);
+  EXPECT_EQ(callsSinceEntry("play", "SE_KYOSITU_DOOR_OPEN"), 2);
   EXPECT_FALSE(door.isPlaying());
   EXPECT_EQ(door.currentFrame(), door.totalFrames());
   game.frames(1);

@@ -5,22 +5,13 @@
 // the taps and drops the stage refuses; the retry start.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <vector>
+#include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_LIVE.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using L = STAGE_LIVE;
 
 constexpr int STAGE_NO = 16;
@@ -34,189 +25,77 @@ const char* const kTube = "ITEM_BMP_LIVE_3";
 const char* const kTriangle = "ITEM_BMP_LIVE_1";
 const char* const kHarmonica = "ITEM_BMP_LIVE_2";
 
-class LivePlay : public ::testing::Test {
+class LivePlay : public playfix::StageItemPlay<L, STAGE_NO, 3> {
  protected:
   // Stage 16 entered from the select after the tutorial; the cut-in is over when this
   // returns (on retry there is none).
   void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(STAGE_NO);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<L>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 16";
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return traced("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     ASSERT_EQ(step(), L::STEP_TAIKI);
   }
 
-  rt::Clip& clip(const std::string& path) {
-    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  int step() const { return stage->getAnimStat(); }
   int frame(const std::string& path) { return clip(path).currentFrame(); }
   bool visible(const std::string& path) { return clip(path).visible(); }
-  // Starts of a sound effect by name since entry (a paused effect resumed after a popup is
-  // no new start).
-  int plays(const std::string& sound) {
-    int n = 0;
-    const std::string want = " sound.se.play name=" + sound;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i) {
-      auto at = lines[i].find(want);
-      if (at != std::string::npos && at + want.size() == lines[i].size()) ++n;
-    }
-    return n;
-  }
-  int traced(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
-  rt::Point centreOf(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  rt::Point centreOf(const std::string& path) { return centreOf(clip(path)); }
-  // A finger's tap at the middle of an object; the stage's next tick acts on it.
-  void tapAt(const std::string& path) {
-    rt::Point p = centreOf(path);
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  int slotOf(const std::string& tag) {
-    for (int i = 1; i <= 5; ++i)
-      if (scene->slot(i) && scene->slot(i)->itemTag == tag) return i;
-    return 0;
-  }
-  // Picks the item up from the bar and lets go so that the dragged copy (50 units above the
-  // finger) stands at the middle of `path`.
-  void dropOn(const std::string& tag, const std::string& path) {
-    const int n = slotOf(tag);
-    ASSERT_GT(n, 0) << tag << " is not in the bar";
-    rt::Point from = centreOf(*scene->slot(n));
-    rt::Point to = centreOf(path);
-    rt::Point finger{to.x, to.y + 50};
-    game.driver->press(from.x, from.y);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(from.x + (finger.x - from.x) * i / 6, from.y + (finger.y - from.y) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(finger.x, finger.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  // Closes the item popup just opened and waits for the bar to take touches again.
-  void closeItemPopup(const std::string& tag) {
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1) << "no item popup for " << tag;
-    game.frames(12);
-    auto close = pop->findPath("_dialogMC._closeBtn");
-    ASSERT_TRUE(close);
-    rt::Point p = centreOf(*close);
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-    ASSERT_GT(slotOf(tag), 0);
-  }
   bool popupOpen() { return scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1; }
 
   // --- the player's errands
   void takeTubeFromLeft() {
-    tapAt("_lightLeftHitAreaMC");
+    tapObject("_lightLeftHitAreaMC");
     EXPECT_FALSE(visible("_lightLeftHitAreaMC"));
     EXPECT_FALSE(visible("_triangleHitAreaMC"));
     EXPECT_EQ(frame("_gaitoTemaeMC"), L::DARK_FRAME);
     EXPECT_EQ(frame("_clockTowerMC"), L::DARK_FRAME);
     EXPECT_EQ(frame("_triangleMC"), L::DARK_FRAME);
-    closeItemPopup(kTube);
+    closeItemPopupFor(kTube);
   }
   void putTubeRight() {
-    int lit = plays("SE_KEIKOTO");
-    dropOn(kTube, "_lightRightHitAreaMC");
-    EXPECT_EQ(plays("SE_KEIKOTO"), lit + 1);
-    EXPECT_EQ(slotOf(kTube), 0);
+    int lit = effectsSinceEntry("SE_KEIKOTO");
+    dropItemOn(kTube, "_lightRightHitAreaMC");
+    EXPECT_EQ(effectsSinceEntry("SE_KEIKOTO"), lit + 1);
+    EXPECT_EQ(slotHolding(kTube), 0);
     EXPECT_TRUE(visible("_lightRightHitAreaMC"));
     EXPECT_EQ(frame("_gaitoOkuMC"), L::GAITO_OKU_LIT_FRAME);
   }
   void takeTubeFromRight() {
-    tapAt("_lightRightHitAreaMC");
+    tapObject("_lightRightHitAreaMC");
     EXPECT_FALSE(visible("_lightRightHitAreaMC"));
     EXPECT_FALSE(visible("_harmonicaHitAreaMC"));
     EXPECT_EQ(frame("_gaitoOkuMC"), L::GAITO_OKU_DARK_FRAME);
-    closeItemPopup(kTube);
+    closeItemPopupFor(kTube);
   }
   void putTubeLeft() {
-    int lit = plays("SE_KEIKOTO");
-    dropOn(kTube, "_lightLeftHitAreaMC");
-    EXPECT_EQ(plays("SE_KEIKOTO"), lit + 1);
-    EXPECT_EQ(slotOf(kTube), 0);
+    int lit = effectsSinceEntry("SE_KEIKOTO");
+    dropItemOn(kTube, "_lightLeftHitAreaMC");
+    EXPECT_EQ(effectsSinceEntry("SE_KEIKOTO"), lit + 1);
+    EXPECT_EQ(slotHolding(kTube), 0);
     EXPECT_TRUE(visible("_lightLeftHitAreaMC"));
     EXPECT_EQ(frame("_gaitoTemaeMC"), L::LIT_FRAME);
     EXPECT_EQ(frame("_clockTowerMC"), L::LIT_FRAME);
   }
   void takeTriangle() {
-    tapAt("_triangleHitAreaMC");
+    tapObject("_triangleHitAreaMC");
     EXPECT_FALSE(visible("_triangleHitAreaMC"));
     EXPECT_FALSE(visible("_triangleMC"));
-    closeItemPopup(kTriangle);
+    closeItemPopupFor(kTriangle);
   }
   void takeHarmonica() {
     ASSERT_TRUE(visible("_harmonicaHitAreaMC"));
-    tapAt("_harmonicaHitAreaMC");
+    tapObject("_harmonicaHitAreaMC");
     EXPECT_FALSE(visible("_harmonicaHitAreaMC"));
     EXPECT_EQ(frame("_dogStoneMC"), L::DOG_LIT_EMPTY_FRAME);
-    closeItemPopup(kHarmonica);
+    closeItemPopupFor(kHarmonica);
   }
 
-  int stickerLocal(int k) { return game.main->pro->getStickerStatLocal(STAGE_NO, k); }
   // The route's clip reaches "RESULT_START" on `resultFrame`; the ending is reported then,
   // recorded and shown; `owned` are the stage's local stickers owned now.
-  void expectEnding(const std::string& tag, const std::string& route, int resultFrame, std::vector<int> owned) {
+  void expectEnding(const std::string& tag, const std::string& route, int resultFrame, std::set<int> owned) {
     int at = clip(route).currentFrame();
-    int rest = game.framesUntil([&] { return traced("play.ending") > 0; }, 600);
+    int rest = game.framesUntil([&] { return tracedSinceEntry("play.ending") > 0; }, 600);
     ASSERT_GT(rest, 0) << tag << " from step " << step();
     EXPECT_EQ(at + rest, resultFrame) << "reported at the route's RESULT_START";
-    EXPECT_EQ(traced("play.ending tag=" + tag), 1);
-    EXPECT_EQ(traced("pro.ending stage=16 tag=" + tag), 1);
-    EXPECT_EQ(step(), 0);
-    for (int k = 1; k <= 3; ++k) {
-      bool own = std::find(owned.begin(), owned.end(), k) != owned.end();
-      EXPECT_EQ(stickerLocal(k), own ? 100 : 0) << "local sticker " << k;
-    }
-    ASSERT_GT(game.framesUntil([&] { return scene->result() != nullptr; }, 60), 0);
-    EXPECT_EQ(scene->result()->endTag, tag);
+    EXPECT_EQ(tracedSinceEntry("play.ending tag=" + tag), 1);
+    StageItemPlay::expectEnding(tag, owned);
   }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<L> stage;
-  std::size_t traceMark = 0;
 };
 
 TEST_F(LivePlay, StartsWithTheTubeInTheFrontLamp) {
@@ -239,18 +118,18 @@ TEST_F(LivePlay, StartsWithTheTubeInTheFrontLamp) {
   EXPECT_FALSE(visible("_lightRightHitAreaMC"));
   EXPECT_FALSE(visible("_harmonicaHitAreaMC"));
   EXPECT_TRUE(visible("_guitarHitAreaMC"));
-  EXPECT_EQ(traced("play.music name=BGM_MAIN"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.music name=BGM_MAIN"), 1);
 }
 
 TEST_F(LivePlay, GuitarTapIsBad1WithSticker1) {
   enter();
-  tapAt("_guitarHitAreaMC");
+  tapObject("_guitarHitAreaMC");
   ASSERT_EQ(step(), L::STEP_GUITAR_BREAK);
   EXPECT_TRUE(clip("_shGuitarBreakMC").isPlaying());
   EXPECT_EQ(game.main->pro->RESULT_STICKER_ARR.size(), 1u) << "its sticker is queued at the tap";
   expectEnding("BAD1", "_shGuitarBreakMC", GUITAR_RESULT_FRAME, {1});
-  EXPECT_EQ(plays("SE_TIGIRERU"), 1);
-  EXPECT_EQ(plays("SE_GUITAR_FALL"), 1);
+  EXPECT_EQ(effectsSinceEntry("SE_TIGIRERU"), 1);
+  EXPECT_EQ(effectsSinceEntry("SE_GUITAR_FALL"), 1);
 }
 
 TEST_F(LivePlay, TriangleGivenToTheHeroIsBad2EvenWithTheHarmonicaHeld) {
@@ -259,7 +138,7 @@ TEST_F(LivePlay, TriangleGivenToTheHeroIsBad2EvenWithTheHarmonicaHeld) {
   takeTubeFromLeft();
   putTubeRight();
   takeHarmonica();
-  dropOn(kTriangle, "_shGuitarBreakMC");
+  dropItemOn(kTriangle, "_shGuitarBreakMC");
   ASSERT_EQ(step(), L::STEP_TRIANGLE);
   EXPECT_FALSE(visible("_shGuitarBreakMC"));
   EXPECT_TRUE(visible("_shTriangleMC"));
@@ -267,9 +146,9 @@ TEST_F(LivePlay, TriangleGivenToTheHeroIsBad2EvenWithTheHarmonicaHeld) {
   EXPECT_EQ(frame("_guitarCaseMC"), L::GUITAR_CASE_PLAYED_FRAME);
   EXPECT_FALSE(visible("_mobAudienceTemaeMC"));
   EXPECT_EQ(game.main->pro->RESULT_STICKER_ARR.size(), 1u);
-  EXPECT_GT(slotOf(kHarmonica), 0) << "the bar slides down with what it still holds";
+  EXPECT_GT(slotHolding(kHarmonica), 0) << "the bar slides down with what it still holds";
   expectEnding("BAD2", "_shTriangleMC", TRIANGLE_RESULT_FRAME, {2});
-  EXPECT_EQ(plays("SE_TRYANGLE"), 1);
+  EXPECT_EQ(effectsSinceEntry("SE_TRYANGLE"), 1);
 }
 
 TEST_F(LivePlay, HarmonicaFromTheLitDogIsClear1AndThePassersByStopWhereTheyStand) {
@@ -282,7 +161,7 @@ TEST_F(LivePlay, HarmonicaFromTheLitDogIsClear1AndThePassersByStopWhereTheyStand
   EXPECT_TRUE(visible("_harmonicaHitAreaMC"));
   takeHarmonica();
 
-  dropOn(kHarmonica, "_shGuitarBreakMC");
+  dropItemOn(kHarmonica, "_shGuitarBreakMC");
   ASSERT_EQ(step(), L::STEP_HARMONICA);
   EXPECT_FALSE(visible("_shGuitarBreakMC"));
   EXPECT_TRUE(visible("_shHarmonicaMC"));
@@ -298,12 +177,12 @@ TEST_F(LivePlay, HarmonicaFromTheLitDogIsClear1AndThePassersByStopWhereTheyStand
   // Still walking up to the harmonica's first note.
   ASSERT_GT(game.framesUntil([&] { return frame("_shHarmonicaMC") == HARMONICA_FRAME - 1; }, 60), 0);
   EXPECT_TRUE(clip("_mobWalkTemaeMC").visible());
-  EXPECT_EQ(plays("SE_HARMONICA"), 0);
+  EXPECT_EQ(effectsSinceEntry("SE_HARMONICA"), 0);
   EXPECT_TRUE(clip("_shHarmonicaMC._otoMC").isPlaying());
   // The figures that walk on the next frame are where the passers-by stop.
   game.frames(1);
   ASSERT_EQ(frame("_shHarmonicaMC"), HARMONICA_FRAME);
-  EXPECT_EQ(plays("SE_HARMONICA"), 1);
+  EXPECT_EQ(effectsSinceEntry("SE_HARMONICA"), 1);
   for (const char* side : {"Temae", "Oku"}) {
     SCOPED_TRACE(side);
     const std::string walk = std::string("_mobWalk") + side + "MC";
@@ -321,7 +200,7 @@ TEST_F(LivePlay, HarmonicaFromTheLitDogIsClear1AndThePassersByStopWhereTheyStand
   game.frames(30);
   EXPECT_EQ(clip("_mobStopTemaeMC").x(), stoodX) << "they stay put";
   expectEnding("CLEAR1", "_shHarmonicaMC", HARMONICA_RESULT_FRAME, {3});
-  EXPECT_EQ(plays("SE_HARMONICA"), 1);
+  EXPECT_EQ(effectsSinceEntry("SE_HARMONICA"), 1);
 }
 
 TEST_F(LivePlay, TheTubeMovesBetweenTheLampsAnyNumberOfTimes) {
@@ -348,7 +227,7 @@ TEST_F(LivePlay, TheTubeMovesBetweenTheLampsAnyNumberOfTimes) {
   EXPECT_FALSE(visible("_harmonicaHitAreaMC")) << "a harmonica already got stays gone";
   EXPECT_EQ(frame("_dogStoneMC"), L::DOG_LIT_EMPTY_FRAME);
   // Every take of the tube came with its popup.
-  EXPECT_EQ(traced("play.item_got item=3 slot=") - traced("popup=0"), 5);
+  EXPECT_EQ(tracedSinceEntry("play.item_got item=3 slot=") - tracedSinceEntry("popup=0"), 5);
   EXPECT_EQ(step(), L::STEP_TAIKI);
 }
 
@@ -358,17 +237,17 @@ TEST_F(LivePlay, DropsOffTheirTargetsReturnToTheBar) {
   takeTubeFromLeft();
   int n = 0;
   // The tube on the hero goes back.
-  dropOn(kTube, "_shGuitarBreakMC");
-  EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_LIVE_3"), ++n);
+  dropItemOn(kTube, "_shGuitarBreakMC");
+  EXPECT_EQ(tracedSinceEntry("play.item_returned tag=ITEM_BMP_LIVE_3"), ++n);
   EXPECT_EQ(step(), L::STEP_TAIKI);
   // The triangle on either lamp goes back.
   for (const char* lamp : {"_lightLeftHitAreaMC", "_lightRightHitAreaMC"}) {
     SCOPED_TRACE(lamp);
-    dropOn(kTriangle, lamp);
-    EXPECT_GT(slotOf(kTriangle), 0);
+    dropItemOn(kTriangle, lamp);
+    EXPECT_GT(slotHolding(kTriangle), 0);
     EXPECT_EQ(step(), L::STEP_TAIKI);
   }
-  EXPECT_EQ(traced("play.item_returned tag=ITEM_BMP_LIVE_1"), 2);
+  EXPECT_EQ(tracedSinceEntry("play.item_returned tag=ITEM_BMP_LIVE_1"), 2);
   EXPECT_EQ(frame("_gaitoTemaeMC"), L::DARK_FRAME);
   EXPECT_EQ(frame("_gaitoOkuMC"), L::GAITO_OKU_DARK_FRAME);
 
@@ -392,11 +271,11 @@ TEST_F(LivePlay, DropsOffTheirTargetsReturnToTheBar) {
 TEST_F(LivePlay, TapsAndDropsAreLostOutsideTheIdleStep) {
   enter();
   takeTriangle();
-  tapAt("_guitarHitAreaMC");
+  tapObject("_guitarHitAreaMC");
   ASSERT_EQ(step(), L::STEP_GUITAR_BREAK);
   // The front lamp's area is still shown, but its tap is lost, then and later.
   ASSERT_TRUE(visible("_lightLeftHitAreaMC"));
-  tapAt("_lightLeftHitAreaMC");
+  tapObject("_lightLeftHitAreaMC");
   EXPECT_EQ(frame("_gaitoTemaeMC"), L::LIT_FRAME);
   EXPECT_FALSE(popupOpen());
   auto triangle = ItemMC::create();
@@ -414,10 +293,10 @@ TEST_F(LivePlay, RetryStartsAfreshAndTakesTapsAtOnce) {
   enter();
   takeTubeFromLeft();
   putTubeRight();
-  tapAt("_guitarHitAreaMC");
+  tapObject("_guitarHitAreaMC");
   expectEnding("BAD1", "_shGuitarBreakMC", GUITAR_RESULT_FRAME, {1});
   enter(true);
-  EXPECT_EQ(traced("play.cutin_start"), 0);
+  EXPECT_EQ(tracedSinceEntry("play.cutin_start"), 0);
   EXPECT_EQ(frame("_gaitoTemaeMC"), L::LIT_FRAME);
   EXPECT_EQ(frame("_gaitoOkuMC"), L::GAITO_OKU_DARK_FRAME);
   EXPECT_EQ(frame("_dogStoneMC"), L::DOG_DARK_FRAME);
@@ -425,7 +304,7 @@ TEST_F(LivePlay, RetryStartsAfreshAndTakesTapsAtOnce) {
   EXPECT_FALSE(visible("_lightRightHitAreaMC"));
   EXPECT_EQ(frame("_shGuitarBreakMC"), 1);
   // Nothing to skip: the first tap ends the stage again.
-  tapAt("_guitarHitAreaMC");
+  tapObject("_guitarHitAreaMC");
   ASSERT_EQ(step(), L::STEP_GUITAR_BREAK);
   expectEnding("BAD1", "_shGuitarBreakMC", GUITAR_RESULT_FRAME, {1});
 }

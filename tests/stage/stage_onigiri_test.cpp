@@ -4,133 +4,25 @@
 // stage refuses, taps outside the idle step and the retry.
 #include <gtest/gtest.h>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_ONIGIRI.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_ONIGIRI;
 constexpr int kStageNo = 15;
 
-class OnigiriPlay : public ::testing::Test {
+class OnigiriPlay : public playfix::StageItemPlay<S, kStageNo, 4> {
  protected:
-  // The game after the tutorial, stage 15 entered as from the select (or by retry).
-  void enter(bool retry = false) {
-    if (!game.main) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro.changeStageStat(kStageNo, 1);
-      pro._loop();
-    }
-    stage.reset();
-    scene.reset();
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 15";
-  }
-  // Played up to the first tick the stage can act on, the lunch box in the bar.
-  void enterIdle(bool retry = false) {
-    enter(retry);
-    ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0 && scene->slot(1); }, 400), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 100), 0) << "the bar rose";
-  }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
   bool atLast(const std::string& path) {
     auto& c = clip(path);
     return c.currentFrame() == c.totalFrames();
   }
-  int step() const { return stage->getAnimStat(); }
-  // Starts of a sound since entry (a sound resumed after a popup is not a new start).
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
-  int traceSinceEntry(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
-
-  rt::Point centreOf(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapAt(rt::Point p) {
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void tapObject(const std::string& path) { tapAt(centreOf(clip(path))); }
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1) << "the item popup opened";
-    game.frames(12);
-    tapAt(centreOf(*pop->findPath("_dialogMC._closeBtn")));
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
   bool noItemPopup() { return !scene->itemGetPopup() || scene->itemGetPopup()->getIsStat() == 0; }
-  int slotOf(int item) {
-    for (int s = 1; s <= GameScene::ITEM_MAX; ++s)
-      if (scene->slot(s) && scene->slot(s)->itemTag == "ITEM_BMP_ONIGIRI_" + std::to_string(item)) return s;
-    return 0;
-  }
-  // Picks item n up from its slot and lets it go with the finger at p.
-  void dragItem(int item, rt::Point p) {
-    int s = slotOf(item);
-    ASSERT_GT(s, 0) << "item " << item << " is in the bar";
-    rt::Point from = centreOf(*scene->slot(s));
-    game.driver->press(from.x, from.y);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(from.x + (p.x - from.x) * i / 6, from.y + (p.y - from.y) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  // The dragged copy follows 50 units above the finger: aim so that it lands on the area.
-  rt::Point fingerFor(const std::string& area) {
-    rt::Point c = centreOf(clip(area));
-    return {c.x, c.y + 50};
-  }
-  void dropOn(int item, const std::string& area) { dragItem(item, fingerFor(area)); }
 
   // The box put down and the three companions landed.
   void placeBox() {
-    dragItem(S::ITEM_NO_HAKO, {320, 300});
+    dragItemTo(S::ITEM_NO_HAKO, {320, 300});
     ASSERT_EQ(step(), S::STEP_HAKO_FALL);
     ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 200), 0);
   }
@@ -153,7 +45,7 @@ class OnigiriPlay : public ::testing::Test {
   }
   void takePoteti() {
     takeNori();
-    dropOn(S::ITEM_NO_NORI, "_yokyaHitAreaMC");
+    dropItemOn(S::ITEM_NO_NORI, "_yokyaHitAreaMC");
     ASSERT_EQ(step(), S::STEP_POTETI_FALL);
     ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 100), 0);
     ASSERT_TRUE(clip("_potetiHitAreaMC").visible());
@@ -162,11 +54,6 @@ class OnigiriPlay : public ::testing::Test {
     ASSERT_GT(slotOf(S::ITEM_NO_POTETI), 0);
   }
 
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 struct Ending {
@@ -191,13 +78,13 @@ class OnigiriEnding : public OnigiriPlay, public ::testing::WithParamInterface<E
 
 TEST_P(OnigiriEnding, FromTheBoxToTheResult) {
   const Ending& e = GetParam();
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
 
   switch (e.mix) {
     case S::MIX_DEKO:
       takeDeko();
-      dropOn(S::ITEM_NO_DEKO, "_shHitAreaMC");
+      dropItemOn(S::ITEM_NO_DEKO, "_shHitAreaMC");
       EXPECT_TRUE(clip("_shDekoTaikiNoAnimMC").visible());
       EXPECT_FALSE(clip("_shTaikiNoAnimMC").visible());
       EXPECT_EQ(playsSinceEntry("SE_KIRAKIRA"), 1);
@@ -209,11 +96,11 @@ TEST_P(OnigiriEnding, FromTheBoxToTheResult) {
       break;
     case S::MIX_NORI:
       takeNori();
-      dropOn(S::ITEM_NO_NORI, "_shHitAreaMC");
+      dropItemOn(S::ITEM_NO_NORI, "_shHitAreaMC");
       break;
     case S::MIX_POTETI:
       takePoteti();
-      dropOn(S::ITEM_NO_POTETI, "_shHitAreaMC");
+      dropItemOn(S::ITEM_NO_POTETI, "_shHitAreaMC");
       EXPECT_EQ(step(), S::STEP_POTETI_DYED);
       EXPECT_FALSE(clip("_shHitAreaMC").visible());
       EXPECT_EQ(playsSinceEntry("SE_EAT"), 1);
@@ -266,11 +153,11 @@ TEST_P(OnigiriEnding, FromTheBoxToTheResult) {
     EXPECT_TRUE(end.isPlaying());
   }
 
-  ASSERT_GT(game.framesUntil([&] { return traceSinceEntry(std::string("play.ending tag=") + e.tag) > 0; }, 400), 0);
+  ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry(std::string("play.ending tag=") + e.tag) > 0; }, 400), 0);
   EXPECT_TRUE(atLast(e.endScene)) << "the ending comes at the end scene's last frame";
   EXPECT_EQ(step(), 0);
-  EXPECT_EQ(traceSinceEntry("play.ending"), 1) << "one ending per play";
-  EXPECT_EQ(traceSinceEntry("pro.ending stage=15 tag=" + std::string(e.tag)), 1);
+  EXPECT_EQ(tracedSinceEntry("play.ending"), 1) << "one ending per play";
+  EXPECT_EQ(tracedSinceEntry("pro.ending stage=15 tag=" + std::string(e.tag)), 1);
   for (int k = 1; k <= 4; ++k)
     EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == e.sticker ? 100 : 0) << "local sticker " << k;
   ASSERT_TRUE(scene->result());
@@ -285,11 +172,11 @@ INSTANTIATE_TEST_SUITE_P(Endings, OnigiriEnding, ::testing::ValuesIn(kEndings),
 TEST_F(OnigiriPlay, OnlyTheHeroIsThereUntilTheBoxIsPutDownAlsoOnRetry) {
   for (bool retry : {false, true}) {
     SCOPED_TRACE(retry ? "retry" : "entry");
-    enter(retry);
+    enterUnlocked(retry);
     EXPECT_EQ(step(), S::STEP_TAIKI) << "no opening";
     ASSERT_GT(game.framesUntil([&] { return slotOf(S::ITEM_NO_HAKO) > 0; }, 400), 0);
     EXPECT_EQ(slotOf(S::ITEM_NO_HAKO), 1);
-    EXPECT_EQ(traceSinceEntry("play.item_got item=1 slot=1 popup=0"), 1);
+    EXPECT_EQ(tracedSinceEntry("play.item_got item=1 slot=1 popup=0"), 1);
     EXPECT_TRUE(noItemPopup());
     EXPECT_EQ(playsSinceEntry("BGM_MAIN"), 0) << "no music for the lunch box";
     EXPECT_TRUE(clip("_shTaikiNoAnimMC").visible());
@@ -312,9 +199,9 @@ TEST_F(OnigiriPlay, OnlyTheHeroIsThereUntilTheBoxIsPutDownAlsoOnRetry) {
   EXPECT_FALSE(clip("_shTaikiNoAnimMC").visible());
 
   // The box goes down anywhere: the companions drop in; taps are lost until the gal lands.
-  dragItem(S::ITEM_NO_HAKO, {100, 250});
+  dragItemTo(S::ITEM_NO_HAKO, {100, 250});
   ASSERT_EQ(step(), S::STEP_HAKO_FALL);
-  EXPECT_EQ(traceSinceEntry("play.item_used tag=ITEM_BMP_ONIGIRI_1"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.item_used tag=ITEM_BMP_ONIGIRI_1"), 1);
   EXPECT_TRUE(clip("_bentoOkuMC").visible());
   tapObject("_shHitAreaMC");
   tapObject("_kidoriFallMC");
@@ -332,7 +219,7 @@ TEST_F(OnigiriPlay, OnlyTheHeroIsThereUntilTheBoxIsPutDownAlsoOnRetry) {
 }
 
 TEST_F(OnigiriPlay, TheShowOffAndTheGalHandOverTheirItemsOnceStanding) {
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
   auto& kidori = clip("_kidoriStandItemMC");
   tapObject("_kidoriHitAreaMC");
@@ -349,7 +236,7 @@ TEST_F(OnigiriPlay, TheShowOffAndTheGalHandOverTheirItemsOnceStanding) {
   EXPECT_TRUE(clip("_kidoriStandNoItemMC").visible());
   EXPECT_TRUE(atLast("_kidoriStandNoItemMC"));
   closeItemPopup();
-  EXPECT_EQ(traceSinceEntry("play.item_got item=2"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.item_got item=2"), 1);
   // After that he only stands and sits: no second nori.
   tapObject("_kidoriHitAreaMC");
   game.frames(2);
@@ -393,7 +280,7 @@ TEST_F(OnigiriPlay, TheShowOffAndTheGalHandOverTheirItemsOnceStanding) {
 }
 
 TEST_F(OnigiriPlay, TheOutgoingKidRefusesUntilNoriMakesHimDropHisCrisps) {
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
   auto& stand = clip("_yokyaStandItemMC");
   auto& refusal = clip("_yokyaIyagariMC");
@@ -425,7 +312,7 @@ TEST_F(OnigiriPlay, TheOutgoingKidRefusesUntilNoriMakesHimDropHisCrisps) {
 
   // The nori stuck on him: the crisps fall, and he stands without them.
   takeNori();
-  dropOn(S::ITEM_NO_NORI, "_yokyaHitAreaMC");
+  dropItemOn(S::ITEM_NO_NORI, "_yokyaHitAreaMC");
   ASSERT_EQ(step(), S::STEP_POTETI_FALL);
   EXPECT_EQ(stage->getYokyaNoriFlg(), 1);
   EXPECT_EQ(stage->getMixFlg(), S::MIX_NONE);
@@ -447,16 +334,16 @@ TEST_F(OnigiriPlay, TheOutgoingKidRefusesUntilNoriMakesHimDropHisCrisps) {
   EXPECT_FALSE(clip("_potetiFallMC").visible());
   EXPECT_FALSE(clip("_potetiHitAreaMC").visible());
   closeItemPopup();
-  EXPECT_EQ(traceSinceEntry("play.item_got item=3"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.item_got item=3"), 1);
 }
 
 TEST_F(OnigiriPlay, DropsThatAreRefused) {
-  enterIdle();
+  enterUnlockedBarUp();
   // A drop outside the idle step is refused, whatever it lands on.
   auto item = ItemMC::create();
   item->_start("ITEM_BMP_ONIGIRI_1");
   item->setPosition(320, 300);
-  dragItem(S::ITEM_NO_HAKO, {320, 300});
+  dragItemTo(S::ITEM_NO_HAKO, {320, 300});
   ASSERT_EQ(step(), S::STEP_HAKO_FALL);
   EXPECT_FALSE(stage->hitCheck(item));
   ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 200), 0);
@@ -466,35 +353,35 @@ TEST_F(OnigiriPlay, DropsThatAreRefused) {
   int returned = 0;
   for (const char* where : {"_kidoriHitAreaMC", "_galHitAreaMC", "_hakoEmptyHitAreaMC"}) {
     SCOPED_TRACE(where);
-    dropOn(S::ITEM_NO_NORI, where);
-    EXPECT_EQ(traceSinceEntry("play.item_returned tag=ITEM_BMP_ONIGIRI_2"), ++returned);
+    dropItemOn(S::ITEM_NO_NORI, where);
+    EXPECT_EQ(tracedSinceEntry("play.item_returned tag=ITEM_BMP_ONIGIRI_2"), ++returned);
     EXPECT_EQ(step(), S::STEP_TAIKI);
     EXPECT_GT(slotOf(S::ITEM_NO_NORI), 0);
   }
   // The decoration on the kid is no mix either.
   takeDeko();
-  dropOn(S::ITEM_NO_DEKO, "_yokyaHitAreaMC");
-  EXPECT_EQ(traceSinceEntry("play.item_returned tag=ITEM_BMP_ONIGIRI_4"), 1);
+  dropItemOn(S::ITEM_NO_DEKO, "_yokyaHitAreaMC");
+  EXPECT_EQ(tracedSinceEntry("play.item_returned tag=ITEM_BMP_ONIGIRI_4"), 1);
   EXPECT_EQ(stage->getMixFlg(), S::MIX_NONE);
   // Once decorated, the companions stand and sit but give nothing more.
-  dropOn(S::ITEM_NO_DEKO, "_shHitAreaMC");
+  dropItemOn(S::ITEM_NO_DEKO, "_shHitAreaMC");
   EXPECT_EQ(stage->getMixFlg(), S::MIX_DEKO);
   ASSERT_GT(game.framesUntil([&] { return scene->footerStat >= 3; }, 10), 0);
   standUp("yokya", "_yokyaStandItemMC");
   tapObject("_yokyaHitAreaMC");
   EXPECT_EQ(stage->getYokyaIyagariFlg(), 0);
-  EXPECT_EQ(traceSinceEntry("play.item_used"), 2) << "the box, then the decoration on the hero";
+  EXPECT_EQ(tracedSinceEntry("play.item_used"), 2) << "the box, then the decoration on the hero";
   item->_remove();
 }
 
 TEST_F(OnigiriPlay, NoriDuringTheRefusalEndsItAndTheKidStaysWithoutHisCrisps) {
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
   takeNori();
   standUp("yokya", "_yokyaStandItemMC");
   tapObject("_yokyaHitAreaMC");
   ASSERT_EQ(stage->getYokyaIyagariFlg(), 1);
-  dropOn(S::ITEM_NO_NORI, "_yokyaHitAreaMC");
+  dropItemOn(S::ITEM_NO_NORI, "_yokyaHitAreaMC");
   ASSERT_EQ(step(), S::STEP_POTETI_FALL);
   EXPECT_EQ(stage->getYokyaIyagariFlg(), 0);
   EXPECT_FALSE(clip("_yokyaIyagariMC").visible());
@@ -506,7 +393,7 @@ TEST_F(OnigiriPlay, NoriDuringTheRefusalEndsItAndTheKidStaysWithoutHisCrisps) {
 }
 
 TEST_F(OnigiriPlay, ARefusalSatBackByAnotherTapEndsOnceHeStandsAgain) {
-  enterIdle();
+  enterUnlockedBarUp();
   placeBox();
   standUp("yokya", "_yokyaStandItemMC");
   tapObject("_yokyaHitAreaMC");

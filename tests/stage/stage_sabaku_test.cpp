@@ -8,123 +8,41 @@
 #include <memory>
 #include <string>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_SABAKU.h"
 #include "game/system/ButtonManager.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_SABAKU;
 
 constexpr int STAGE_NO = 14;
 constexpr int FADE_IN = 10000, FADE_OUT = 10001, FADE_DELAY = 10002;
 
-class SabakuPlay : public ::testing::Test {
+class SabakuPlay : public playfix::StageItemPlay<S, STAGE_NO, 4> {
  protected:
   // Stage 14 entered from the select after the tutorial; the cut-in is over when this returns
   // (on retry there is none).
   void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(STAGE_NO);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.sound().calls().size();
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 14";
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     // The header has slid into its place.
     game.frames(30);
     ASSERT_EQ(step(), S::STEP_TAIKI);
   }
 
-  rt::Clip& clip(const std::string& name) {
-    auto c = stage->findPath(name);
-    auto typed = std::dynamic_pointer_cast<rt::Clip>(c);
-    EXPECT_TRUE(typed) << name;
-    static rt::Clip none;
-    return typed ? *typed : none;
-  }
   rt::Clip& soundBtn() {
     auto b = scene->header() ? scene->header()->find<rt::Clip>("_soundBtn") : nullptr;
     EXPECT_TRUE(b);
     static rt::Clip none;
     return b ? *b : none;
   }
-  int step() const { return stage->getAnimStat(); }
-  int since(const std::string& what, const std::string& sound) {
-    int n = 0;
-    auto& calls = game.sound().calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound && (what != "play" || calls[i].value == 0)) ++n;
-    return n;
-  }
-  int plays(const std::string& sound) { return since("play", sound); }
-  int tracedSinceEntry(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
-
-  // A finger's tap at the middle of an object; the stage's next tick acts on it.
-  void tapAt(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    tapPoint({b.x + b.width / 2, b.y + b.height / 2});
-  }
-  void tapPoint(rt::Point p) {
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  rt::Point centreOf(const std::string& name) {
-    rt::Rect b = clip(name).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  // Picks up the item of bar slot 1 and lets go with the dragged copy at (x, y): the copy
-  // rides 50 units above the finger.
-  void dropAt(rt::Point at) {
-    auto& s = scene->slot(1);
-    ASSERT_TRUE(s);
-    rt::Point to{at.x, at.y + 50};
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (to.x - sx) * i / 6, sy + (to.y - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(to.x, to.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
+  // Picks up the water of bar slot 1 and lets go with the dragged copy at `at`.
+  void dropAt(rt::Point at) { dropSlotAt(1, at.x, at.y); }
 
   void pressCold() {
     auto cold = stage->coldButton();
     ASSERT_TRUE(cold);
-    tapAt(*cold);
+    tapAt(centreOf(*cold));
   }
   // The cold water falls and lands; the hero stands startled beside it.
   void dropWater() {
@@ -134,14 +52,8 @@ class SabakuPlay : public ::testing::Test {
   }
   // Taps the fallen water and closes its item popup; the bar is up when this returns.
   void takeWater() {
-    tapAt(clip("_waterHitAreaMC"));
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    tapAt(*pop->findPath("_dialogMC._closeBtn"));
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+    tapObject("_waterHitAreaMC");
+    closeItemPopup();
     ASSERT_TRUE(scene->slot(1));
     ASSERT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_SABAKU_1");
   }
@@ -149,23 +61,11 @@ class SabakuPlay : public ::testing::Test {
     dropWater();
     takeWater();
   }
-  int stickerLocal(int k) { return game.main->pro->getStickerStatLocal(STAGE_NO, k); }
   // The ending reported once, with its own sticker owned and no other.
   void expectEnding(const std::string& tag, int sticker) {
-    ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending") > 0; }, 600), 0) << tag;
-    EXPECT_EQ(tracedSinceEntry("play.ending tag=" + tag), 1);
-    EXPECT_EQ(tracedSinceEntry("play.ending"), 1);
-    EXPECT_EQ(step(), 0);
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(stickerLocal(k), k == sticker ? 100 : 0) << "local sticker " << k;
-    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0);
-    EXPECT_EQ(scene->result()->endTag, tag);
+    waitEndingReported(tag);
+    StageItemPlay::expectEnding(tag, {sticker});
   }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 TEST_F(SabakuPlay, ColdWaterButtonStandsInTheHeaderOverTheSoundButton) {
@@ -192,10 +92,10 @@ TEST_F(SabakuPlay, ColdWaterButtonStandsInTheHeaderOverTheSoundButton) {
 
   // A finger where the sound button stands presses the cold-water button, not the sound.
   int ng = game.main->getSoundNg();
-  tapPoint(scene->header()->localToGlobal({soundBtn().x(), soundBtn().y()}));
+  tapAt(scene->header()->localToGlobal({soundBtn().x(), soundBtn().y()}));
   EXPECT_EQ(game.main->getSoundNg(), ng);
-  EXPECT_EQ(plays("SE_HANBAIKI_BUTTON_FALL"), 1);
-  EXPECT_EQ(plays("SE_BUTTON"), 0);
+  EXPECT_EQ(playsSinceEntry("SE_HANBAIKI_BUTTON_FALL"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_BUTTON"), 0);
   EXPECT_EQ(step(), S::STEP_FALL_WATER);
 }
 
@@ -203,7 +103,7 @@ TEST_F(SabakuPlay, TheWaterFallsOnceAndIsTakenOnceItHasLanded) {
   enter();
   pressCold();
   ASSERT_EQ(step(), S::STEP_FALL_WATER);
-  EXPECT_EQ(plays("SE_HANBAIKI_BUTTON_FALL"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_HANBAIKI_BUTTON_FALL"), 1);
   EXPECT_FALSE(stage->coldButton()->visible()) << "the button works once";
   EXPECT_TRUE(soundBtn().visible());
   EXPECT_EQ(soundBtn().currentLabel(), "SABAKU");
@@ -215,7 +115,7 @@ TEST_F(SabakuPlay, TheWaterFallsOnceAndIsTakenOnceItHasLanded) {
   EXPECT_TRUE(clip("_waterHitAreaMC").visible());
 
   // Still falling: the tap is lost, then and later.
-  tapAt(clip("_waterHitAreaMC"));
+  tapObject("_waterHitAreaMC");
   EXPECT_EQ(step(), S::STEP_FALL_WATER);
   ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 100), 0);
   EXPECT_EQ(clip("_waterFallMC").currentFrame(), clip("_waterFallMC").totalFrames());
@@ -223,7 +123,7 @@ TEST_F(SabakuPlay, TheWaterFallsOnceAndIsTakenOnceItHasLanded) {
   EXPECT_FALSE(scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1);
   EXPECT_EQ(stage->getItemGetArr()[1], 0);
   // The startled hero's jump is heard in the idle step.
-  ASSERT_GT(game.framesUntil([&] { return plays("SE_HANERU") == 1; }, 60), 0);
+  ASSERT_GT(game.framesUntil([&] { return playsSinceEntry("SE_HANERU") == 1; }, 60), 0);
 
   takeWater();
   EXPECT_FALSE(clip("_waterHitAreaMC").visible());
@@ -233,26 +133,26 @@ TEST_F(SabakuPlay, TheWaterFallsOnceAndIsTakenOnceItHasLanded) {
   EXPECT_EQ(stage->getItemGetArr()[1], 1);
 
   // The sound button is back: muted on frame 2, and on its desert face when sound is on.
-  tapAt(soundBtn());
+  tapAt(centreOf(soundBtn()));
   EXPECT_EQ(game.main->getSoundNg(), 1);
   EXPECT_EQ(soundBtn().currentFrame(), 2);
   game.frames(6);  // past the button's double-tap guard
-  tapAt(soundBtn());
+  tapAt(centreOf(soundBtn()));
   EXPECT_EQ(game.main->getSoundNg(), 0);
   EXPECT_EQ(soundBtn().currentLabel(), "SABAKU");
-  EXPECT_EQ(plays("SE_HANBAIKI_BUTTON_FALL"), 1) << "no second cold-water press";
+  EXPECT_EQ(playsSinceEntry("SE_HANBAIKI_BUTTON_FALL"), 1) << "no second cold-water press";
 }
 
 TEST_F(SabakuPlay, WaterForTheUncoveredCamelIsClear1WithFadeAndBlackPause) {
   enter();
   const int fps = game.main->fps;
   getWater();
-  tapAt(clip("_sandMountainHitAreaMC"));
+  tapObject("_sandMountainHitAreaMC");
   EXPECT_EQ(stage->getSandMountainKuzureFlg(), 1);
   EXPECT_FALSE(clip("_sandMountainHitAreaMC").visible());
   EXPECT_TRUE(clip("_sandMountainMC").isPlaying());
   EXPECT_TRUE(clip("_camelNormalMC").visible());
-  EXPECT_EQ(plays("SE_SUNAKUZURE"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_SUNAKUZURE"), 1);
   EXPECT_EQ(step(), S::STEP_TAIKI);
   ASSERT_GT(game.framesUntil([&] { return !clip("_sandMountainMC").isPlaying(); }, 100), 0);
 
@@ -272,8 +172,8 @@ TEST_F(SabakuPlay, WaterForTheUncoveredCamelIsClear1WithFadeAndBlackPause) {
   // The hero steps back in while the camel drinks; at its end both walk off.
   ASSERT_GT(game.framesUntil([&] { return clip("_camelDrinkMC").currentLabel() == "SH_MODORU"; }, 200), 0);
   EXPECT_TRUE(clip("_shNormalMC").visible());
-  EXPECT_GE(plays("SE_NOMU"), 3);
-  EXPECT_EQ(plays("SE_KAIHUKU"), 1);
+  EXPECT_GE(playsSinceEntry("SE_NOMU"), 3);
+  EXPECT_EQ(playsSinceEntry("SE_KAIHUKU"), 1);
   ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_CAMEL_WALK; }, 200), 0);
   EXPECT_FALSE(clip("_shNormalMC").visible());
   EXPECT_FALSE(clip("_camelDrinkMC").visible());
@@ -284,7 +184,7 @@ TEST_F(SabakuPlay, WaterForTheUncoveredCamelIsClear1WithFadeAndBlackPause) {
 
   ASSERT_GT(game.framesUntil([&] { return step() == FADE_IN; }, 300), 0);
   EXPECT_EQ(stage->getOldAnimStat(), S::STEP_CAMEL_WALK);
-  EXPECT_EQ(plays("SE_WALK_SAND_SLOW"), 1) << "the camel's steps";
+  EXPECT_EQ(playsSinceEntry("SE_WALK_SAND_SLOW"), 1) << "the camel's steps";
   EXPECT_TRUE(clip("_fadeMC").visible());
   // Twenty steps to black, held a second in all.
   EXPECT_EQ(game.framesUntil([&] { return step() == FADE_DELAY; }, 200), 20 + fps - 1);
@@ -301,9 +201,9 @@ TEST_F(SabakuPlay, WaterForTheUncoveredCamelIsClear1WithFadeAndBlackPause) {
 
   ASSERT_GT(game.framesUntil([&] { return !clip("_clearEndMC._lampMC").visible(); }, 300), 0);
   EXPECT_EQ(clip("_clearEndMC._shMC").currentLabel(), "LAMP_KESU");
-  EXPECT_EQ(plays("SE_MIGAKU"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_MIGAKU"), 1);
   expectEnding("CLEAR1", 4);
-  EXPECT_EQ(plays("SE_MAZIN_DETEKURU"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_MAZIN_DETEKURU"), 1);
 }
 
 TEST_F(SabakuPlay, WaterForTheHeroIsBad3WithTheFallingOverScene) {
@@ -321,22 +221,22 @@ TEST_F(SabakuPlay, WaterForTheHeroIsBad3WithTheFallingOverScene) {
 
   ASSERT_GT(game.framesUntil([&] { return step() == FADE_IN; }, 300), 0);
   EXPECT_EQ(stage->getOldAnimStat(), S::STEP_SH_DRINK);
-  EXPECT_GE(plays("SE_NOMU"), 2);
-  EXPECT_EQ(plays("SE_KAIHUKU"), 1);
+  EXPECT_GE(playsSinceEntry("SE_NOMU"), 2);
+  EXPECT_EQ(playsSinceEntry("SE_KAIHUKU"), 1);
   EXPECT_EQ(game.framesUntil([&] { return step() == FADE_DELAY; }, 200), 20 + fps - 1);
   EXPECT_TRUE(clip("_fallingOverMC").visible());
   EXPECT_FALSE(clip("_fallingOverMC._shMC").isPlaying());
   EXPECT_FALSE(clip("_shDrinkMC").isPlaying());
-  int walked = plays("SE_WALK_SAND_SLOW");
+  int walked = playsSinceEntry("SE_WALK_SAND_SLOW");
   // At the end of the black pause the hero trudges on, still behind the black.
   EXPECT_EQ(game.framesUntil([&] { return step() == FADE_OUT; }, 100), fps);
-  EXPECT_EQ(plays("SE_WALK_SAND_SLOW"), walked + 1);
+  EXPECT_EQ(playsSinceEntry("SE_WALK_SAND_SLOW"), walked + 1);
   EXPECT_TRUE(clip("_fallingOverMC._shMC").isPlaying());
   EXPECT_EQ(clip("_fadeMC").alpha(), 1);
   EXPECT_EQ(game.framesUntil([&] { return step() == S::STEP_SH_DRINK_RESULT; }, 100), 20);
   EXPECT_FALSE(clip("_fadeMC").visible());
   expectEnding("BAD3", 1);
-  EXPECT_EQ(plays("SE_TAORERU"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_TAORERU"), 1);
 }
 
 // The scorpion's hole and the cactus end the stage from the idle step, before or after the
@@ -357,7 +257,7 @@ class SabakuBad : public SabakuPlay {
     enter();
     if (c.water >= 1) dropWater();
     if (c.water == 2) takeWater();
-    tapAt(clip(c.area));
+    tapObject(c.area);
     ASSERT_EQ(step(), c.step);
     EXPECT_FALSE(clip("_shNormalMC").visible());
     EXPECT_FALSE(clip("_shOdorokiMC").visible());
@@ -365,7 +265,7 @@ class SabakuBad : public SabakuPlay {
     EXPECT_TRUE(clip(c.hero).isPlaying());
     EXPECT_EQ(game.main->pro->RESULT_STICKER_ARR.size(), 1u) << "its sticker is queued at the tap";
     expectEnding(c.tag, c.sticker);
-    EXPECT_EQ(plays(c.sound), 1);
+    EXPECT_EQ(playsSinceEntry(c.sound), 1);
     if (c.water == 2) {
       EXPECT_EQ(scene->footerStat, 4) << "the bar went down";
     }
@@ -412,7 +312,7 @@ TEST_F(SabakuPlay, DropsTapsAndPressesTheStageRefuses) {
   other->_remove();
 
   // During a route: taps lost, drops refused.
-  tapAt(clip("_scorpionHoleHitAreaMC"));
+  tapObject("_scorpionHoleHitAreaMC");
   ASSERT_EQ(step(), S::STEP_SCORPION);
   auto water = ItemMC::create();
   water->_start("ITEM_BMP_SABAKU_1");
@@ -420,8 +320,8 @@ TEST_F(SabakuPlay, DropsTapsAndPressesTheStageRefuses) {
   EXPECT_FALSE(stage->hitCheck(water)) << "no drop outside the idle step";
   water->_remove();
   EXPECT_EQ(step(), S::STEP_SCORPION);
-  tapAt(clip("_cactusHitAreaMC"));
-  tapAt(clip("_sandMountainHitAreaMC"));
+  tapObject("_cactusHitAreaMC");
+  tapObject("_sandMountainHitAreaMC");
   EXPECT_EQ(step(), S::STEP_SCORPION);
   EXPECT_EQ(stage->getSandMountainKuzureFlg(), 0);
   EXPECT_FALSE(clip("_shCactusMC").visible());
@@ -430,10 +330,10 @@ TEST_F(SabakuPlay, DropsTapsAndPressesTheStageRefuses) {
 
 TEST_F(SabakuPlay, ColdButtonPressedDuringARouteOnlyClinks) {
   enter();
-  tapAt(clip("_cactusHitAreaMC"));
+  tapObject("_cactusHitAreaMC");
   ASSERT_EQ(step(), S::STEP_CACTUS);
   pressCold();
-  EXPECT_EQ(plays("SE_HANBAIKI_BUTTON_FALL"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_HANBAIKI_BUTTON_FALL"), 1);
   game.frames(2);
   EXPECT_EQ(step(), S::STEP_CACTUS);
   EXPECT_TRUE(stage->coldButton()->visible()) << "it stays in the header";
@@ -442,7 +342,7 @@ TEST_F(SabakuPlay, ColdButtonPressedDuringARouteOnlyClinks) {
   // Pressed again: again only the sound.
   game.frames(5);
   pressCold();
-  EXPECT_EQ(plays("SE_HANBAIKI_BUTTON_FALL"), 2);
+  EXPECT_EQ(playsSinceEntry("SE_HANBAIKI_BUTTON_FALL"), 2);
   expectEnding("BAD2", 3);
   EXPECT_FALSE(clip("_waterFallMC").visible());
 }
@@ -457,7 +357,7 @@ TEST_F(SabakuPlay, MutedGameShowsTheSoundButtonOnItsMutedFrameAfterTheWater) {
   dropWater();
   EXPECT_TRUE(soundBtn().visible());
   EXPECT_EQ(soundBtn().currentFrame(), 2);
-  tapAt(soundBtn());
+  tapAt(centreOf(soundBtn()));
   EXPECT_EQ(game.main->getSoundNg(), 0);
   EXPECT_EQ(soundBtn().currentLabel(), "SABAKU");
 }
@@ -465,7 +365,7 @@ TEST_F(SabakuPlay, MutedGameShowsTheSoundButtonOnItsMutedFrameAfterTheWater) {
 TEST_F(SabakuPlay, RetryStartsAfreshWithANewColdWaterButton) {
   enter();
   getWater();
-  tapAt(clip("_sandMountainHitAreaMC"));
+  tapObject("_sandMountainHitAreaMC");
   // Held here, so the button manager would still know it had the stage not let it go.
   std::shared_ptr<rt::Container> oldCold = stage->coldButton();
   ASSERT_TRUE(oldCold);

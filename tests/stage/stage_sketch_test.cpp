@@ -7,127 +7,25 @@
 
 #include <algorithm>
 
-#include "game/lib/Pro.h"
-#include "game/lib/Tables.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_SKETCH.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_SKETCH;
 
 constexpr int kStageNo = 5;
 
-class SketchPlay : public ::testing::Test {
+class SketchPlay : public playfix::StageItemPlay<S, kStageNo, 3> {
  protected:
   // Stage 5 entered from the select, after the tutorial; returns once the stage ticks with
   // the pencil in the bar.
   void enter(bool retry = false) {
-    game.start();
-    ASSERT_TRUE(game.waitScene<TitleScene>());
-    Pro& pro = *game.main->pro;
-    pro.setStageSelectNo(1);
-    pro.tutorialEnd();
-    pro._loop();
-    ASSERT_FALSE(pro.getTutorialFlg());
+    if (!game.runtime) startAfterTutorial();
     enterStage(retry);
-  }
-  void enterStage(bool retry) {
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 5";
     // The pencil arrives after the first tick; the bar's items take touches once it rose.
     ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2 && stage->getAllStopFlg() == 0; }, 400), 0);
     ASSERT_EQ(step(), S::STEP_TAIKI);
-  }
-
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  std::shared_ptr<rt::Clip> ref(const std::string& path) { return stage->find<rt::Clip>(path); }
-  int step() const { return stage->getAnimStat(); }
-  int playsSinceEntry(const std::string& sound, const char* what = "play") {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound) ++n;
-    return n;
-  }
-  // The sticker number of local sticker k of this stage.
-  int stickerNo(int k) {
-    int seen = 0;
-    for (int s = 1; s <= game.main->_tables->getStickerMax(); ++s)
-      if (game.main->_tables->getStickerStageNo(s) == kStageNo && ++seen == k) return s;
-    return 0;
-  }
-  std::vector<int> queued() const { return game.main->pro->RESULT_STICKER_ARR; }
-
-  // A finger on the middle of an object, down and up; the tick after takes the tap.
-  void tapAt(double x, double y) {
-    game.driver->press(x, y);
-    game.frames(1);
-    game.driver->release(x, y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    tapAt(p.x, p.y);
-  }
-  int slotOf(const std::string& tag) {
-    for (int i = 1; i <= 5; ++i)
-      if (scene->slot(i) && scene->slot(i)->itemTag == tag && scene->slot(i)->visible()) return i;
-    return 0;
-  }
-  // Picks the item up from the bar and lets it go with the dragged copy over (x, y): the
-  // copy rides 50 units above the finger.
-  void dragItem(const std::string& tag, double x, double y) {
-    int i = slotOf(tag);
-    ASSERT_GT(i, 0) << tag << " is not in the bar";
-    rt::Rect b = scene->slot(i)->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int k = 1; k <= 6; ++k) {
-      game.driver->move(sx + (fx - sx) * k / 6, sy + (fy - sy) * k / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dragItemOnto(const std::string& tag, const std::string& path) {
-    rt::Point p = centreOf(path);
-    dragItem(tag, p.x, p.y);
-  }
-  // Closes the open item popup; true when it was open.
-  void closeItemPopup() {
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1) << "the item popup is open";
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    tapAt(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
   }
   // Taps the statue where it stands and closes its popup; waits for the bar when it stays up.
   void takeStatue(const std::string& from) {
@@ -135,49 +33,31 @@ class SketchPlay : public ::testing::Test {
     tapObject(from);
     EXPECT_EQ(game.traceCount("play.item_got item=2"), got + 1);
     EXPECT_EQ(game.traceCount("play.item_got item=2 slot=2 popup=1"), got + 1) << "with its popup";
-    closeItemPopup();
+    closeItemPopup(false);
     if (stage->getGalInFlg() == 0) {
       ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
     }
   }
   void statueOnChair() {
-    dragItemOnto("ITEM_BMP_SKETCH_2", "_sekizoHaitiHitAreaMC");
+    dropItemOn("ITEM_BMP_SKETCH_2", "_sekizoHaitiHitAreaMC");
     ASSERT_EQ(stage->getChairRideSekizoFlg(), 1);
-  }
-  void waitStep(int s, int max = 400) {
-    ASSERT_GT(game.framesUntil([&] { return step() == s; }, max), 0) << "step " << s << " not reached";
   }
   // Waits for the ending and checks what was recorded for it.
   void expectEnding(const std::string& tag, int localSticker, int max = 600) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reported";
-    EXPECT_EQ(step(), 0);
-    EXPECT_EQ(game.traceCount("play.ending"), 1) << "one ending per play";
-    EXPECT_EQ(game.traceCount("pro.ending stage=5 tag=" + tag), 1);
-    for (int k = 1; k <= 3; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == localSticker ? 100 : 0) << "sticker " << k;
+    waitEnding(tag, max);
     EXPECT_EQ(game.traceCount("pro.sticker_get sticker=" + std::to_string(stickerNo(localSticker))), 1);
-    ASSERT_TRUE(scene->result());
-    EXPECT_EQ(scene->result()->endTag, tag);
+    ASSERT_TRUE(scene->result()) << "the result screen comes with the ending";
+    StageItemPlay::expectEnding(tag, {localSticker});
     EXPECT_EQ(scene->result()->stickers(), std::vector<int>{stickerNo(localSticker)});
     // The result screen shows the ending's own animation.
-    const std::string anim = (tag.rfind("CLEAR", 0) == 0 ? "ClearMC_SKETCH_" : "BadMC_SKETCH_") + tag.substr(tag.size() - 1);
-    EXPECT_GT(game.framesUntil([&] { return game.traceCount("result.set tag=" + tag + " animation=" + anim) > 0; },
-                               game.main->fps * 2),
-              0)
-        << anim;
+    expectResultPicture(tag, (tag.rfind("CLEAR", 0) == 0 ? "ClearMC_SKETCH_" : "BadMC_SKETCH_") + tag.substr(tag.size() - 1));
   }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
 };
 
 TEST_F(SketchPlay, StartsIdleWithThePencilAndTheDoorShut) {
   enter();
   EXPECT_EQ(game.traceCount("play.item_got item=1 slot=1 popup=0"), 1) << "the pencil, without popup";
-  EXPECT_EQ(slotOf("ITEM_BMP_SKETCH_1"), 1);
+  EXPECT_EQ(slotHolding("ITEM_BMP_SKETCH_1"), 1);
   EXPECT_TRUE(clip("_sekizoOkuMC").visible());
   EXPECT_TRUE(clip("_sekizoHitAreaMC").visible());
   EXPECT_FALSE(clip("_sekizoTemaeMC").visible());
@@ -203,7 +83,7 @@ TEST_F(SketchPlay, StartsIdleWithThePencilAndTheDoorShut) {
 
 TEST_F(SketchPlay, PencilWithTheChairEmptyDrawsHimselfBad1) {
   enter();
-  dragItemOnto("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
+  dropItemOn("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
   EXPECT_EQ(game.traceCount("play.item_used tag=ITEM_BMP_SKETCH_1"), 1);
   EXPECT_EQ(step(), S::STEP_MY_WRITE);
   EXPECT_EQ(stage->currentHero(), ref("_shMyWriteMC"));
@@ -222,8 +102,8 @@ TEST_F(SketchPlay, PencilWithTheChairEmptyDrawsHimselfBad1) {
 
   ASSERT_GT(game.framesUntil([&] { return step() == 0; }, 300), 0);
   EXPECT_EQ(clip("_shMyWriteMC").currentLabel(), "RESULT_START") << "reported on its frame";
-  EXPECT_GE(playsSinceEntry("SE_WRITE"), 2) << "both strokes of the drawing";
-  EXPECT_GE(playsSinceEntry("SE_WRITE", "stop"), 2);
+  EXPECT_GE(callsSinceEntry("play", "SE_WRITE"), 2) << "both strokes of the drawing";
+  EXPECT_GE(callsSinceEntry("stop", "SE_WRITE"), 2);
   expectEnding("BAD1", 1);
 }
 
@@ -235,10 +115,10 @@ TEST_F(SketchPlay, PencilWithTheStatueOnTheChairDrawsTheStatueBad2) {
   EXPECT_TRUE(clip("_doorHitAreaMC").visible()) << "the door is free";
   statueOnChair();
   EXPECT_TRUE(clip("_sekizoTemaeMC").visible());
-  EXPECT_EQ(playsSinceEntry("SE_OMOI_OKU"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_OMOI_OKU"), 1);
   EXPECT_EQ(game.traceCount("play.item_used tag=ITEM_BMP_SKETCH_2"), 1);
 
-  dragItemOnto("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
+  dropItemOn("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
   EXPECT_EQ(step(), S::STEP_SEKIZO_WRITE);
   EXPECT_EQ(stage->currentHero(), ref("_shSekizoWriteMC"));
   EXPECT_TRUE(clip("_shSekizoWriteMC").visible());
@@ -246,7 +126,7 @@ TEST_F(SketchPlay, PencilWithTheStatueOnTheChairDrawsTheStatueBad2) {
   EXPECT_TRUE(clip("_mirrorNormalMC").visible());
   EXPECT_EQ(queued(), std::vector<int>{stickerNo(2)});
   expectEnding("BAD2", 2);
-  EXPECT_GE(playsSinceEntry("SE_WRITE"), 2);
+  EXPECT_GE(callsSinceEntry("play", "SE_WRITE"), 2);
 }
 
 TEST_F(SketchPlay, DoorOpenedWithTheStatueInTheBarBringsTheGirlToTheChairClear1) {
@@ -260,16 +140,16 @@ TEST_F(SketchPlay, DoorOpenedWithTheStatueInTheBarBringsTheGirlToTheChairClear1)
   EXPECT_EQ(stage->currentGirl(), ref("_doorMC._galKidukiMC"));
   EXPECT_TRUE(clip("_doorMC._galKidukiMC").visible());
   EXPECT_FALSE(clip("_doorMC._galKyorokyoroMC").visible());
-  EXPECT_EQ(playsSinceEntry("SE_KYOSITU_DOOR_OPEN"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_KYOSITU_DOOR_OPEN"), 1);
   // The bar goes down at the tap, the statue still in it.
   EXPECT_GT(game.traceCount("play.request field=footerCheckFlg value=2"), 0);
-  EXPECT_GT(slotOf("ITEM_BMP_SKETCH_2"), 0);
+  EXPECT_GT(slotHolding("ITEM_BMP_SKETCH_2"), 0);
   ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 4; }, 60), 0);
 
   waitStep(S::STEP_GAL_IN, 60);
   EXPECT_TRUE(queued().empty());
   waitStep(S::STEP_GAL_SIT, 200);
-  EXPECT_EQ(playsSinceEntry("SE_CHAR_TAP"), 1) << "she notices the free chair";
+  EXPECT_EQ(callsSinceEntry("play", "SE_CHAR_TAP"), 1) << "she notices the free chair";
   EXPECT_FALSE(clip("_doorMC._galKidukiMC").visible());
   EXPECT_FALSE(clip("_shNormalMC").visible());
   EXPECT_TRUE(clip("_shGalKidukiMC").visible());
@@ -285,7 +165,7 @@ TEST_F(SketchPlay, DoorOpenedWithTheStatueInTheBarBringsTheGirlToTheChairClear1)
   int ticks = game.framesUntil([&] { return step() == 0; }, wait + 5);
   EXPECT_EQ(ticks, wait);
   expectEnding("CLEAR1", 3, 5);
-  EXPECT_GE(playsSinceEntry("SE_WRITE"), 2) << "the first stroke and the heroine's";
+  EXPECT_GE(callsSinceEntry("play", "SE_WRITE"), 2) << "the first stroke and the heroine's";
 }
 
 TEST_F(SketchPlay, GirlFindsNoSeatThenSeesTheChairFreedClear1) {
@@ -305,7 +185,7 @@ TEST_F(SketchPlay, GirlFindsNoSeatThenSeesTheChairFreedClear1) {
   game.frames(3);
   EXPECT_EQ(game.traceCount("play.item_got item=2"), 1);
   EXPECT_TRUE(clip("_sekizoTemaeMC").visible());
-  EXPECT_EQ(playsSinceEntry("SE_CHAR_TAP"), 0) << "no cue with the chair taken";
+  EXPECT_EQ(callsSinceEntry("play", "SE_CHAR_TAP"), 0) << "no cue with the chair taken";
 
   // She stays as she is, and the door cannot be tapped again.
   auto& searching = clip("_doorMC._galKyorokyoroMC");
@@ -316,7 +196,7 @@ TEST_F(SketchPlay, GirlFindsNoSeatThenSeesTheChairFreedClear1) {
   tapAt(door.x + 10, door.y + 10);
   game.frames(2);
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  EXPECT_EQ(playsSinceEntry("SE_KYOSITU_DOOR_OPEN"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_KYOSITU_DOOR_OPEN"), 1);
 
   // The statue off the chair: its popup, and as it closes she sees the free chair at once.
   takeStatue("_sekizoTemaeMC");
@@ -326,11 +206,11 @@ TEST_F(SketchPlay, GirlFindsNoSeatThenSeesTheChairFreedClear1) {
   EXPECT_FALSE(searching.visible());
   EXPECT_TRUE(clip("_doorMC._galKidukiMC").visible());
   EXPECT_TRUE(clip("_doorMC._galKidukiMC").isPlaying());
-  EXPECT_EQ(playsSinceEntry("SE_CHAR_TAP"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_CHAR_TAP"), 1);
   game.frames(1);
   EXPECT_GT(game.traceCount("play.request field=footerCheckFlg value=2"), 0) << "the bar goes down";
   waitStep(S::STEP_GAL_SIT, 200);
-  EXPECT_EQ(playsSinceEntry("SE_CHAR_TAP"), 1) << "the cue frame was passed already";
+  EXPECT_EQ(callsSinceEntry("play", "SE_CHAR_TAP"), 1) << "the cue frame was passed already";
   expectEnding("CLEAR1", 3);
 }
 
@@ -340,11 +220,11 @@ TEST_F(SketchPlay, PencilAfterTheGirlSearchedStillDrawsTheStatueBad2) {
   statueOnChair();
   tapObject("_doorHitAreaMC");
   // The pencil while the door opens goes back to the bar.
-  dragItemOnto("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
+  dropItemOn("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
   EXPECT_EQ(game.traceCount("play.item_returned tag=ITEM_BMP_SKETCH_1"), 1);
   EXPECT_NE(step(), S::STEP_SEKIZO_WRITE);
   waitStep(S::STEP_TAIKI, 300);
-  dragItemOnto("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
+  dropItemOn("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
   EXPECT_EQ(step(), S::STEP_SEKIZO_WRITE);
   expectEnding("BAD2", 2);
 }
@@ -365,7 +245,7 @@ TEST_F(SketchPlay, StatueGoesOnAndOffTheChairAnyNumberOfTimes) {
   EXPECT_EQ(game.traceCount("play.item_got item=2 slot=2 popup=1"), 4) << "every take shows the popup";
   EXPECT_FALSE(clip("_sekizoOkuMC").visible()) << "the first place is gone for good";
   // Empty chair now: the pencil draws the mirror.
-  dragItemOnto("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
+  dropItemOn("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
   EXPECT_EQ(step(), S::STEP_MY_WRITE);
 }
 
@@ -381,10 +261,10 @@ TEST_F(SketchPlay, DropsOutsideTheirAreaGoBack) {
   int returned = 0;
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + " on " + c.where);
-    dragItemOnto(c.tag, c.where);
+    dropItemOn(c.tag, c.where);
     EXPECT_EQ(game.traceCount("play.item_returned"), ++returned);
     EXPECT_EQ(step(), S::STEP_TAIKI);
-    EXPECT_GT(slotOf(c.tag), 0);
+    EXPECT_GT(slotHolding(c.tag), 0);
   }
   EXPECT_EQ(stage->getChairRideSekizoFlg(), 0);
   EXPECT_TRUE(clip("_shNormalMC").visible());
@@ -395,30 +275,24 @@ TEST_F(SketchPlay, DropsOutsideTheirAreaGoBack) {
 // areas are hidden and still answer; nothing is taken outside the idle step.
 TEST_F(SketchPlay, DropTestByBoundingBoxOfHiddenAreas) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, double x, double y) {
-    item->_start(tag);
-    item->setPosition(x, y);
-    return item;
-  };
   rt::Rect chair = clip("_sekizoHaitiHitAreaMC").boundsIn(nullptr);
   rt::Rect hero = clip("_shHitAreaMC").boundsIn(nullptr);
   ASSERT_FALSE(clip("_sekizoHaitiHitAreaMC").visible());
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_2", chair.x - 5, chair.y + 5))) << "just beside the chair";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_3", chair.x + 5, chair.y + 5))) << "no such item";
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_SKETCH_2", chair.x + 2, chair.y + chair.height - 2)));
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_2", chair.x - 5, chair.y + 5))) << "just beside the chair";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_3", chair.x + 5, chair.y + 5))) << "no such item";
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_2", chair.x + 2, chair.y + chair.height - 2)));
   EXPECT_EQ(stage->getChairRideSekizoFlg(), 1);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_1", hero.x + hero.width + 3, hero.y + 5))) << "beside the hero";
-  EXPECT_TRUE(stage->hitCheck(at("ITEM_BMP_SKETCH_1", hero.x + hero.width - 2, hero.y + 2)));
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_1", hero.x + hero.width + 3, hero.y + 5))) << "beside the hero";
+  EXPECT_TRUE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_1", hero.x + hero.width - 2, hero.y + 2)));
   EXPECT_EQ(step(), S::STEP_SEKIZO_WRITE);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_1", hero.x + 5, hero.y + 5))) << "not outside the idle step";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_SKETCH_2", chair.x + 5, chair.y + 5)));
-  item->_remove();
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_1", hero.x + 5, hero.y + 5))) << "not outside the idle step";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_SKETCH_2", chair.x + 5, chair.y + 5)));
+  dragged->_remove();
 }
 
 TEST_F(SketchPlay, TapsDuringADrawingAreLost) {
   enter();
-  dragItemOnto("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
+  dropItemOn("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
   ASSERT_EQ(step(), S::STEP_MY_WRITE);
   tapObject("_sekizoHitAreaMC");
   game.frames(2);
@@ -432,16 +306,16 @@ TEST_F(SketchPlay, RetryStartsIdleWithTheClassAsAtFirst) {
   enter();
   takeStatue("_sekizoHitAreaMC");
   statueOnChair();
-  enterStage(true);
+  enter(true);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
   EXPECT_EQ(game.traceCount("play.cutin_start"), 1) << "no cut-in on retry";
-  EXPECT_EQ(slotOf("ITEM_BMP_SKETCH_1"), 1);
-  EXPECT_EQ(slotOf("ITEM_BMP_SKETCH_2"), 0);
+  EXPECT_EQ(slotHolding("ITEM_BMP_SKETCH_1"), 1);
+  EXPECT_EQ(slotHolding("ITEM_BMP_SKETCH_2"), 0);
   EXPECT_TRUE(clip("_sekizoOkuMC").visible());
   EXPECT_FALSE(clip("_sekizoTemaeMC").visible());
   EXPECT_EQ(stage->getChairRideSekizoFlg(), 0);
   EXPECT_EQ(stage->getGalInFlg(), 0);
-  dragItemOnto("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
+  dropItemOn("ITEM_BMP_SKETCH_1", "_shHitAreaMC");
   EXPECT_EQ(step(), S::STEP_MY_WRITE) << "the chair is empty again";
   expectEnding("BAD1", 1);
 }

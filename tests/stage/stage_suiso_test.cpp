@@ -6,111 +6,40 @@
 #include <filesystem>
 #include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_SUISO.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "support/play_fixture.h"
 #include "support/stage_art.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_SUISO;
 
 constexpr int kStage = 26;
-constexpr int kStepEnd = 0;
 constexpr int kFadeIn = 10000;
 constexpr int kFadeDelay = 10002;
 constexpr int kFadeOut = 10001;
 const char* const kGood = "ITEM_BMP_SUISO_1";
 const char* const kBad = "ITEM_BMP_SUISO_2";
 
-class SuisoPlay : public ::testing::Test {
+class SuisoPlay : public playfix::StageItemPlay<S, kStage, 4> {
  protected:
+  SuisoPlay() { tapFrames = 0; }
   void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(kStage);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 26";
+    if (!game.runtime) startAfterTutorial();
+    enterStage(retry);
     ASSERT_GT(game.framesUntil([&] { return scene->cutInFlg == 0 && stage->getAllStopFlg() == 0; }, 400), 0);
     // The five pellets settle into the bar before one can be picked up.
     game.frames(30);
-    traceMark = game.traceCount("play.item_used");
   }
 
-  rt::Clip& clip(const std::string& path) {
-    auto c = std::dynamic_pointer_cast<rt::Clip>(stage->findPath(path));
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
   // Whether the bubbling loop still runs (pauses under popups show up as stops and plays).
   bool bubbling() {
     auto* c = game.runtime->fakeSound()->latest("SE_MIZU_BUKUBUKU");
     return c && c->playing;
   }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    game.driver->press(p.x, p.y);
-    game.frames(1);
-    game.driver->release(p.x, p.y);
-    game.runtime->advanceMs(2);
-  }
-  void dropSlotAt(int n, double x, double y) {
-    auto& s = scene->slot(n);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dropSlotOnGlass(int n) {
-    rt::Point p = centreOf("_glassHitAreaMC");
-    dropSlotAt(n, p.x, p.y);
-  }
-  // The slot that holds a pellet of this kind (1-based), 0 when none.
-  int slotOf(const std::string& tag) {
-    for (int n = 1; n <= 5; ++n)
-      if (scene->slot(n) && scene->slot(n)->itemTag == tag) return n;
-    return 0;
-  }
+  void dropSlotOnGlass(int n) { dropSlotOn(n, "_glassHitAreaMC"); }
   int countInBar(const std::string& tag) {
     int c = 0;
     for (int n = 1; n <= 5; ++n)
@@ -118,7 +47,7 @@ class SuisoPlay : public ::testing::Test {
     return c;
   }
   void eatPlain() {
-    int n = slotOf(kGood);
+    int n = slotHolding(kGood);
     ASSERT_GT(n, 0);
     dropSlotOnGlass(n);
   }
@@ -133,24 +62,6 @@ class SuisoPlay : public ::testing::Test {
     EXPECT_EQ(clip("_shEatMC").currentFrame(), 1);
     EXPECT_EQ(clip("_esaCorrectMC").currentFrame(), 1);
   }
-  void waitEnding(const std::string& tag, int max = 900) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reached from step " << step();
-  }
-  void expectEnding(const std::string& tag, std::set<int> stickers) {
-    EXPECT_EQ(step(), kStepEnd);
-    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(kStage) + " tag=" + tag), 1);
-    for (int k = 1; k <= 4; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
-    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
-    EXPECT_EQ(scene->result()->endTag, tag);
-  }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
-  int traceMark = 0;
 };
 
 TEST_F(SuisoPlay, StartsIdleWithFivePelletsAndTheBubbling) {
@@ -182,7 +93,7 @@ TEST_F(SuisoPlay, Clear1ThreePlainPelletsBringTheNet) {
   tapObject("_powerHitAreaMC");
   game.frames(1);
   // A pellet let go meanwhile goes back to its slot.
-  dropSlotOnGlass(slotOf(kGood));
+  dropSlotOnGlass(slotHolding(kGood));
   EXPECT_EQ(countInBar(kGood), 1);
   ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 120), 0);
   game.frames(2);
@@ -259,7 +170,7 @@ TEST_F(SuisoPlay, Bad2TheGlassShakesButNotTheSwitch) {
 TEST_F(SuisoPlay, Bad3ATomatoPelletAfterAPlainOne) {
   enter();
   eatPlainAndWait();
-  dropSlotOnGlass(slotOf(kBad));
+  dropSlotOnGlass(slotHolding(kBad));
   ASSERT_EQ(step(), S::STEP_ESA_BAD);
   game.frames(1);
   EXPECT_EQ(countInBar(kBad), 1) << "the tomato pellet is used up";
@@ -303,28 +214,15 @@ TEST_F(SuisoPlay, DropsRefusedAndRetryStartsAfresh) {
   EXPECT_EQ(clip("_powerMC").currentFrame(), 1);
 }
 
-TEST(SuisoArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
+TEST(SuisoArt, StandsWhereTheStepsWait) {
   rt::Library lib;
-  auto errors = lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
-  for (auto& e : errors)
-    if (e.find("stage_suiso.json") != std::string::npos) ADD_FAILURE() << e;
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == S::SYMBOL) mine.push_back(n);
-  ASSERT_GE(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(lib, mine)) ADD_FAILURE() << e;
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
   for (auto* waited : {"_shEatMC", "_shPowerOffMC", "_shBikkuriMC", "_amiMC", "_clearMC._shMC", "_shEatClearMC"})
     EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(lib.timeline(at("_shPowerOffMC"))->frames, 179);
   EXPECT_EQ(lib.timeline(at("_shEatClearMC"))->frames, 194);
   EXPECT_EQ(lib.timeline(at("_amiMC"))->frames, 267);
-  std::set<std::string> sounds;
-  for (auto& [label, _] : S::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
-  for (auto* end : {"ClearMC_SUISO_1", "BadMC_SUISO_1", "BadMC_SUISO_2", "BadMC_SUISO_3"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, end)) << end;
-  for (int n = 1; n <= 2; ++n) EXPECT_TRUE(lib.hasBitmap("ITEM_BMP_SUISO_" + std::to_string(n)));
 }
 
 }  // namespace

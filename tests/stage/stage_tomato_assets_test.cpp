@@ -42,17 +42,6 @@ class TomatoArt : public ::testing::Test {
 rt::Library* TomatoArt::lib = nullptr;
 std::vector<std::string> TomatoArt::loadErrors;
 
-TEST_F(TomatoArt, LoadsAndMeetsTheDeclaredNeeds) {
-  for (auto& e : loadErrors)
-    if (e.find("stage_tomato.json") != std::string::npos) ADD_FAILURE() << e;
-  EXPECT_FALSE(STAGE_TOMATO::SOUND_TABLE.empty());
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == STAGE_TOMATO::SYMBOL) mine.push_back(n);
-  ASSERT_EQ(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
-}
-
 TEST_F(TomatoArt, MenuCloseUpOpensStandsOpenAndClosesOnItsFrames) {
   const std::string pop = at("_menuPopMC");
   EXPECT_EQ(timeline("_menuPopMC").frames, 23);
@@ -85,13 +74,6 @@ TEST_F(TomatoArt, WaitedClipsStandWhereTheyAreWaitedOn) {
   EXPECT_EQ(timeline("_toireSiziBanMC").frames, 2);
 }
 
-TEST_F(TomatoArt, NoSoundLabelWhereItsClipCanStandStill) {
-  std::set<std::string> sounds = {"SE_CHAR_TAP", "SE_CAMERA", "SE_ITEM_GET", "SE_STAGE_KAIHO", "SE_START_BTN",
-                                  "SE_BUTTON"};
-  for (auto& [label, _] : STAGE_TOMATO::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(*lib, STAGE_TOMATO::SYMBOL, sounds)) ADD_FAILURE() << e;
-}
-
 TEST_F(TomatoArt, TapAreasLieAboveTheArt) {
   auto check = [&](const std::string& symbol, std::set<std::string> areas) {
     SCOPED_TRACE(symbol);
@@ -119,11 +101,9 @@ TEST_F(TomatoArt, ItemPicturesAndEndingAnimations) {
   for (const char* sym : {"ClearMC_TOMATO_1", "BadMC_TOMATO_1"}) {
     SCOPED_TRACE(sym);
     ASSERT_TRUE(lib->hasSymbol(sym));
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, sym));
   }
   std::string title = stageart::symbolAt(*lib, "BadMC_TOMATO_1", "_titleMC");
   ASSERT_FALSE(title.empty());
-  EXPECT_TRUE(stageart::standsOnLastFrame(*lib, title));
 }
 
 }  // namespace

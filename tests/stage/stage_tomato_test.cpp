@@ -6,156 +6,47 @@
 // taps lost outside the idle step, the item bar that stays up and the retry start.
 #include <gtest/gtest.h>
 
-#include "game/lib/Pro.h"
-#include "game/lib/Tables.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_TOMATO.h"
-#include "support/play_fixture.h"
+#include "support/stage_items.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_TOMATO;
 
 constexpr int kStageNo = 17;
 const std::string kCard = "_menuPopMC._dialogMC.";
 
-class TomatoPlay : public ::testing::Test {
+class TomatoPlay : public playfix::StageItemPlay<S, kStageNo, 5> {
  protected:
   // Stage 17 entered from the select, after the tutorial; returns once the stage ticks.
   void enter(bool retry = false) {
-    game.start();
-    ASSERT_TRUE(game.waitScene<TitleScene>());
-    Pro& pro = *game.main->pro;
-    pro.setStageSelectNo(1);
-    pro.tutorialEnd();
-    pro._loop();
-    ASSERT_FALSE(pro.getTutorialFlg());
+    if (!game.runtime) startAfterTutorial();
     enterStage(retry);
-  }
-  void enterStage(bool retry) {
-    game.main->pro->setStageSelectNo(kStageNo);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.runtime->fakeSound()->calls().size();
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<S>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 17";
     ASSERT_GT(game.framesUntil([&] { return stage->getAllStopFlg() == 0; }, 400), 0) << "the cut-in ended";
     // The cut-in fades out over the scene and takes its taps until it is gone.
     if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return traceSinceEntry("play.cutin_end") > 0; }, 600), 0);
+      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
     }
     ASSERT_EQ(step(), S::STEP_TAIKI) << "no opening";
   }
 
-  rt::Clip& clip(const std::string& path) {
-    auto c = stage->find<rt::Clip>(path);
-    EXPECT_TRUE(c) << path;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
   rt::Clip& card(const std::string& name) { return clip(kCard + name); }
-  std::shared_ptr<rt::Clip> ref(const std::string& path) { return stage->find<rt::Clip>(path); }
-  int step() const { return stage->getAnimStat(); }
-  // Starts of a sound since the stage was entered (a resumed sound restarts with an offset).
-  int playsSinceEntry(const std::string& sound) {
-    int n = 0;
-    auto& calls = game.runtime->fakeSound()->calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == "play" && calls[i].sound == sound && calls[i].value == 0) ++n;
-    return n;
-  }
-  int traceSinceEntry(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
-  int stickerNo(int k) {
-    int seen = 0;
-    for (int s = 1; s <= game.main->_tables->getStickerMax(); ++s)
-      if (game.main->_tables->getStickerStageNo(s) == kStageNo && ++seen == k) return s;
-    return 0;
-  }
-  std::vector<int> queued() const { return game.main->pro->RESULT_STICKER_ARR; }
-
-  void tapAt(double x, double y) {
-    game.driver->press(x, y);
-    game.frames(1);
-    game.driver->release(x, y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  rt::Point centreOf(const std::string& path) {
-    rt::Rect b = clip(path).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void tapObject(const std::string& path) {
-    rt::Point p = centreOf(path);
-    tapAt(p.x, p.y);
-  }
   void tapCard(const std::string& name) { tapObject(kCard + name); }
-  int slotOf(const std::string& tag) {
-    for (int i = 1; i <= GameScene::ITEM_MAX; ++i)
-      if (scene->slot(i) && scene->slot(i)->itemTag == tag && scene->slot(i)->visible()) return i;
-    return 0;
-  }
-  // Picks an item up from the bar and lets it go with the dragged copy over (x, y): the copy
-  // rides 50 units above the finger.
-  void dragItem(const std::string& tag, double x, double y) {
-    int i = slotOf(tag);
-    ASSERT_GT(i, 0) << tag << " is not in the bar";
-    rt::Rect b = scene->slot(i)->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int k = 1; k <= 6; ++k) {
-      game.driver->move(sx + (fx - sx) * k / 6, sy + (fy - sy) * k / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dragItemOnto(const std::string& tag, const std::string& path) {
-    rt::Point p = centreOf(path);
-    dragItem(tag, p.x, p.y);
-  }
-  // Closes the item popup that is open and waits for the bar to stand up.
-  void closeItemPopup() {
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    tapAt(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
   // Both arrows taken (toilet sign first unless told), so the rotation mark is in the bar.
   void makeRotationMark(bool signFirst = true) {
     for (int i = 0; i < 2; ++i) {
       const bool sign = (i == 0) == signFirst;
       tapObject(sign ? "_toireSiziBanHitAreaMC" : "_kidoriHitAreaMC");
-      EXPECT_EQ(traceSinceEntry(std::string("play.item_got item=") + (sign ? "1" : "2")), 1);
+      EXPECT_EQ(tracedSinceEntry(std::string("play.item_got item=") + (sign ? "1" : "2")), 1);
       closeItemPopup();
     }
-    ASSERT_GT(game.framesUntil([&] { return slotOf("ITEM_BMP_TOMATO_3") > 0; }, 30), 0) << "the mark forms";
-    EXPECT_EQ(traceSinceEntry("play.item_gosei result=3"), 1);
+    ASSERT_GT(game.framesUntil([&] { return slotHolding("ITEM_BMP_TOMATO_3") > 0; }, 30), 0) << "the mark forms";
+    EXPECT_EQ(tracedSinceEntry("play.item_gosei result=3"), 1);
     closeItemPopup();
-    EXPECT_EQ(traceSinceEntry("play.item_gosei"), 1) << "the mark's own popup combines nothing";
-    EXPECT_EQ(slotOf("ITEM_BMP_TOMATO_1"), 0);
-    EXPECT_EQ(slotOf("ITEM_BMP_TOMATO_2"), 0);
-    EXPECT_EQ(slotOf("ITEM_BMP_TOMATO_3"), 1);
+    EXPECT_EQ(tracedSinceEntry("play.item_gosei"), 1) << "the mark's own popup combines nothing";
+    EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_1"), 0);
+    EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_2"), 0);
+    EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_3"), 1);
   }
   // Taps the menu on the table and waits for the close-up to stand open.
   void openMenu() {
@@ -165,36 +56,15 @@ class TomatoPlay : public ::testing::Test {
     ASSERT_EQ(clip("_menuPopMC").currentFrame(), 12) << "standing open";
     ASSERT_TRUE(clip("_menuPopMC").visible());
   }
-  void waitStep(int s, int max = 400) {
-    ASSERT_GT(game.framesUntil([&] { return step() == s; }, max), 0) << "step " << s << " not reached";
-  }
   // Waits for the ending and checks what was recorded for it.
   void expectEnding(const std::string& tag, int localSticker, const std::string& anim, int max = 600) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag + " ") > 0 ||
-                                            game.traceCount("play.ending tag=" + tag) > 0; },
-                               max),
-              0)
-        << tag << " not reported";
-    EXPECT_EQ(step(), 0);
-    EXPECT_EQ(game.traceCount("play.ending"), 1) << "one ending per play";
-    EXPECT_EQ(game.traceCount("pro.ending stage=17 tag=" + tag), 1);
-    for (int k = 1; k <= 5; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStageNo, k), k == localSticker ? 100 : 0) << "sticker " << k;
-    ASSERT_TRUE(scene->result());
-    EXPECT_EQ(scene->result()->endTag, tag);
+    waitEnding(tag, max);
+    ASSERT_TRUE(scene->result()) << "the result screen comes with the ending";
+    StageItemPlay::expectEnding(tag, {localSticker});
     EXPECT_EQ(scene->result()->stickers(), std::vector<int>{stickerNo(localSticker)});
-    EXPECT_GT(game.framesUntil([&] { return game.traceCount("result.set tag=" + tag + " animation=" + anim) > 0; },
-                               game.main->fps * 2),
-              0)
-        << anim;
+    expectResultPicture(tag, anim);
     EXPECT_EQ(game.traceCount("play.request field=footerCheckFlg"), 0) << "the stage never lowers the bar";
   }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<S> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 TEST_F(TomatoPlay, StartsIdleWithTheCardClosedAndTheSecretHidden) {
@@ -326,20 +196,20 @@ TEST_F(TomatoPlay, RotationMarkOnTheChangeButtonTurnsTheCardToTheOmeletteClear1)
   EXPECT_EQ(clip("_kidoriNormalNoMarkMC").currentFrame(), clip("_kidoriNormalMC").currentFrame());
   closeItemPopup();
   EXPECT_TRUE(clip("_kidoriNormalNoMarkMC").isPlaying());
-  EXPECT_EQ(slotOf("ITEM_BMP_TOMATO_2"), 1);
+  EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_2"), 1);
   tapObject("_toireSiziBanHitAreaMC");
   EXPECT_FALSE(clip("_toireSiziBanHitAreaMC").visible());
   EXPECT_EQ(clip("_toireSiziBanMC").currentFrame(), 2);
   closeItemPopup();
-  ASSERT_GT(game.framesUntil([&] { return slotOf("ITEM_BMP_TOMATO_3") > 0; }, 30), 0) << "the mark forms";
+  ASSERT_GT(game.framesUntil([&] { return slotHolding("ITEM_BMP_TOMATO_3") > 0; }, 30), 0) << "the mark forms";
   closeItemPopup();
-  EXPECT_EQ(traceSinceEntry("play.item_gosei"), 1);
-  EXPECT_EQ(slotOf("ITEM_BMP_TOMATO_3"), 1);
+  EXPECT_EQ(tracedSinceEntry("play.item_gosei"), 1);
+  EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_3"), 1);
 
   // Laid on the change button's place while the close-up is closed: it reveals the switched
   // card and the button, nothing more.
   ASSERT_FALSE(clip("_menuPopMC").visible());
-  dragItemOnto("ITEM_BMP_TOMATO_3", kCard + "_changeBtnHitAreaMC");
+  dropItemOn("ITEM_BMP_TOMATO_3", kCard + "_changeBtnHitAreaMC");
   EXPECT_EQ(game.traceCount("play.item_used tag=ITEM_BMP_TOMATO_3"), 1);
   EXPECT_EQ(step(), S::STEP_TAIKI);
   EXPECT_TRUE(card("_changeBtnHitAreaMC").visible());
@@ -439,7 +309,7 @@ TEST_F(TomatoPlay, AfterTheSwitchATomatoDishChosenBeforeGivesWayToTheOmelette) {
   makeRotationMark(false);
   openMenu();
   // Placed while the close-up shows.
-  dragItemOnto("ITEM_BMP_TOMATO_3", kCard + "_changeBtnHitAreaMC");
+  dropItemOn("ITEM_BMP_TOMATO_3", kCard + "_changeBtnHitAreaMC");
   EXPECT_EQ(game.traceCount("play.item_used tag=ITEM_BMP_TOMATO_3"), 1);
   EXPECT_TRUE(card("_changeBtnHitAreaMC").visible());
   EXPECT_EQ(stage->getMenuSelectNo(), 3) << "only the tap on the change button switches";
@@ -464,49 +334,43 @@ TEST_F(TomatoPlay, DropsElsewhereReturnAndTheBarStaysUpUnderTheEnding) {
   for (const std::string& where : {kCard + "_changeBtnHitAreaMC", std::string("_kidoriHitAreaMC"),
                                    std::string("_menuTableMC")}) {
     SCOPED_TRACE(where);
-    dragItemOnto("ITEM_BMP_TOMATO_1", where);
+    dropItemOn("ITEM_BMP_TOMATO_1", where);
     EXPECT_EQ(game.traceCount("play.item_returned"), ++returned);
-    EXPECT_EQ(slotOf("ITEM_BMP_TOMATO_1"), 1);
+    EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_1"), 1);
   }
   tapObject("_kidoriHitAreaMC");
   closeItemPopup();
-  ASSERT_GT(game.framesUntil([&] { return slotOf("ITEM_BMP_TOMATO_3") > 0; }, 30), 0);
+  ASSERT_GT(game.framesUntil([&] { return slotHolding("ITEM_BMP_TOMATO_3") > 0; }, 30), 0);
   closeItemPopup();
   for (const std::string& where : {std::string("_doorHitAreaMC"), std::string("_shNormalMC"), kCard + "_orderBtn"}) {
     SCOPED_TRACE(where);
-    dragItemOnto("ITEM_BMP_TOMATO_3", where);
+    dropItemOn("ITEM_BMP_TOMATO_3", where);
     EXPECT_EQ(game.traceCount("play.item_returned"), ++returned);
-    EXPECT_EQ(slotOf("ITEM_BMP_TOMATO_3"), 1);
+    EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_3"), 1);
   }
   EXPECT_FALSE(card("_kirikaeMenuPopMC").visible());
 
   // The drop test itself: by the hidden button's box, and nothing outside the idle step.
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, double x, double y) {
-    item->_start(tag);
-    item->setPosition(x, y);
-    return item;
-  };
   rt::Rect btn = card("_changeBtnHitAreaMC").boundsIn(nullptr);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_TOMATO_3", btn.x - 3, btn.y + 5))) << "just beside it";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_TOMATO_2", btn.x + 5, btn.y + 5))) << "an arrow";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_TOMATO_3", btn.x - 3, btn.y + 5))) << "just beside it";
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_TOMATO_2", btn.x + 5, btn.y + 5))) << "an arrow";
 
   // Out through the door with the mark held: the bar stays up and the mark is refused.
   tapObject("_doorHitAreaMC");
   ASSERT_EQ(step(), S::STEP_SH_ESCAPE);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_TOMATO_3", btn.x + 5, btn.y + 5))) << "not outside the idle step";
-  dragItemOnto("ITEM_BMP_TOMATO_3", kCard + "_changeBtnHitAreaMC");
+  EXPECT_FALSE(stage->hitCheck(itemAt("ITEM_BMP_TOMATO_3", btn.x + 5, btn.y + 5))) << "not outside the idle step";
+  dropItemOn("ITEM_BMP_TOMATO_3", kCard + "_changeBtnHitAreaMC");
   EXPECT_EQ(game.traceCount("play.item_returned"), ++returned);
   EXPECT_FALSE(card("_kirikaeMenuPopMC").visible());
-  item->_remove();
+  dragged->_remove();
   expectEnding("BAD", 1, ResultPop::BAD_DEFAULT);
   EXPECT_EQ(scene->footerStat, 2) << "the bar is still up under the result";
-  EXPECT_EQ(slotOf("ITEM_BMP_TOMATO_3"), 1);
+  EXPECT_EQ(slotHolding("ITEM_BMP_TOMATO_3"), 1);
 }
 
 TEST_F(TomatoPlay, RetryStartsIdleAndTheFirstTapCounts) {
   enter();
-  enterStage(true);
+  enter(true);
   EXPECT_EQ(game.main->pro->getRetryFlg(), 0);
   EXPECT_EQ(game.traceCount("play.cutin_start"), 1) << "no cut-in on retry";
   EXPECT_EQ(stage->getMenuSelectNo(), 0);

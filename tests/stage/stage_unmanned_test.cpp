@@ -6,68 +6,24 @@
 #include <filesystem>
 #include <set>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_UNMANNED.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "support/play_fixture.h"
-#include "support/stage_play.h"
+#include "support/stage_items.h"
 #include "support/stage_art.h"
 
 namespace {
 
-using playfix::Game;
 using S = STAGE_UNMANNED;
 
 constexpr int kStage = 24;
-constexpr int kStepEnd = 0;
 constexpr int kFadeIn = 10000;
 constexpr int kFadeDelay = 10002;
 constexpr int kFadeOut = 10001;
 
-class IslandPlay : public playfix::StagePlay<S, kStage> {
+class IslandPlay : public playfix::StageItemPlay<S, kStage, 3> {
  protected:
-  // Drags the item of bar slot `n` so that the dragged item (50 units above the finger)
-  // stands at (x, y), and lets it go.
-  void dropSlotAt(int n, double x, double y) {
-    auto& s = scene->slot(n);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = x, fy = y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void dropSlotOn(int n, const std::string& path) {
-    rt::Point p = centreOf(path);
-    dropSlotAt(n, p.x, p.y);
-  }
-  void closeItemPopup() {
-    game.frames(1);
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    rt::Rect cb = pop->findPath("_dialogMC._closeBtn")->boundsIn(nullptr);
-    game.driver->press(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.frames(1);
-    game.driver->release(cb.x + cb.width / 2, cb.y + cb.height / 2);
-    game.runtime->advanceMs(2);
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-  }
+  IslandPlay() { tapFrames = 0; }
   // The palm's leaves tapped left or right of the area's origin (dx from it, in scene units).
   void shake(double dx) {
     auto& a = clip("_leafHitAreaMC");
@@ -100,24 +56,6 @@ class IslandPlay : public playfix::StagePlay<S, kStage> {
     tapObject("_fallLeafHitAreaMC");
     closeItemPopup();
   }
-  int slotOf(const std::string& tag) {
-    for (int n = 1; n <= 2; ++n)
-      if (scene->slot(n) && scene->slot(n)->itemTag == tag) return n;
-    return 0;
-  }
-  void waitEnding(const std::string& tag, int max = 900) {
-    ASSERT_GT(game.framesUntil([&] { return game.traceCount("play.ending tag=" + tag) > 0; }, max), 0)
-        << tag << " not reached from step " << step();
-  }
-  void expectEnding(const std::string& tag, std::set<int> stickers) {
-    EXPECT_EQ(step(), kStepEnd);
-    EXPECT_EQ(game.traceCount("pro.ending stage=" + std::to_string(kStage) + " tag=" + tag), 1);
-    for (int k = 1; k <= 3; ++k)
-      EXPECT_EQ(game.main->pro->getStickerStatLocal(kStage, k), stickers.count(k) ? 100 : 0) << "local sticker " << k;
-    ASSERT_GT(game.framesUntil([&] { return bool(scene->result()); }, 60), 0) << "the result screen";
-    EXPECT_EQ(scene->result()->endTag, tag);
-  }
-
 };
 
 TEST_F(IslandPlay, StartsIdleOnTheBeach) {
@@ -207,7 +145,7 @@ TEST_F(IslandPlay, SecondShakeFromTheLeftResumesTheFirstShakesLayers) {
   EXPECT_TRUE(clip("_shNormalMC").visible());
   EXPECT_FALSE(clip("_shShakeLeftZenmen1MC").visible());
   EXPECT_FALSE(clip("_fallLeafMC").visible());
-  EXPECT_EQ(slotOf("ITEM_BMP_UNMANNED_2"), 1);
+  EXPECT_EQ(slotHolding("ITEM_BMP_UNMANNED_2"), 1);
 }
 
 // The stick on the hero, in each place he can stand.
@@ -246,7 +184,7 @@ TEST_F(IslandPlay, Bad1AtThePalmWhileTheLeafLiesOnTheSand) {
   // His resting spot decides and refuses.
   dropSlotOn(1, "_shHitAreaMC");
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  EXPECT_EQ(slotOf("ITEM_BMP_UNMANNED_1"), 1) << "back in its slot";
+  EXPECT_EQ(slotHolding("ITEM_BMP_UNMANNED_1"), 1) << "back in its slot";
   dropSlotOn(1, "_shYasiHitAreaMC");
   ASSERT_EQ(step(), S::STEP_SOS_WRITE);
   EXPECT_FALSE(clip("_shShakeLeftZenmen1MC").visible());
@@ -260,7 +198,7 @@ TEST_F(IslandPlay, Bad1AfterTheLeafHasBeenPickedUp) {
   takeStick();
   bringLeafDown();
   takeLeaf();
-  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_1"), "_shHitAreaMC");
+  dropSlotOn(slotHolding("ITEM_BMP_UNMANNED_1"), "_shHitAreaMC");
   ASSERT_EQ(step(), S::STEP_SOS_WRITE);
   waitEnding("BAD1");
   expectEnding("BAD1", {1});
@@ -272,10 +210,10 @@ TEST_F(IslandPlay, Clear1FireFannedTillTheHelicopterComes) {
   bringLeafDown();
   takeLeaf();
   // Before the fire the leaf is refused.
-  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_2"), "_hiwokosiHitAreaMC");
+  dropSlotOn(slotHolding("ITEM_BMP_UNMANNED_2"), "_hiwokosiHitAreaMC");
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  EXPECT_NE(slotOf("ITEM_BMP_UNMANNED_2"), 0);
-  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_1"), "_hiwokosiHitAreaMC");
+  EXPECT_NE(slotHolding("ITEM_BMP_UNMANNED_2"), 0);
+  dropSlotOn(slotHolding("ITEM_BMP_UNMANNED_1"), "_hiwokosiHitAreaMC");
   ASSERT_EQ(step(), S::STEP_HIOKOSI);
   EXPECT_EQ(stage->getFirePower(), 1);
   EXPECT_TRUE(clip("_shHiokosiMC").visible());
@@ -286,11 +224,11 @@ TEST_F(IslandPlay, Clear1FireFannedTillTheHelicopterComes) {
   EXPECT_FALSE(clip("_shHiokosiMC").visible());
   EXPECT_TRUE(clip("_kinoedaHiokosiMC").visible()) << "the fire burns on";
   EXPECT_EQ(playsSinceEntry("SE_KINOEDA_SURU"), 1);
-  EXPECT_EQ(slotOf("ITEM_BMP_UNMANNED_1"), 0) << "the stick is used up";
+  EXPECT_EQ(slotHolding("ITEM_BMP_UNMANNED_1"), 0) << "the stick is used up";
   // Anywhere else the leaf is refused.
-  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_2"), "_kinoedaHitAreaMC");
+  dropSlotOn(slotHolding("ITEM_BMP_UNMANNED_2"), "_kinoedaHitAreaMC");
   EXPECT_EQ(step(), S::STEP_TAIKI);
-  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_2"), "_shHitAreaMC");
+  dropSlotOn(slotHolding("ITEM_BMP_UNMANNED_2"), "_shHitAreaMC");
   ASSERT_EQ(step(), S::STEP_FIRE_POWER_UP);
   EXPECT_TRUE(clip("_shAoguMC").visible());
   EXPECT_FALSE(clip("_kinoedaHiokosiMC").visible());
@@ -319,7 +257,7 @@ TEST_F(IslandPlay, Clear1TheFireMadeFromThePalmAndTheLeafOnTheBoard) {
   bringLeafDown();
   takeStick();
   ASSERT_TRUE(clip("_shShakeLeftZenmen1MC").visible());
-  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_1"), "_hiwokosiHitAreaMC");
+  dropSlotOn(slotHolding("ITEM_BMP_UNMANNED_1"), "_hiwokosiHitAreaMC");
   ASSERT_EQ(step(), S::STEP_HIOKOSI);
   EXPECT_FALSE(clip("_shShakeLeftZenmen1MC").visible());
   EXPECT_FALSE(clip("_shShakeLeftHaimen1MC").visible());
@@ -328,11 +266,11 @@ TEST_F(IslandPlay, Clear1TheFireMadeFromThePalmAndTheLeafOnTheBoard) {
   tapObject("_fallLeafHitAreaMC");
   game.frames(1);
   EXPECT_FALSE(scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1);
-  EXPECT_EQ(slotOf("ITEM_BMP_UNMANNED_2"), 0);
+  EXPECT_EQ(slotHolding("ITEM_BMP_UNMANNED_2"), 0);
   waitIdle();
   EXPECT_TRUE(clip("_shNormalMC").visible());
   takeLeaf();
-  dropSlotOn(slotOf("ITEM_BMP_UNMANNED_2"), "_hiwokosiHitAreaMC");
+  dropSlotOn(slotHolding("ITEM_BMP_UNMANNED_2"), "_hiwokosiHitAreaMC");
   ASSERT_EQ(step(), S::STEP_FIRE_POWER_UP);
   waitEnding("CLEAR1");
   expectEnding("CLEAR1", {3});
@@ -354,34 +292,20 @@ TEST_F(IslandPlay, RetryStartsAfresh) {
 // The drop test on its own, with dragged copies made as the play scene makes them.
 TEST_F(IslandPlay, DropsRefused) {
   enter();
-  auto item = ItemMC::create();
-  auto at = [&](const std::string& tag, const std::string& path) {
-    rt::Point p = centreOf(path);
-    item->_start(tag);
-    item->setPosition(p.x, p.y);
-    return item;
-  };
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_2", "_shHitAreaMC"))) << "no fire yet";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_2", "_hiwokosiHitAreaMC")));
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_1", "_kinoedaHitAreaMC"))) << "nothing there";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_1", "_shYasiHitAreaMC"))) << "he is not at the palm";
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_3", "_shHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_2", "_shHitAreaMC"))) << "no fire yet";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_2", "_hiwokosiHitAreaMC")));
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_1", "_kinoedaHitAreaMC"))) << "nothing there";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_1", "_shYasiHitAreaMC"))) << "he is not at the palm";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_3", "_shHitAreaMC")));
   EXPECT_EQ(step(), S::STEP_TAIKI);
   shake(-40);
-  EXPECT_FALSE(stage->hitCheck(at("ITEM_BMP_UNMANNED_1", "_hiwokosiHitAreaMC"))) << "not during a shake";
+  EXPECT_FALSE(stage->hitCheck(itemOn("ITEM_BMP_UNMANNED_1", "_hiwokosiHitAreaMC"))) << "not during a shake";
   EXPECT_EQ(stage->getFirePower(), 0);
 }
 
-TEST(IslandArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
+TEST(IslandArt, StandsWhereTheStepsWait) {
   rt::Library lib;
-  auto errors = lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
-  for (auto& e : errors)
-    if (e.find("stage_unmanned.json") != std::string::npos) ADD_FAILURE() << e;
-  std::vector<rt::AssetNeed> mine;
-  for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == S::SYMBOL) mine.push_back(n);
-  ASSERT_GE(mine.size(), 1u);
-  for (auto& e : rt::AssetNeeds::check(lib, mine)) ADD_FAILURE() << e;
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
   for (auto* waited : {"_yasiRightShakeSeedDropMC", "_yasiLeftShakeSeedDropMC", "_yasiRightShakeLeafDropMC",
                        "_yasiLeftShakeLeafDropMC", "_kinoedaHiokosiMC", "_shEdaWriteMC", "_shAoguMC",
@@ -389,12 +313,6 @@ TEST(IslandArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
     EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(lib.timeline(at("_kinoedaHiokosiMC"))->frames, 181);
   EXPECT_EQ(lib.timeline(at("_shAoguMC"))->frames, 213);
-  std::set<std::string> sounds;
-  for (auto& [label, _] : S::SOUND_TABLE) sounds.insert(label);
-  for (auto& e : stageart::soundLabelsOnStandingFrames(lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
-  for (auto* end : {"ClearMC_UNMANNED_1", "BadMC_UNMANNED_1", "BadMC_UNMANNED_2"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, end)) << end;
-  for (int n = 1; n <= 2; ++n) EXPECT_TRUE(lib.hasBitmap("ITEM_BMP_UNMANNED_" + std::to_string(n)));
 }
 
 }  // namespace

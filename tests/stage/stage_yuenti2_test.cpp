@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
 #include "game/mc/SogankyoUpMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_YUENTI2.h"
-#include "support/play_fixture.h"
+#include "support/balloons.h"
 
 namespace {
 
-using playfix::Game;
 using Y = STAGE_YUENTI2;
 
 constexpr int STAGE_NO = 9;
@@ -29,47 +22,19 @@ const char* const RABBIT = "ITEM_BMP_YUENTI2_1";
 const char* const TOY = "ITEM_BMP_YUENTI2_2";
 const char* const COIN = "ITEM_BMP_YUENTI2_3";
 
-const char* const kBalloonArea[] = {"", "_balloonYellowHitAreaMC", "_balloonPurpleHitAreaMC", "_balloonBlueHitAreaMC",
-                                    "_balloonRedHitAreaMC", "_balloonOrangeHitAreaMC"};
-const char* const kBalloonShown[] = {"", "_mobuLeftTaikiMC", "_balloonPurpleMC", "_balloonBlueMC", "_balloonRedMC",
-                                     "_mobuRightTaikiMC"};
-const char* const kBalloonPop[] = {"", "_mobuLeftDivideMC", "_balloonDividePurpleMC", "_balloonDivideBlueMC",
-                                   "_balloonDivideRedMC", "_mobuRightDivideMC"};
+using playfix::kBalloonArea;
+using playfix::kBalloonPop;
+using playfix::kBalloonShown;
 
-class Yuenti2Play : public ::testing::Test {
+class Yuenti2Play : public playfix::BalloonPlay<Y, STAGE_NO> {
  protected:
   // Stage 9 entered from the select after the tutorial; the cut-in is over when this returns
   // (on retry there is none).
   void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
-    game.main->pro->setStageSelectNo(STAGE_NO);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.sound().calls().size();
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<Y>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 9";
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     ASSERT_EQ(step(), Y::STEP_TAIKI);
   }
 
-  rt::Clip& clip(const std::string& name) {
-    auto c = stage->find<rt::Clip>(name);
-    EXPECT_TRUE(c) << name;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
   SogankyoUpMC& up() { return *stage->closeUp(); }
   rt::DisplayObject& upPart(const std::string& path) {
     auto p = up().findPath(path);
@@ -78,90 +43,8 @@ class Yuenti2Play : public ::testing::Test {
     return p ? *p : none;
   }
   rt::DisplayObject& rabbitArea() { return *up().wagon(12)->findPath("_mc._hitAreaMC"); }
-  rt::Container& startBtn() {
-    auto b = stage->find<rt::Container>("_startBtn");
-    EXPECT_TRUE(b) << "the start button lives in the stage";
-    static rt::Container none;
-    return b ? *b : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  int since(const std::string& what, const std::string& sound) {
-    int n = 0;
-    auto& calls = game.sound().calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound && (what != "play" || calls[i].value == 0)) ++n;
-    return n;
-  }
-  int plays(const std::string& sound) { return since("play", sound); }
-  int tracedSinceEntry(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
 
-  // A finger's tap at the middle of an object; the stage's next tick acts on it.
-  void tapAt(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    game.driver->press(b.x + b.width / 2, b.y + b.height / 2);
-    game.frames(1);
-    game.driver->release(b.x + b.width / 2, b.y + b.height / 2);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void pressStart() { tapAt(startBtn()); }
-  static rt::Point centreOf(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  rt::Point centreOf(const std::string& name) { return centreOf(clip(name)); }
-  int slotOf(const std::string& tag) {
-    for (int n = 1; n <= GameScene::ITEM_MAX; ++n)
-      if (scene->slot(n) && scene->slot(n)->itemTag == tag) return n;
-    return 0;
-  }
-  // Picks up the item `tag` from its bar slot and lets go with the dragged copy at `to` (the
-  // copy rides 50 units above the finger).
-  void dragItem(const std::string& tag, rt::Point to) {
-    int n = slotOf(tag);
-    ASSERT_GT(n, 0) << tag << " is not in the bar";
-    rt::Rect b = scene->slot(n)->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    double fx = to.x, fy = to.y + 50;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (fx - sx) * i / 6, sy + (fy - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(fx, fy);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  // The item popup that a take opened: closed, the item in the bar.
-  void closeItemPopup(const std::string& tag) {
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1) << "the take shows the item popup";
-    game.frames(12);
-    tapAt(*pop->findPath("_dialogMC._closeBtn"));
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
-    ASSERT_GT(slotOf(tag), 0) << tag;
-  }
 
-  void pop(int n) {
-    SCOPED_TRACE(kBalloonArea[n]);
-    ASSERT_TRUE(clip(kBalloonArea[n]).visible());
-    int heard = plays("SE_BALLUUN_DIVIDE");
-    tapAt(clip(kBalloonArea[n]));
-    EXPECT_TRUE(stage->balloonPopped(n));
-    EXPECT_FALSE(clip(kBalloonArea[n]).visible()) << "each balloon pops once";
-    EXPECT_FALSE(clip(kBalloonShown[n]).visible());
-    EXPECT_TRUE(clip(kBalloonPop[n]).visible());
-    EXPECT_EQ(plays("SE_BALLUUN_DIVIDE"), heard + 1);
-  }
   // Purple pops, the coin falls and lands, is tapped and lands in the bar.
   void getCoin() {
     pop(2);
@@ -170,35 +53,35 @@ class Yuenti2Play : public ::testing::Test {
     EXPECT_FALSE(clip("_coinHitAreaMC").visible()) << "not while it falls";
     ASSERT_GT(game.framesUntil([&] { return stage->getCoinFallFlg() == 0; }, 60), 0);
     EXPECT_TRUE(clip("_coinHitAreaMC").visible());
-    EXPECT_EQ(plays("SE_OKANE_DROP"), 1) << "the coin lands with its sound";
-    tapAt(clip("_coinHitAreaMC"));
+    EXPECT_EQ(playsSinceEntry("SE_OKANE_DROP"), 1) << "the coin lands with its sound";
+    tapObject("_coinHitAreaMC");
     EXPECT_FALSE(clip("_coinHitAreaMC").visible());
     EXPECT_FALSE(clip("_coinFallMC").visible());
-    closeItemPopup(COIN);
+    closeItemPopupFor(COIN);
   }
   void openByEyepiece() {
-    int heard = plays("SE_BUTTON");
-    tapAt(clip("_sougankyoHitAreaMC"));
+    int heard = playsSinceEntry("SE_BUTTON");
+    tapObject("_sougankyoHitAreaMC");
     ASSERT_EQ(up().getStat(), 1);
     EXPECT_EQ(stage->getPopUpFlg(), 1);
     EXPECT_TRUE(up().visible());
-    EXPECT_EQ(plays("SE_BUTTON"), heard + 1);
+    EXPECT_EQ(playsSinceEntry("SE_BUTTON"), heard + 1);
   }
   // The coin goes into the open view's slot; the wheel shows when the slot clip ends.
   void insertCoin() {
-    dragItem(COIN, centreOf(upPart("_coinMC")));
+    dropItemAt(COIN, centreOf(upPart("_coinMC")));
     ASSERT_EQ(tracedSinceEntry(std::string("play.item_used tag=") + COIN), 1);
     EXPECT_EQ(up().getCoinInFlg(), 1);
     ASSERT_GT(game.framesUntil([&] { return up().getCoinInFlg() == 2; }, 60), 0);
-    EXPECT_EQ(plays("SE_OKANE_IN"), 1);
+    EXPECT_EQ(playsSinceEntry("SE_OKANE_IN"), 1);
     EXPECT_FALSE(upPart("_coinMC").visible());
     EXPECT_TRUE(upPart("_kanransyaMC").visible());
   }
   void closeView() {
-    int heard = plays("SE_BUTTON");
-    tapAt(upPart("_buttonAnimMC._closeBtnMC"));
+    int heard = playsSinceEntry("SE_BUTTON");
+    tapAt(centreOf(upPart("_buttonAnimMC._closeBtnMC")));
     EXPECT_EQ(up().getStat(), 0);
-    EXPECT_EQ(plays("SE_BUTTON"), heard + 1);
+    EXPECT_EQ(playsSinceEntry("SE_BUTTON"), heard + 1);
     EXPECT_EQ(stage->getPopUpFlg(), 0) << "cleared in the tick that closed it";
     ASSERT_GT(game.framesUntil([&] { return !up().visible(); }, 60), 0);
     EXPECT_EQ(up().currentFrame(), SogankyoUpMC::FRAME_CLOSED);
@@ -211,38 +94,33 @@ class Yuenti2Play : public ::testing::Test {
     insertCoin();
     ASSERT_GT(game.framesUntil([&] { return up().wagonRotation(12) <= 15; }, 400), 0);
     ASSERT_TRUE(up().wagon(12)->visible());
-    tapAt(rabbitArea());
+    tapAt(centreOf(rabbitArea()));
     EXPECT_EQ(up().getStat(), 1) << "the view stays open behind the popup";
     EXPECT_EQ(up().wagon(12)->find<rt::Clip>("_mc")->currentFrame(), 2) << "the rabbit left its wagon";
-    closeItemPopup(RABBIT);
+    closeItemPopupFor(RABBIT);
     closeView();
   }
   void seatRabbit() {
-    dragItem(RABBIT, centreOf(*stage->heroClip()));
+    dropItemAt(RABBIT, centreOf(*stage->heroClip()));
     ASSERT_EQ(stage->getUsagiRideFlg(), 1);
     EXPECT_FALSE(startBtn().visible()) << "not while he climbs in";
     ASSERT_GT(game.framesUntil([&] { return stage->getUsagiRideFlg() == 2; }, 200), 0);
     EXPECT_TRUE(startBtn().visible());
   }
   void takeToy() {
-    tapAt(clip("_usagiNuigurumiHitAreaMC"));
+    tapObject("_usagiNuigurumiHitAreaMC");
     EXPECT_FALSE(clip("_usagiNuigurumiHitAreaMC").visible());
     EXPECT_EQ(clip("_mobuNuigurumiMC").currentFrame(), 2);
-    closeItemPopup(TOY);
+    closeItemPopupFor(TOY);
   }
   void seatToy() {
-    dragItem(TOY, centreOf(*stage->heroClip()));
+    dropItemAt(TOY, centreOf(*stage->heroClip()));
     ASSERT_EQ(stage->getNuigurumiRideFlg(), 1);
     EXPECT_TRUE(clip("_shNuigurumiMC").visible());
     EXPECT_TRUE(clip("_usagiNuigurumiCupHitAreaMC").visible());
   }
   int stickerLocal(int k) { return game.main->pro->getStickerStatLocal(STAGE_NO, k); }
 
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<Y> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 TEST_F(Yuenti2Play, StartsWithBalloonsTheToyTheBinocularsAndTheClosedView) {
@@ -286,7 +164,7 @@ TEST_F(Yuenti2Play, RabbitFromTheWheelSeatedThenStartIsClear1WithSticker2) {
 
   pressStart();
   ASSERT_EQ(step(), Y::STEP_CLEAR_DELAY);
-  EXPECT_EQ(plays("SE_START_BTN"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_START_BTN"), 1);
   for (const char* on : {"_shClearMC", "_mobuCenterClearMC", "_mobuLeftClearMC", "_mobuRightClearMC",
                          "_mobuPinkCupSpinMC", "_mobuBlueCupSpinMC", "_mobuFlashMC"}) {
     EXPECT_TRUE(clip(on).visible()) << on;
@@ -362,10 +240,10 @@ TEST_F(Yuenti2Play, AloneStartIsBad1WithFadeBlackPauseCrowsAndNoSticker) {
   EXPECT_EQ(game.framesUntil([&] { return step() == FADE_OUT; }, 100), fps);
   EXPECT_EQ(game.framesUntil([&] { return step() == Y::STEP_ZANPO_END; }, 100), 20);
   EXPECT_FALSE(clip("_fadeMC").visible());
-  EXPECT_EQ(plays("SE_KARASU"), 1);
+  EXPECT_EQ(playsSinceEntry("SE_KARASU"), 1);
   int rest = game.framesUntil([&] { return tracedSinceEntry("play.ending tag=BAD1") > 0; }, 100);
   EXPECT_EQ(rest, int(fps * 2.5));
-  EXPECT_EQ(plays("SE_KARASU"), 3);
+  EXPECT_EQ(playsSinceEntry("SE_KARASU"), 3);
   EXPECT_EQ(stickerLocal(1), 0);
   EXPECT_EQ(stickerLocal(2), 0);
   ASSERT_TRUE(scene->result());
@@ -393,9 +271,9 @@ TEST_F(Yuenti2Play, TheViewShowsTheSlotUntilACoinAndTheWheelTurnsOnlyWhileOpen) 
   EXPECT_EQ(up().currentFrame(), SogankyoUpMC::FRAME_OPEN) << "it stands in the open pose";
   EXPECT_TRUE(upPart("_coinMC").visible());
   EXPECT_FALSE(upPart("_kanransyaMC").visible());
-  int heard = plays("SE_BUTTON");
+  int heard = playsSinceEntry("SE_BUTTON");
   up().kakudaiStart();
-  EXPECT_EQ(plays("SE_BUTTON"), heard);
+  EXPECT_EQ(playsSinceEntry("SE_BUTTON"), heard);
   closeView();
   openByEyepiece();
   EXPECT_FALSE(upPart("_kanransyaMC").visible()) << "still no wheel";
@@ -403,10 +281,10 @@ TEST_F(Yuenti2Play, TheViewShowsTheSlotUntilACoinAndTheWheelTurnsOnlyWhileOpen) 
 
   // The coin: refused while the view is closed and off the slot; taken on the slot.
   getCoin();
-  dragItem(COIN, centreOf("_sougankyoHitAreaMC"));
+  dropItemAt(COIN, centreOf("_sougankyoHitAreaMC"));
   EXPECT_EQ(tracedSinceEntry(std::string("play.item_returned tag=") + COIN), 1) << "the view is closed";
   openByEyepiece();
-  dragItem(COIN, centreOf(upPart("_buttonAnimMC._closeBtnMC")));
+  dropItemAt(COIN, centreOf(upPart("_buttonAnimMC._closeBtnMC")));
   EXPECT_EQ(tracedSinceEntry(std::string("play.item_returned tag=") + COIN), 2) << "not on the slot";
   EXPECT_EQ(up().getCoinInFlg(), 0);
   insertCoin();
@@ -431,7 +309,7 @@ TEST_F(Yuenti2Play, TheViewShowsTheSlotUntilACoinAndTheWheelTurnsOnlyWhileOpen) 
   game.frames(30);
   EXPECT_EQ(up().wagonRotation(12), frozen);
   // Tapped on the binoculars themselves this time.
-  tapAt(clip("_sogankyoMC"));
+  tapObject("_sogankyoMC");
   ASSERT_EQ(up().getStat(), 1);
   EXPECT_TRUE(up().wagon(1)->isPlaying());
   EXPECT_EQ(up().wagonRotation(12), frozen);
@@ -440,7 +318,7 @@ TEST_F(Yuenti2Play, TheViewShowsTheSlotUntilACoinAndTheWheelTurnsOnlyWhileOpen) 
 
   // Out of view, the rabbit's wagon takes no tap.
   ASSERT_FALSE(up().wagon(12)->visible());
-  tapAt(rabbitArea());
+  tapAt(centreOf(rabbitArea()));
   EXPECT_EQ(up().getItemNo, 0);
   EXPECT_EQ(up().wagon(12)->find<rt::Clip>("_mc")->currentFrame(), 1);
   EXPECT_FALSE(scene->itemGetPopup() && scene->itemGetPopup()->getIsStat() == 1);
@@ -459,10 +337,10 @@ TEST_F(Yuenti2Play, ATapWhileTheViewClosesIsNotKeptForItsNextOpening) {
   enter();
   openByEyepiece();
   ASSERT_GT(game.framesUntil([&] { return up().currentFrame() == SogankyoUpMC::FRAME_OPEN; }, 40), 0);
-  tapAt(upPart("_buttonAnimMC._closeBtnMC"));
+  tapAt(centreOf(upPart("_buttonAnimMC._closeBtnMC")));
   ASSERT_EQ(up().getStat(), 0);
   ASSERT_TRUE(up().visible()) << "still closing";
-  tapAt(upPart("_buttonAnimMC._closeBtnMC"));
+  tapAt(centreOf(upPart("_buttonAnimMC._closeBtnMC")));
   ASSERT_GT(game.framesUntil([&] { return !up().visible(); }, 60), 0);
   openByEyepiece();
   game.frames(3);
@@ -480,20 +358,20 @@ TEST_F(Yuenti2Play, RabbitAndToyCannotBeDroppedThroughTheOpenViewAndExcludeEachO
   openByEyepiece();
   insertCoin();
   ASSERT_GT(game.framesUntil([&] { return up().wagonRotation(12) <= 15; }, 400), 0);
-  tapAt(rabbitArea());
+  tapAt(centreOf(rabbitArea()));
   // The popup pauses the stage: the wheel stands still behind it.
   double paused = up().wagonRotation(12);
   game.frames(6);
   EXPECT_EQ(up().wagonRotation(12), paused);
   EXPECT_FALSE(up().wagon(12)->isPlaying());
-  closeItemPopup(RABBIT);
+  closeItemPopupFor(RABBIT);
   ASSERT_EQ(up().getStat(), 1);
   EXPECT_TRUE(up().wagon(12)->isPlaying()) << "resumed after the popup";
 
   // While the view is open neither goes onto the hero.
   rt::Point hero = centreOf(*stage->heroClip());
-  dragItem(RABBIT, hero);
-  dragItem(TOY, hero);
+  dropItemAt(RABBIT, hero);
+  dropItemAt(TOY, hero);
   EXPECT_EQ(tracedSinceEntry(std::string("play.item_returned tag=") + RABBIT), 1);
   EXPECT_EQ(tracedSinceEntry(std::string("play.item_returned tag=") + TOY), 1);
   EXPECT_EQ(stage->getUsagiRideFlg(), 0);
@@ -506,22 +384,22 @@ TEST_F(Yuenti2Play, RabbitAndToyCannotBeDroppedThroughTheOpenViewAndExcludeEachO
 
   // The toy in the cup keeps the rabbit out; taken back (with its popup), the rabbit goes in.
   seatToy();
-  dragItem(RABBIT, centreOf(*stage->heroClip()));
+  dropItemAt(RABBIT, centreOf(*stage->heroClip()));
   EXPECT_EQ(tracedSinceEntry(std::string("play.item_returned tag=") + RABBIT), 2);
   EXPECT_EQ(stage->getUsagiRideFlg(), 0);
-  tapAt(clip("_usagiNuigurumiCupHitAreaMC"));
+  tapObject("_usagiNuigurumiCupHitAreaMC");
   EXPECT_FALSE(clip("_usagiNuigurumiCupHitAreaMC").visible());
   EXPECT_TRUE(clip("_shNoUsagiMC").visible());
   EXPECT_FALSE(clip("_shNuigurumiMC").visible());
   EXPECT_EQ(stage->getNuigurumiRideFlg(), 0);
-  closeItemPopup(TOY);
+  closeItemPopupFor(TOY);
   seatRabbit();
 
   // With the rabbit aboard the toy only goes back to the guest.
-  dragItem(TOY, centreOf(*stage->heroClip()));
+  dropItemAt(TOY, centreOf(*stage->heroClip()));
   EXPECT_EQ(tracedSinceEntry(std::string("play.item_returned tag=") + TOY), 2);
   EXPECT_EQ(stage->getNuigurumiRideFlg(), 0);
-  dragItem(TOY, centreOf("_usagiNuigurumiHitAreaMC"));
+  dropItemAt(TOY, centreOf("_usagiNuigurumiHitAreaMC"));
   EXPECT_EQ(tracedSinceEntry(std::string("play.item_used tag=") + TOY), 2);
   EXPECT_TRUE(clip("_usagiNuigurumiHitAreaMC").visible());
   EXPECT_EQ(clip("_mobuNuigurumiMC").currentFrame(), 1) << "the guest holds it again";
@@ -542,14 +420,14 @@ TEST_F(Yuenti2Play, TapsDropsAndStartPressesOutsideTheIdleStepAreRefused) {
   EXPECT_FALSE(stage->hitCheck(item)) << "no drop outside the idle step";
   item->_remove();
   // Taps on shown areas are lost, then and later.
-  tapAt(clip("_balloonBlueHitAreaMC"));
-  tapAt(clip("_sougankyoHitAreaMC"));
+  tapObject("_balloonBlueHitAreaMC");
+  tapObject("_sougankyoHitAreaMC");
   EXPECT_FALSE(stage->balloonPopped(3));
   EXPECT_EQ(up().getStat(), 0);
   ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=BAD1") > 0; }, 400), 0);
   EXPECT_FALSE(stage->balloonPopped(3));
   EXPECT_EQ(up().getStat(), 0);
-  EXPECT_EQ(plays("SE_BALLUUN_DIVIDE"), 0);
+  EXPECT_EQ(playsSinceEntry("SE_BALLUUN_DIVIDE"), 0);
 }
 
 TEST_F(Yuenti2Play, StartPressIsCoveredByTheOpenView) {
@@ -558,7 +436,7 @@ TEST_F(Yuenti2Play, StartPressIsCoveredByTheOpenView) {
   ASSERT_TRUE(startBtn().visible());
   pressStart();
   EXPECT_EQ(step(), Y::STEP_TAIKI) << "the view covers the start button";
-  EXPECT_EQ(plays("SE_START_BTN"), 0);
+  EXPECT_EQ(playsSinceEntry("SE_START_BTN"), 0);
   closeView();
   pressStart();
   EXPECT_EQ(step(), Y::STEP_ZANPO_DELAY);

@@ -8,132 +8,36 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/lib/Pro.h"
-#include "game/mc/ItemMC.h"
-#include "game/pop/ItemGetPop.h"
-#include "game/pop/ResultPop.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_YUENTI.h"
-#include "support/play_fixture.h"
+#include "support/balloons.h"
 
 namespace {
 
-using playfix::Game;
 using Y = STAGE_YUENTI;
 
 constexpr int STAGE_NO = 4;
 constexpr int FADE_IN = 10000, FADE_OUT = 10001, FADE_DELAY = 10002;
 
-const char* const kBalloonArea[] = {"", "_balloonYellowHitAreaMC", "_balloonPurpleHitAreaMC", "_balloonBlueHitAreaMC",
-                                    "_balloonRedHitAreaMC", "_balloonOrangeHitAreaMC"};
-const char* const kBalloonShown[] = {"", "_mobuLeftTaikiMC", "_balloonPurpleMC", "_balloonBlueMC", "_balloonRedMC",
-                                     "_mobuRightTaikiMC"};
-const char* const kBalloonPop[] = {"", "_mobuLeftDivideMC", "_balloonDividePurpleMC", "_balloonDivideBlueMC",
-                                   "_balloonDivideRedMC", "_mobuRightDivideMC"};
+using playfix::kBalloonArea;
+using playfix::kBalloonPop;
+using playfix::kBalloonShown;
 
-class YuentiPlay : public ::testing::Test {
+class YuentiPlay : public playfix::BalloonPlay<Y, STAGE_NO> {
  protected:
   // Stage 4 entered from the select after the tutorial; the cut-in is over when this returns
   // (on retry there is none).
   void enter(bool retry = false) {
-    if (!game.runtime) {
-      game.start();
-      ASSERT_TRUE(game.waitScene<TitleScene>());
-      Pro& pro = *game.main->pro;
-      pro.setStageSelectNo(1);
-      pro.tutorialEnd();
-      pro._loop();
-    }
+    if (!game.runtime) startAfterTutorial();
     // The walk's sound lasts longer than the walk, so its stop is heard.
     game.sound().setLength("SE_TUTI_WALK", 10000);
-    game.main->pro->setStageSelectNo(STAGE_NO);
-    game.main->pro->setRetryFlg(retry ? 1 : 0);
-    soundMark = game.sound().calls().size();
-    traceMark = game.runtime->trace().lines().size();
-    game.sc().toScene<GameScene>();
-    scene = game.waitScene<GameScene>();
-    ASSERT_TRUE(scene) << "the play scene did not start";
-    stage = std::dynamic_pointer_cast<Y>(scene->stage());
-    ASSERT_TRUE(stage) << "the play scene does not run stage 4";
-    if (!retry) {
-      ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.cutin_end") > 0; }, 600), 0);
-    }
+    enterPastCutIn(retry);
     ASSERT_EQ(step(), Y::STEP_TAIKI);
   }
 
-  rt::Clip& clip(const std::string& name) {
-    auto c = stage->find<rt::Clip>(name);
-    EXPECT_TRUE(c) << name;
-    static rt::Clip none;
-    return c ? *c : none;
-  }
-  rt::Container& startBtn() {
-    auto b = stage->find<rt::Container>("_startBtn");
-    EXPECT_TRUE(b) << "the start button lives in the stage";
-    static rt::Container none;
-    return b ? *b : none;
-  }
-  int step() const { return stage->getAnimStat(); }
-  int since(const std::string& what, const std::string& sound) {
-    int n = 0;
-    auto& calls = game.sound().calls();
-    for (std::size_t i = soundMark; i < calls.size(); ++i)
-      if (calls[i].what == what && calls[i].sound == sound) ++n;
-    return n;
-  }
-  int plays(const std::string& sound) { return since("play", sound); }
-  int tracedSinceEntry(const std::string& text) {
-    int n = 0;
-    auto& lines = game.runtime->trace().lines();
-    for (std::size_t i = traceMark; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos) ++n;
-    return n;
-  }
+  // Picks up the item of bar slot 1 and lets go with the finger at `to`.
+  void dragSlot(rt::Point to) { dragSlotTo(1, to); }
 
-  // A finger's tap at the middle of an object; the stage's next tick acts on it.
-  void tapAt(const rt::DisplayObject& o) {
-    rt::Rect b = o.boundsIn(nullptr);
-    game.driver->press(b.x + b.width / 2, b.y + b.height / 2);
-    game.frames(1);
-    game.driver->release(b.x + b.width / 2, b.y + b.height / 2);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
-  void pressStart() { tapAt(startBtn()); }
-  rt::Point centreOf(const std::string& name) {
-    rt::Rect b = clip(name).boundsIn(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  // Picks up the item of bar slot 1 and lets go with the finger at (x, y).
-  void dragSlot(rt::Point to) {
-    auto& s = scene->slot(1);
-    ASSERT_TRUE(s);
-    rt::Rect b = s->boundsIn(nullptr);
-    double sx = b.x + b.width / 2, sy = b.y + b.height / 2;
-    game.driver->press(sx, sy);
-    game.frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      game.driver->move(sx + (to.x - sx) * i / 6, sy + (to.y - sy) * i / 6);
-      game.frames(1);
-    }
-    game.driver->release(to.x, to.y);
-    game.runtime->advanceMs(2);
-    game.frames(1);
-  }
 
-  void pop(int n) {
-    SCOPED_TRACE(kBalloonArea[n]);
-    ASSERT_TRUE(clip(kBalloonArea[n]).visible());
-    int heard = plays("SE_BALLUUN_DIVIDE");
-    tapAt(clip(kBalloonArea[n]));
-    EXPECT_TRUE(stage->balloonPopped(n));
-    EXPECT_FALSE(clip(kBalloonArea[n]).visible()) << "each balloon pops once";
-    EXPECT_FALSE(clip(kBalloonShown[n]).visible());
-    EXPECT_FALSE(clip(kBalloonShown[n]).isPlaying());
-    EXPECT_TRUE(clip(kBalloonPop[n]).visible());
-    EXPECT_EQ(plays("SE_BALLUUN_DIVIDE"), heard + 1);
-  }
   void popAll(std::vector<int> order = {3, 1, 5, 2, 4}) {
     for (int n : order) pop(n);
   }
@@ -144,14 +48,8 @@ class YuentiPlay : public ::testing::Test {
   }
   // Taps the standing rabbit and closes its item popup; the bar is up when this returns.
   void takeRabbit() {
-    tapAt(clip("_usagiHitAreaMC"));
-    auto pop = scene->itemGetPopup();
-    ASSERT_TRUE(pop);
-    ASSERT_EQ(pop->getIsStat(), 1);
-    game.frames(12);
-    tapAt(*pop->findPath("_dialogMC._closeBtn"));
-    ASSERT_GT(game.framesUntil([&] { return pop->getIsStat() == 0; }, 60), 0);
-    ASSERT_GT(game.framesUntil([&] { return scene->footerStat == 2; }, 60), 0);
+    tapObject("_usagiHitAreaMC");
+    closeItemPopup();
     ASSERT_TRUE(scene->slot(1));
     ASSERT_EQ(scene->slot(1)->itemTag, "ITEM_BMP_YUENTI_1");
   }
@@ -160,13 +58,6 @@ class YuentiPlay : public ::testing::Test {
     ASSERT_EQ(stage->getUsagiRideFlg(), 1);
     ASSERT_GT(game.framesUntil([&] { return stage->getUsagiRideFlg() == 2; }, 200), 0);
   }
-  int stickerLocal(int k) { return game.main->pro->getStickerStatLocal(STAGE_NO, k); }
-
-  Game game;
-  std::shared_ptr<GameScene> scene;
-  std::shared_ptr<Y> stage;
-  std::size_t soundMark = 0;
-  std::size_t traceMark = 0;
 };
 
 TEST_F(YuentiPlay, StartsWithFiveBalloonsTheHeroAloneAndTheStartButton) {
@@ -199,10 +90,10 @@ TEST_F(YuentiPlay, RabbitAboardThenStartIsClear1WithSticker2) {
   ASSERT_GT(game.framesUntil([&] { return stage->getUsaInFlg() == 2; }, 100), 0);
   EXPECT_TRUE(clip("_usagiInMC").visible());
   EXPECT_TRUE(clip("_usagiInMC").isPlaying());
-  EXPECT_EQ(plays("SE_TUTI_WALK"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_TUTI_WALK"), 1);
   EXPECT_FALSE(startBtn().visible());
   ASSERT_GT(game.framesUntil([&] { return stage->getUsaInFlg() == 0; }, 200), 0);
-  EXPECT_EQ(since("stop", "SE_TUTI_WALK"), 1) << "the steps stop when the rabbit stands";
+  EXPECT_EQ(callsSinceEntry("stop", "SE_TUTI_WALK"), 1) << "the steps stop when the rabbit stands";
   EXPECT_TRUE(clip("_usagiHitAreaMC").visible());
   EXPECT_TRUE(startBtn().visible());
 
@@ -225,7 +116,7 @@ TEST_F(YuentiPlay, RabbitAboardThenStartIsClear1WithSticker2) {
 
   pressStart();
   ASSERT_EQ(step(), Y::STEP_CLEAR_DELAY);
-  EXPECT_EQ(plays("SE_START_BTN"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_START_BTN"), 1);
   EXPECT_FALSE(startBtn().visible());
   EXPECT_FALSE(clip("_shUsagiMC").visible());
   for (const char* on : {"_shClearMC", "_mobuCenterClearMC", "_mobuLeftClearMC", "_mobuRightClearMC",
@@ -255,7 +146,7 @@ TEST_F(YuentiPlay, AloneStartIsBad1WithFadeBlackPauseAndCrows) {
   const int fps = game.main->fps;
   pressStart();
   ASSERT_EQ(step(), Y::STEP_ZANPO_DELAY);
-  EXPECT_EQ(plays("SE_START_BTN"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_START_BTN"), 1);
   EXPECT_FALSE(clip("_shNoUsagiMC").visible());
   EXPECT_TRUE(clip("_shZanpoSpinMC").visible());
   EXPECT_TRUE(clip("_shZanpoSpinMC").isPlaying());
@@ -283,18 +174,18 @@ TEST_F(YuentiPlay, AloneStartIsBad1WithFadeBlackPauseAndCrows) {
   // One second at black, twenty steps back, then the crows.
   EXPECT_EQ(game.framesUntil([&] { return step() == FADE_OUT; }, 100), fps);
   EXPECT_EQ(clip("_fadeMC").alpha(), 1);
-  EXPECT_EQ(plays("SE_KARASU"), 0);
+  EXPECT_EQ(callsSinceEntry("play", "SE_KARASU"), 0);
   EXPECT_EQ(game.framesUntil([&] { return step() == Y::STEP_ZANPO_END; }, 100), 20);
   EXPECT_FALSE(clip("_fadeMC").visible());
   EXPECT_EQ(clip("_fadeMC").alpha(), 1);
-  EXPECT_EQ(plays("SE_KARASU"), 1) << "the first call as the end scene is fully shown";
+  EXPECT_EQ(callsSinceEntry("play", "SE_KARASU"), 1) << "the first call as the end scene is fully shown";
 
   // Calls a second and two seconds later; BAD1 at two and a half.
-  EXPECT_EQ(game.framesUntil([&] { return plays("SE_KARASU") == 2; }, 100), fps);
-  EXPECT_EQ(game.framesUntil([&] { return plays("SE_KARASU") == 3; }, 100), fps);
+  EXPECT_EQ(game.framesUntil([&] { return callsSinceEntry("play", "SE_KARASU") == 2; }, 100), fps);
+  EXPECT_EQ(game.framesUntil([&] { return callsSinceEntry("play", "SE_KARASU") == 3; }, 100), fps);
   int rest = game.framesUntil([&] { return tracedSinceEntry("play.ending tag=BAD1") > 0; }, 100);
   EXPECT_EQ(rest, int(fps * 2.5) - 2 * fps);
-  EXPECT_EQ(plays("SE_KARASU"), 3);
+  EXPECT_EQ(callsSinceEntry("play", "SE_KARASU"), 3);
   EXPECT_EQ(step(), 0);
   EXPECT_EQ(stickerLocal(1), 100) << "local sticker 1 owned";
   EXPECT_EQ(stickerLocal(2), 0);
@@ -355,15 +246,15 @@ TEST_F(YuentiPlay, TapsDropsAndStartPressesDuringTheRideAreRefused) {
   item->_remove();
 
   // A balloon area is still shown, but its tap is lost, then and later.
-  tapAt(clip("_balloonPurpleHitAreaMC"));
+  tapObject("_balloonPurpleHitAreaMC");
   EXPECT_FALSE(stage->balloonPopped(2));
   ASSERT_GT(game.framesUntil([&] { return step() == FADE_DELAY; }, 200), 0);
-  tapAt(clip("_balloonBlueHitAreaMC"));
+  tapObject("_balloonBlueHitAreaMC");
   EXPECT_FALSE(stage->balloonPopped(3));
   ASSERT_GT(game.framesUntil([&] { return tracedSinceEntry("play.ending tag=BAD1") > 0; }, 300), 0);
   EXPECT_FALSE(stage->balloonPopped(2));
   EXPECT_FALSE(stage->balloonPopped(3));
-  EXPECT_EQ(plays("SE_BALLUUN_DIVIDE"), 1);
+  EXPECT_EQ(callsSinceEntry("play", "SE_BALLUUN_DIVIDE"), 1);
 }
 
 TEST_F(YuentiPlay, StartButtonIsAwayWhileTheRabbitComesAndClimbsIn) {
@@ -373,7 +264,7 @@ TEST_F(YuentiPlay, StartButtonIsAwayWhileTheRabbitComesAndClimbsIn) {
   // A press where the button stood does nothing.
   pressStart();
   EXPECT_EQ(step(), Y::STEP_TAIKI);
-  EXPECT_EQ(plays("SE_START_BTN"), 0);
+  EXPECT_EQ(callsSinceEntry("play", "SE_START_BTN"), 0);
   waitRabbit();
   EXPECT_TRUE(startBtn().visible());
   takeRabbit();

@@ -1,5 +1,6 @@
 #pragma once
 // The maker's endpoints, one group per function, added to a server by its owner.
+#include "ad_pages.h"
 #include "portal_server.h"
 #include "transfer_store.h"
 
@@ -10,9 +11,9 @@ namespace devserver {
 void addTransferEndpoints(PortalServer& server, TransferStore& store);
 
 // Pages and small answers the game fetches beside the transfer, enough for local play: the ad
-// pages (a placeholder page with a proper title), the ad link exclusion list, the install
-// ping, the contact and review pages.
-void addPortalPageEndpoints(PortalServer& server, const std::string& appPrefix);
+// and own-app pages (AdPages, returned for switching their mode), the ad link exclusion list,
+// the install ping, the contact and review pages.
+std::shared_ptr<AdPages> addPortalPageEndpoints(PortalServer& server, const std::string& appPrefix);
 
 // The outside services beside the pages: the video unit ids and the stand-in video of each
 // unit ("/api_v1/max_video.php?unit=..."), the two analytics switches (both on) and the

@@ -19,7 +19,7 @@ void onSignal(int) { g_stop = 1; }
 void usage() {
   std::fprintf(stderr,
                "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--fail|--garbage|--silent PATH]...\n"
-               "                       [--no-videos] [--quiet]\n"
+               "                       [--no-videos] [--ads MODE] [--quiet]\n"
                "  --port N                port on 127.0.0.1 (default 8080; 0 = any free port)\n"
                "  --data DIR              keep the transfers in DIR (default: in memory only)\n"
                "  --pending-save STORAGE  open a transfer and mark the game's save in STORAGE as\n"
@@ -28,6 +28,8 @@ void usage() {
                "  --garbage PATH          PATH answers 200 with a body that is no answer\n"
                "  --silent PATH           PATH never answers (held until the server stops)\n"
                "  --no-videos             the video unit ids say there are none\n"
+               "  --ads MODE              how the ad and own-app pages answer: ok (default), error\n"
+               "                          (a 404 page), untitled (no title) or silent (no answer)\n"
                "  --quiet                 no line per request\n");
 }
 }  // namespace
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
   opts.verbose = true;
   std::string dataDir;
   std::string pendingSave;
+  devserver::AdPages::Mode adMode = devserver::AdPages::Mode::Normal;
   std::vector<std::pair<std::string, devserver::Override>> overrides;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -53,6 +56,11 @@ int main(int argc, char** argv) {
       dataDir = argv[++i];
     } else if (a == "--pending-save" && i + 1 < argc) {
       pendingSave = argv[++i];
+    } else if (a == "--ads" && i + 1 < argc) {
+      if (!devserver::AdPages::parseMode(argv[++i], adMode)) {
+        usage();
+        return 2;
+      }
     } else if ((a == "--fail" || a == "--garbage" || a == "--silent") && i + 1 < argc) {
       // Failures on purpose, per path: a server error, a body that is no answer, no answer.
       devserver::Override o;
@@ -84,7 +92,7 @@ int main(int argc, char** argv) {
   devserver::TransferStore transfers(dataDir);
   devserver::PortalServer server(opts);
   devserver::addTransferEndpoints(server, transfers);
-  devserver::addPortalPageEndpoints(server, "zanpo");
+  devserver::addPortalPageEndpoints(server, "zanpo")->setMode(adMode);
   devserver::addServiceEndpoints(server);
   for (auto& [path, o] : overrides) server.setOverride(path, o);
   if (!pendingSave.empty()) {

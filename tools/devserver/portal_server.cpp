@@ -96,6 +96,11 @@ void PortalServer::clearOverrides() {
   overrides_.clear();
 }
 
+void PortalServer::clearOverride(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  overrides_.erase(path);
+}
+
 void PortalServer::releaseHeld() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -71,6 +71,7 @@ class PortalServer {
 
   void setOverride(const std::string& path, Override o);
   void clearOverrides();
+  void clearOverride(const std::string& path);
   // Lets requests held by a Hang override go (they are answered 503).
   void releaseHeld();
   // Requests currently held by a Hang override.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/sdl/stage_fit.h"
 #include "runtime/bitmap.h"
 #include "runtime/clip.h"
 #include "runtime/text_field.h"
@@ -48,16 +49,28 @@ std::size_t HeadlessDriver::waitHttp(int limitMs) {
   return rt_.http().inFlight();
 }
 
-void HeadlessDriver::press(double x, double y) {
-  rt_.trace().event("input.press", {{"x", fmt(x)}, {"y", fmt(y)}});
-  rt_.pointer().press(x, y);
+bool HeadlessDriver::toWebViews(rt::WebView::Pointer kind, double x, double y) {
+  // The web views lie above the game in screen pixels, where the stage fits as in a window.
+  const auto& dev = rt_.device();
+  StageFit screen = fitStage(dev.screenWidth, dev.screenHeight, rt_.stage().stageWidth(), rt_.stage().stageHeight());
+  rt::Point p = screen.stageToWindow().apply({x, y});
+  return rt_.webViews().pointer(kind, p.x, p.y);
 }
 
-void HeadlessDriver::move(double x, double y) { rt_.pointer().move(x, y); }
+void HeadlessDriver::press(double x, double y) {
+  bool view = toWebViews(rt::WebView::Pointer::Press, x, y);
+  rt_.trace().event("input.press", view ? std::vector<rt::Trace::Field>{{"x", fmt(x)}, {"y", fmt(y)}, {"target", "(web view)"}}
+                                        : std::vector<rt::Trace::Field>{{"x", fmt(x)}, {"y", fmt(y)}});
+  if (!view) rt_.pointer().press(x, y);
+}
+
+void HeadlessDriver::move(double x, double y) {
+  if (!toWebViews(rt::WebView::Pointer::Move, x, y)) rt_.pointer().move(x, y);
+}
 
 void HeadlessDriver::release(double x, double y) {
   rt_.trace().event("input.release", {{"x", fmt(x)}, {"y", fmt(y)}});
-  rt_.pointer().release(x, y);
+  if (!toWebViews(rt::WebView::Pointer::Release, x, y)) rt_.pointer().release(x, y);
 }
 
 rt::DisplayObjectPtr HeadlessDriver::find(const std::string& path) const {

@@ -7,7 +7,8 @@ namespace app {
 
 // Drives a runtime without a window: frames on the manual clock, pointer input at root
 // coordinates or at clips found by instance path, queries and a dump of the tree. All input
-// goes through rt::PointerInput, the same path the window's mouse takes.
+// goes through rt::PointerInput, the same path the window's mouse takes; like there, a touch
+// on a shown web view goes to the view instead.
 //
 // Paths are instance names joined by dots ("_popMC._closeBtn"). A path starting with "/" is
 // followed from the stage root exactly; otherwise its first name is searched for depth-first
@@ -42,6 +43,9 @@ class HeadlessDriver {
   std::string dump() const;
 
  private:
+  // Hands the pointer to a web view lying at the point; true when one took it.
+  bool toWebViews(rt::WebView::Pointer kind, double x, double y);
+
   rt::Runtime& rt_;
 };
 

@@ -8,6 +8,7 @@
 #include "runtime/bitmap_data.h"
 #include "runtime/renderer.h"
 #include "runtime/runtime.h"
+#include "runtime/text_rasterizer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,6 +22,7 @@ struct WindowOptions {
   bool landscape = false;
   bool pauseOnFocusLoss = true;
   std::string title = "zanpo";
+  std::string renderer;  // SDL renderer driver; empty = chosen (see GameWindow::open)
   // Test and tool hooks.
   std::string screenshot;
   int screenshotFrame = -1;
@@ -30,6 +32,11 @@ struct WindowOptions {
     int frame;
   };
   std::vector<Click> clicks;
+  struct Key {
+    std::string name;  // SDL key name
+    int frame;
+  };
+  std::vector<Key> keys;
   int focusLossFrame = -1;  // focus taken after this frame...
   int focusLossMs = 0;      // ...and given back this much later
 };
@@ -55,18 +62,30 @@ class GameWindow {
   // Wakes the loop from another thread (a reply came in).
   void wake();
 
-  // The last frame drawn (what the screenshot writes).
-  const rt::BitmapData* lastFrame() const { return frame_.get(); }
+  // One frame of the present path: composes, uploads and presents the stage when anything
+  // drawn changed since the last frame (or the window's size did); a clean frame costs
+  // nothing. Returns whether a frame was drawn.
+  bool drawFrame(rt::Runtime& runtime);
+  // SDL's name of the renderer in use ("software", "opengl", ...).
+  std::string rendererName() const;
+
+  // The frame as the window shows it, in straight RGBA (what a screenshot writes).
+  std::unique_ptr<rt::BitmapData> frameImage(rt::Runtime& runtime);
 
  private:
   explicit GameWindow(const WindowOptions& options) : opt_(options) {}
   void handle(const SDL_Event& e, rt::Runtime& runtime);
   void draw(rt::Runtime& runtime);
+  void compose(rt::Runtime& runtime, const rt::PixelTarget& target);
+  static void fillRows(const rt::PixelTarget& target, int y0, int y1);
+  void present();
   void pointer(rt::Runtime& runtime, int kind, double wx, double wy);
   void setActive(rt::Runtime& runtime, bool active);
   void afterFrame(rt::Runtime& runtime, std::uint64_t frame);
   void pushClick(double x, double y, bool down);
   void pushFocus(bool gained);
+  void pushKey(const std::string& name);
+  void toggleFullScreen();
   rt::Point windowUnits() const;
 
   WindowOptions opt_;
@@ -75,9 +94,14 @@ class GameWindow {
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
   int width_ = 0, height_ = 0;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen (window units)
   StageFit fit_;
   std::unique_ptr<rt::Renderer> compositor_;
-  std::unique_ptr<rt::BitmapData> frame_;
+  std::uint32_t format_ = 0;                       // the texture's SDL pixel format
+  rt::PixelLayout layout_ = rt::PixelLayout::Rgba;  // ... as the compositor writes it
+  std::uint64_t bitmapsSeen_ = 0;                   // bitmap pixel changes already drawn
+  const rt::TextRasterizer* rasterizerSeen_ = nullptr;  // the font the frame was drawn with
+  std::uint64_t webViewsSeen_ = 0;                       // the web views' picture it was drawn with
   bool running_ = true;
   bool active_ = true;
   bool minimized_ = false;

@@ -7,6 +7,9 @@ namespace app {
 
 // Reads a PNG (or any image SDL_image knows) into straight RGBA; nullptr (logged) on failure.
 rt::BitmapDataPtr loadPng(const std::string& path);
+// Decodes PNG bytes that came from outside (a web page's picture): PNG only, at most
+// `maxSide` pixels a side, checked before anything is decoded; nullptr otherwise.
+rt::BitmapDataPtr decodePng(const std::string& bytes, int maxSide = 2048);
 // Writes the pixels as PNG; false (logged) on failure.
 bool savePng(const rt::BitmapData& pixels, const std::string& path);
 

@@ -38,4 +38,12 @@ inline StageFit fitStage(int windowW, int windowH, double stageW = 640, double s
   return f;
 }
 
+// Screen pixels (where the web views are placed: the device's screen, which the stage fits
+// the same way) to pixels of a window or picture with the fit `target`.
+inline rt::Matrix screenToTarget(const StageFit& target, int screenW, int screenH, double stageW = 640,
+                                 double stageH = 1120) {
+  StageFit screen = fitStage(screenW, screenH, stageW, stageH);
+  return target.stageToWindow() * screen.stageToWindow().inverted();
+}
+
 }  // namespace app

@@ -12,6 +12,7 @@
 #define ZANPO_HAVE_CURL_CLIENT 1
 #endif
 #include "desktop/desktop_services.h"
+#include "desktop/html_web_view.h"
 #include "runtime/log.h"
 
 namespace app {
@@ -25,12 +26,14 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   wo.landscape = settings.landscape;
   wo.pauseOnFocusLoss = settings.pauseOnFocusLoss;
   wo.title = "zanpo";
+  wo.renderer = settings.renderer;
   wo.screenshot = options.screenshot;
   wo.screenshotFrame = options.screenshotFrame;
   wo.frames = options.frames;
   wo.focusLossFrame = options.focusLossFrame;
   wo.focusLossMs = options.focusLossMs;
   for (auto& c : options.clicks) wo.clicks.push_back({c.x, c.y, c.frame});
+  for (auto& k : options.keys) wo.keys.push_back({k.name, k.frame});
   std::unique_ptr<GameWindow> window = GameWindow::open(wo, why);
   if (!window) {
     noDisplay = true;
@@ -43,6 +46,7 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   rt::Runtime runtime(std::make_shared<rt::SystemClock>());
   runtime.library().setPngLoader(&loadPng);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
+  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return decodePng(b); });
   if (!settings.screenSizeSet) {
     // The window is the screen the game sizes its display for.
     runtime.device().screenWidth = window->width();

@@ -45,6 +45,7 @@ void GameSettings::apply(const nlohmann::json& doc, const std::string& source, s
     else errors.push_back(source + ": \"scheme\" must be \"https\" or \"http\"");
   }
   readText(doc, "privacy_url", privacy_url, source, errors);
+  readText(doc, "id_sync", id_sync, source, errors);
   readText(doc, "tenjin_token", tenjin_token, source, errors);
   std::string desc;
   if (readText(doc, "app_descriptor", desc, source, errors)) {
@@ -63,6 +64,7 @@ void GameSettings::apply(const nlohmann::json& doc, const std::string& source, s
       readText(*it, "pushEnvironment", d.pushEnvironment, source, errors);
       readInt(*it, "screenWidth", d.screenWidth, source, errors);
       readInt(*it, "screenHeight", d.screenHeight, source, errors);
+      readInt(*it, "screenDpi", d.screenDpi, source, errors);
       device = d;
     }
   }

@@ -16,6 +16,7 @@ struct GameSettings {
   std::string analytics_domain;   // the analytics switch host; empty = offline
   std::string scheme = "https";   // scheme used for every server above
   std::string privacy_url;        // the privacy page the title links to
+  std::string id_sync;            // the ad network's id-sync address fragment (stays in own-app views)
   std::string tenjin_token;       // attribution token (kept out of logs and traces)
   // The application descriptor that carries the version number ("versionNumber").
   std::string app_descriptor;

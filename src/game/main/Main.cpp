@@ -63,6 +63,7 @@ void Main::build(const GameSettings& settings) {
   portalScheme = settings.scheme;
   tenjin_token = settings.tenjin_token;
   privacyUrl = settings.privacy_url;
+  idSyncFragment = settings.id_sync;
   if (settings.device) runtime_.device() = *settings.device;
 
   so = MySqlLite::getLocal(appPrefix);

@@ -55,6 +55,8 @@ class Main : public rt::Clip {
   std::string appName = "ザンポトベル";
   inline static const std::string appPrefix = "zanpo";
   std::string vNo = "1.0.0";
+  // The application descriptor's namespace, whose last piece is the runtime's version.
+  std::string appNamespace;
   std::shared_ptr<MySqlLite> so;
   // 1 while the app is suspended.
   int chudanFlg = 0;
@@ -97,6 +99,7 @@ class Main : public rt::Clip {
   std::string analytics_domain;           // host of the analytics switches
   std::string tenjin_token;               // attribution service token (never logged)
   std::string privacyUrl;                 // the privacy page the title links to
+  std::string idSyncFragment;             // the ad network's id-sync address fragment
   std::string appDescriptor;              // the application descriptor's text (empty when unread)
 
   int getSoundNg() const { return soundFlg; }

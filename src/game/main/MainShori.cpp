@@ -20,7 +20,7 @@
 #include "game/system/SceneController.h"
 #include "game/system/VideoRewardBase.h"
 
-MainShori::DisplaySize MainShori::displaySizeFor(double W, double H, bool windows) {
+MainShori::DisplaySize MainShori::displaySizeFor(double W, double H, bool windows, int maxHeight) {
   DisplaySize d{Main::stageWidth, Main::stageHeight};
   if (W > 0 && H > 0) {
     double ratio = H / W;
@@ -29,7 +29,8 @@ MainShori::DisplaySize MainShori::displaySizeFor(double W, double H, bool window
     else if (ratio > design) d.height = int(H / W * double(Main::stageWidth));
   }
   if (windows) d = {Main::stageWidth, Main::stageHeight};
-  if (d.height > Main::displayHeightMax) d.height = Main::displayHeightMax;
+  if (maxHeight <= 0) maxHeight = Main::displayHeightMax;
+  if (d.height > maxHeight) d.height = maxHeight;
   return d;
 }
 
@@ -42,10 +43,12 @@ std::string MainShori::readVersion(const std::string& path) {
   return versionFromDescriptor(buf.str());
 }
 
-std::string MainShori::versionFromDescriptor(const std::string& text) {
+std::string MainShori::versionFromDescriptor(const std::string& text) { return descriptorField(text, "versionNumber"); }
+
+std::string MainShori::descriptorField(const std::string& text, const std::string& key) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return "";
-  auto it = doc.find("versionNumber");
+  auto it = doc.find(key);
   if (it == doc.end() || !it->is_string()) return "";
   return it->get<std::string>();
 }
@@ -70,6 +73,7 @@ void MainShori::_constract(Main& main, const GameSettings& settings) {
     if (auto text = rt.files().read(rt::FileRoot::Install, "app.json")) main.appDescriptor = *text;
   }
   main.vNo = versionFromDescriptor(main.appDescriptor);
+  main.appNamespace = descriptorField(main.appDescriptor, "namespace");
   DisplaySize d = displaySizeFor(dev.screenWidth, dev.screenHeight, main.isWindows());
   main.displayWidth = d.width;
   main.displayHeight = d.height;

@@ -27,11 +27,13 @@ class MainShori {
   };
   // The visible area in stage units for a screen of W x H pixels: one side stays at the
   // design size, the other grows with the aspect; the height is capped; Windows keeps the
-  // design size.
-  static DisplaySize displaySizeFor(double screenW, double screenH, bool windows);
+  // design size. `maxHeight` 0 is the shell's own cap; the own-app overlays pass theirs.
+  static DisplaySize displaySizeFor(double screenW, double screenH, bool windows, int maxHeight = 0);
   // The version text of an application descriptor (JSON with "versionNumber"); empty when
   // the file cannot be read or has none.
   static std::string readVersion(const std::string& path);
   // The same from the descriptor's text.
   static std::string versionFromDescriptor(const std::string& text);
+  // Another text field of a descriptor ("namespace", ...); empty when it has none.
+  static std::string descriptorField(const std::string& text, const std::string& key);
 };

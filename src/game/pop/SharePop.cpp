@@ -207,8 +207,9 @@ rt::BitmapDataPtr SharePop::makeShareCard() const {
   if (!satueiSetMC || !main) return card;
   // The set is drawn although it is hidden: its own shown flag is not applied, its hidden
   // parts are skipped. The card area is the picture itself, so it clips the drawing.
-  rt::Renderer(&main->runtime().library())
-      .draw(*satueiSetMC, *card, rt::Matrix::translation(CARD_WIDTH / 2, CARD_HEIGHT / 2));
+  rt::Renderer renderer(&main->runtime().library());
+  renderer.setSmoothing(true);  // the card is drawn with smoothing
+  renderer.draw(*satueiSetMC, *card, rt::Matrix::translation(CARD_WIDTH / 2, CARD_HEIGHT / 2));
   return card;
 }
 

@@ -14,7 +14,7 @@ namespace {
 const rt::AssetNeeds kNeeds{{
     .symbol = StickerPop::SYMBOL,
     .paths = {"_closeHitAreaMC", "_dialogMC", "_dialogMC._leftBtn", "_dialogMC._rightBtn", "_dialogMC._shareBtn",
-              "_dialogMC._wakuCenterMC", "_dialogMC._wakuNextMC"},
+              "_dialogMC._closeBtn", "_dialogMC._wakuCenterMC", "_dialogMC._wakuNextMC"},
     .labels = {"POP_OPEN", "POP_CLOSE"},
     .minFrames = BasePop::FRAME_END,
     .bitmaps = {},
@@ -35,6 +35,7 @@ StickerPop::StickerPop() {
   leftBtn = findPath("_dialogMC._leftBtn");
   rightBtn = findPath("_dialogMC._rightBtn");
   shareBtn = findPath("_dialogMC._shareBtn");
+  closeBtn = findPath("_dialogMC._closeBtn");
   wakuCenterMC = find<StickerPopWakuMC>("_dialogMC._wakuCenterMC");
   wakuNextMC = find<StickerPopWakuMC>("_dialogMC._wakuNextMC");
   if (main && main->buttonManager) {
@@ -42,6 +43,8 @@ StickerPop::StickerPop() {
     if (leftBtn) main->buttonManager->addEventListenerDownUp(leftBtn, latch(BTN_LEFT), 0.9);
     if (rightBtn) main->buttonManager->addEventListenerDownUp(rightBtn, latch(BTN_RIGHT), 0.9);
     if (shareBtn) main->buttonManager->addEventListenerDownUp(shareBtn, latch(BTN_SHARE), 0.9);
+    // The dimmed backdrop closes the viewer too; the button shows how.
+    if (closeBtn) main->buttonManager->addEventListenerDownUp(closeBtn, latch(BTN_CLOSE), 0.9);
   }
   if (closeHitAreaMC && main && main->myClickManager)
     main->myClickManager->addEventListener(closeHitAreaMC, [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; });
@@ -155,13 +158,14 @@ void StickerPop::_remove() {
   for (auto& c : {wakuCenterMC, wakuNextMC})
     if (c) c->_remove();
   if (main && main->buttonManager)
-    for (auto& b : {leftBtn, rightBtn, shareBtn})
+    for (auto& b : {leftBtn, rightBtn, shareBtn, closeBtn})
       if (b) main->buttonManager->removeEventListenerAll(b);
   STICKER_NO_ARR.clear();
   closeHitAreaMC.reset();
   leftBtn.reset();
   rightBtn.reset();
   shareBtn.reset();
+  closeBtn.reset();
   wakuCenterMC.reset();
   wakuNextMC.reset();
   BasePop::_remove();

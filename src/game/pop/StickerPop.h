@@ -54,7 +54,7 @@ class StickerPop : public BasePop {
   int moveCntMax = 7;
   double moveSpeedX = 0;
   std::shared_ptr<rt::DisplayObject> closeHitAreaMC;
-  std::shared_ptr<rt::DisplayObject> leftBtn, rightBtn, shareBtn;
+  std::shared_ptr<rt::DisplayObject> leftBtn, rightBtn, shareBtn, closeBtn;
   std::shared_ptr<StickerPopWakuMC> wakuCenterMC;
   std::shared_ptr<StickerPopWakuMC> wakuNextMC;
 };

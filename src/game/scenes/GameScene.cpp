@@ -830,7 +830,9 @@ void GameScene::takePhoto() {
   stageMC->startCameraProces();
   // The current tile at its resting place, whatever a slide shows at the moment.
   rt::Point tile = tilePos(tileNowNo);
-  rt::Renderer(&main->runtime().library()).draw(*stageMC, *photo, rt::Matrix::translation(tile.x, tile.y));
+  rt::Renderer camera(&main->runtime().library());
+  camera.setSmoothing(true);  // the photo is taken with smoothing, unlike the low-quality screen
+  camera.draw(*stageMC, *photo, rt::Matrix::translation(tile.x, tile.y));
   if (isStartBtn > 0 && startBtn) startBtn->setVisible(startShown);
   stageMC->endCameraProces();
   stageMC->mcAllStop();

@@ -154,8 +154,9 @@ void STAGE_KYUSYOKU::swapTo(std::shared_ptr<rt::Clip>& current, const std::share
 void STAGE_KYUSYOKU::passTrayLabel(const std::shared_ptr<rt::Clip>& hero) {
   passLabel(hero);
   if (onLabel(hero, "OBON_KESU")) {
-    // The hero gets up and the tray goes with him.
+    // The hero gets up and the tray goes with him, and with it the tomato's tap area.
     if (obonNowMC) obonNowMC->setVisible(false);
+    tomatoHitAreaMC->setVisible(false);
     soundControler("SE_SEKI_TATU");
   }
 }
@@ -212,6 +213,9 @@ void STAGE_KYUSYOKU::_loop() {
 
     case STEP_YOKYA_DASH:
       if (atLastFrame(yokyaDashMC)) {
+        // He has left the window: from here on he runs in through the door.
+        yokyaDashMC->setVisible(false);
+        yokyaDashMC->stop();
         yokyaDoorMC->play();
         if (doorOpenFlg == 0) soundControler("SE_KYOSITU_DOOR_OPEN");
         changeAnimStat(STEP_YOKYA_KYOSITU_IN);

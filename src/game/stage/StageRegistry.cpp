@@ -88,6 +88,12 @@ void StageRegistry::unregisterStage(const std::string& tag) { table().erase(tag)
 
 bool StageRegistry::has(const std::string& tag) { return table().count(tag) > 0; }
 
+std::vector<std::string> StageRegistry::tags() {
+  std::vector<std::string> out;
+  for (auto& [tag, _] : table()) out.push_back(tag);
+  return out;
+}
+
 std::shared_ptr<STAGE_BASE> StageRegistry::create(const std::string& tag) {
   auto it = table().find(tag);
   if (it == table().end()) return nullptr;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/main/Main.h"
 #include "game/stage/STAGE_BASE.h"
@@ -38,6 +39,8 @@ class StageRegistry {
   }
   static void unregisterStage(const std::string& tag);
   static bool has(const std::string& tag);
+  // Every tag a class plays, in name order.
+  static std::vector<std::string> tags();
   // A new stage for the tag, or nullptr when no class plays it.
   static std::shared_ptr<STAGE_BASE> create(const std::string& tag);
 

@@ -7,12 +7,24 @@
 #include "game/system/AdOverlay.h"
 #include "game/system/BaseInterAdMC.h"
 #include "game/system/InterAdMC.h"
+#include "game/system/MyHTTP.h"
+#include "game/common/OwnAppPage.h"
+#include "game/mc/Appjisha.h"
+#include "game/mc/Zengamen.h"
 
 AdManager::AdManager(Main* main, std::string domain, int appID, std::string appPrefix, std::string vNo)
     : main_(main), domain_(std::move(domain)), appID_(appID), appPrefix_(std::move(appPrefix)), vNo_(std::move(vNo)) {
   lastCMTime = main_->nowSec();
   adNG = std::make_shared<AD_NG>(domain_, main_);
-  // The runtime version of the app descriptor is not known on this platform: airVer stays 0.
+  airVer = OwnAppPage::airVer(main_->appNamespace);
+  makeZengamen = [this]() -> std::shared_ptr<AdOverlay> {
+    auto z = Zengamen::create(main_, domain_, appID_, vNo_, 1);
+    z->set_alpha(jishaZengamenHaikei_alpha);
+    return z;
+  };
+  makeWall = [this]() -> std::shared_ptr<AdOverlay> {
+    return Appjisha::create(main_, domain_, appID_, vNo_, wallhaikei, wallcolse_btn, walltitle);
+  };
 }
 
 AdManager::~AdManager() = default;
@@ -28,7 +40,7 @@ std::string AdManager::pageUrl(const std::string& file, const std::string& width
   u += "&d_h=" + std::to_string(main_->displayHeight);
   u += "&d_w=" + std::to_string(main_->displayWidth);
   if (!width.empty()) u += "&width=" + width;
-  u += "&v_no=" + vNo_;
+  u += "&v_no=" + MyHTTP::urlEncode(vNo_);
   u += "&airVer=" + std::to_string(airVer);
   u += "&platform=native";
   return u;
@@ -83,8 +95,10 @@ std::int64_t AdManager::getLastInterSec() const { return main_->nowSec() - lastC
 void AdManager::_start_jishaZengamen() {
   if (useJishaZengamenFlg != 1) return;
   if (!jishaZengamen && makeZengamen) jishaZengamen = makeZengamen();
+  // Nothing to show: leave the slots as they are rather than suspend them for good.
+  if (!jishaZengamen) return;
   ++zengamenCnt;
-  if (jishaZengamen) jishaZengamen->_start();
+  jishaZengamen->_start();
   _stop_interAdMC();
   _stop_jishaWall();
   _adChudanAll();
@@ -101,7 +115,9 @@ void AdManager::_stop_jishaZengamen() {
 void AdManager::_start_jishaWall() {
   if (useJishaWallFlg != 1) return;
   if (!jishaWall && makeWall) jishaWall = makeWall();
-  if (jishaWall) jishaWall->_start();
+  // A wall that cannot be made would leave every slot suspended with nothing to resume them.
+  if (!jishaWall) return;
+  jishaWall->_start();
   _stop_interAdMC();
   _stop_jishaZengamen();
   _adChudanAll();
@@ -145,10 +161,12 @@ void AdManager::_adStopAll() {
 void AdManager::warapCallInterFunctionStart(bool video, int reason) {
   interFlg = video;
   interKubun = reason;
+  main_->runtime().trace().event("ad.inter_start", {{"video", video ? "1" : "0"}, {"reason", std::to_string(reason)}});
   if (callInterFunctionStart) callInterFunctionStart(video, reason);
 }
 
 void AdManager::wrapCallInterFunctionEnd() {
+  main_->runtime().trace().event("ad.inter_end", {{"video", interFlg ? "1" : "0"}, {"reason", std::to_string(interKubun)}});
   if (callInterFunctionEnd) callInterFunctionEnd(interFlg, interKubun);
 }
 

@@ -64,8 +64,8 @@ class AdManager {
   std::shared_ptr<AD_NG> adNG;
   int checkOKFlg = 0;
   std::shared_ptr<BaseInterAdMC> interAdMC;
-  // The own-app overlays; none where the platform has no web view. `makeZengamen` and
-  // `makeWall` build them on demand when set.
+  // The own-app overlays. `makeZengamen` and `makeWall` build them on demand (the library's
+  // `Zengamen` and `Appjisha`); tests put their own.
   std::shared_ptr<AdOverlay> jishaZengamen;
   std::shared_ptr<AdOverlay> jishaWall;
   std::function<std::shared_ptr<AdOverlay>()> makeZengamen;

@@ -69,6 +69,7 @@ TEST_F(ShellTest, StartingThePromotionWhileTheWallShowsLeavesEverySlotSuspended)
   wall->started = true;
   ads.jishaWall = wall;
   auto promo = std::make_shared<FakeOverlay>();
+  ads._stop_jishaZengamen();  // the title's own promotion goes; the next start makes this one
   ads.makeZengamen = [promo] { return promo; };
   for (auto& a : ads.adArr) {
     a->timerFlg = 1;

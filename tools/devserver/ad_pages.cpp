@@ -1,0 +1,155 @@
+#include "ad_pages.h"
+
+#include <array>
+#include <cstdint>
+
+namespace devserver {
+
+namespace {
+
+std::uint32_t crc32(const std::string& data) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xffffffffu;
+  for (unsigned char b : data) c = table[(c ^ b) & 0xff] ^ (c >> 8);
+  return c ^ 0xffffffffu;
+}
+
+void put32(std::string& out, std::uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out += char((v >> s) & 0xff);
+}
+
+void chunk(std::string& png, const char* type, const std::string& data) {
+  put32(png, std::uint32_t(data.size()));
+  std::string body = std::string(type, 4) + data;
+  png += body;
+  put32(png, crc32(body));
+}
+
+}  // namespace
+
+std::string makePng(int w, int h, unsigned rgbA, unsigned rgbB) {
+  std::string raw;
+  for (int y = 0; y < h; ++y) {
+    raw += char(0);  // no filter
+    for (int x = 0; x < w; ++x) {
+      unsigned c = ((x / 10 + y / 10) % 2) ? rgbB : rgbA;
+      raw += char((c >> 16) & 0xff);
+      raw += char((c >> 8) & 0xff);
+      raw += char(c & 0xff);
+    }
+  }
+  // zlib stream of stored blocks.
+  std::string z = "\x78\x01";
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char ch : raw) {
+    a = (a + ch) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+    bool last = at + n >= raw.size();
+    z += char(last ? 1 : 0);
+    z += char(n & 0xff);
+    z += char((n >> 8) & 0xff);
+    z += char(~n & 0xff);
+    z += char((~n >> 8) & 0xff);
+    z += raw.substr(at, n);
+    if (last) break;
+  }
+  put32(z, (b << 16) | a);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string ihdr;
+  put32(ihdr, std::uint32_t(w));
+  put32(ihdr, std::uint32_t(h));
+  ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bit RGB
+  chunk(png, "IHDR", ihdr);
+  chunk(png, "IDAT", z);
+  chunk(png, "IEND", "");
+  return png;
+}
+
+std::shared_ptr<AdPages> AdPages::add(PortalServer& server, const std::string& appPrefix) {
+  auto pages = std::make_shared<AdPages>(server);
+  pages->addRoutes(appPrefix);
+  return pages;
+}
+
+void AdPages::addRoutes(const std::string& appPrefix) {
+  PortalServer& server = server_;
+  auto self = shared_from_this();
+  const std::string ad = "/ad/" + appPrefix + "/" + appPrefix;
+  struct Page {
+    std::string path, title, label, width, height, colour;
+  };
+  const Page pages[] = {
+      {ad + "_fotter.php", "ローカル広告", "ローカル広告（バナー）", "100%", "100%", "#ffe9a8"},
+      {ad + "_600_500.php", "ローカル広告", "ローカル広告（レクタングル）", "100%", "100%", "#d8f0ff"},
+      {"/app_cm/300x250_disp_ver2.php", "おすすめアプリ", "ザンポトベルの仲間たち", "100%", "100%", "#e8ffd8"},
+      {"/prof/index_ver3.php", "おすすめアプリ一覧", "おすすめアプリ", "100%", "1400px", "#fff0f8"},
+  };
+  for (const Page& p : pages) {
+    paths_.push_back(p.path);
+    server.route(p.path, [self, p](const Request&) { return self->page(p.title, p.label, p.width, p.height, p.colour); });
+  }
+  // The recommended apps the cross-promotion popup links to.
+  for (const char* slug : {"pm-vesk", "pm-quen", "pm-pirra", "pm-tovel", "pm-tovel2", "pm-tovel3"}) {
+    std::string path = std::string("/") + slug;
+    paths_.push_back(path);
+    server.route(path, [self, slug](const Request&) {
+      return self->page(std::string("おすすめアプリ ") + slug, slug, "100%", "100%", "#f4f4f4");
+    });
+  }
+  static const std::string picture = makePng(120, 60, 0xc09030, 0xfff4d0);
+  server.route(kPicturePath, [](const Request&) { return Reply{200, picture, "image/png"}; });
+}
+
+Reply AdPages::page(const std::string& title, const std::string& label, const std::string& width,
+                    const std::string& height, const std::string& colour) const {
+  Mode m = mode_;
+  if (m == Mode::Error)
+    return Reply{404,
+                 "<!DOCTYPE html><html><head><title>404 Not Found</title></head><body><h1>Not Found</h1>"
+                 "<p>The requested URL was not found on this server.</p></body></html>",
+                 "text/html; charset=utf-8"};
+  std::string head = m == Mode::Untitled ? "" : "<title>" + title + "</title>";
+  return Reply{200,
+               "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + head +
+                   "<style>html,body{height:100%;margin:0;font-family:sans-serif}"
+                   "a.ad{display:block;box-sizing:border-box;width:" + width + ";height:" + height +
+                   ";background:" + colour +
+                   ";border:4px solid #c09030;color:#503000;text-decoration:none;padding:6px;"
+                   "font-size:26px;text-align:center}"
+                   "img{vertical-align:middle;margin-right:12px}</style></head><body>"
+                   "<a class=\"ad\" href=\"" + std::string(kLinkTarget) + "\"><img src=\"" + kPicturePath +
+                   "\" width=\"120\" height=\"60\" alt=\"\">" + label + "</a></body></html>",
+               "text/html; charset=utf-8"};
+}
+
+void AdPages::setMode(Mode mode) {
+  Mode old = mode_.exchange(mode);
+  if (mode == Mode::Silent) {
+    for (auto& p : paths_) server_.setOverride(p, Override{Override::Kind::Hang});
+  } else if (old == Mode::Silent) {
+    for (auto& p : paths_) server_.clearOverride(p);
+    server_.releaseHeld();
+  }
+}
+
+bool AdPages::parseMode(const std::string& text, Mode& out) {
+  if (text == "ok") out = Mode::Normal;
+  else if (text == "error") out = Mode::Error;
+  else if (text == "untitled") out = Mode::Untitled;
+  else if (text == "silent") out = Mode::Silent;
+  else return false;
+  return true;
+}
+
+}  // namespace devserver

@@ -1,0 +1,52 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "portal_server.h"
+
+namespace devserver {
+
+// The ad and own-app pages of the portal: the banner, the 600 x 500 rectangle (also shown by
+// the static interstitial), the full-screen promotion, the app wall and the recommended apps'
+// pages. Each is a small real page with a title, a picture served beside it and a link out.
+// A mode makes every one of them answer differently, so each branch of the game can be played.
+class AdPages : public std::enable_shared_from_this<AdPages> {
+ public:
+  enum class Mode {
+    Normal,    // proper pages
+    Error,     // a 404 error page titled "404 Not Found"
+    Untitled,  // pages without a title
+    Silent,    // no answer: the request is held until the mode changes or the server stops
+  };
+
+  // Adds the routes to `server`; the routes keep the pages alive.
+  static std::shared_ptr<AdPages> add(PortalServer& server, const std::string& appPrefix);
+  explicit AdPages(PortalServer& server) : server_(server) {}
+
+  void setMode(Mode mode);
+  Mode mode() const { return mode_; }
+  static bool parseMode(const std::string& text, Mode& out);
+
+  // Every page path (without query).
+  const std::vector<std::string>& paths() const { return paths_; }
+  // Where the pages' links lead: off the portal and off the exclusion list, yet on this
+  // machine (a loopback address nothing listens on), so a test's click reaches nobody.
+  static constexpr const char* kLinkTarget = "http://127.0.0.2/zanpo/store";
+  static constexpr const char* kPicturePath = "/ad/img/ad.png";
+
+ private:
+  void addRoutes(const std::string& appPrefix);
+  Reply page(const std::string& title, const std::string& label, const std::string& width,
+             const std::string& height, const std::string& colour) const;
+
+  PortalServer& server_;
+  std::vector<std::string> paths_;
+  std::atomic<Mode> mode_{Mode::Normal};
+};
+
+// A small PNG picture (stored, uncompressed) of `w` x `h` in two colours.
+std::string makePng(int w, int h, unsigned rgbA, unsigned rgbB);
+
+}  // namespace devserver
