@@ -1,11 +1,23 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rt {
 
 // Pixels in straight (not premultiplied) RGBA, one uint32 per pixel: 0xRRGGBBAA.
+// How a placeholder bitmap was made: a box with a fill, a border and a caption. The compositor
+// draws such a bitmap again at the size it is shown, so that its caption is laid out at that
+// size instead of losing strokes to a scaled copy of its pixels.
+struct PlaceholderLook {
+  std::uint32_t fill = 0;
+  std::uint32_t border = 0;  // alpha 0: none
+  std::string caption;
+  std::uint32_t captionColor = 0x000000ff;
+  double captionSize = 20;
+};
+
 class BitmapData {
  public:
   BitmapData(int width, int height, std::uint32_t fill = 0x00000000);
@@ -32,6 +44,11 @@ class BitmapData {
   // True when every pixel is opaque (worked out again only after the pixels changed).
   bool opaque() const;
 
+  // The look of a placeholder whose pixels are just that look; null for any other bitmap, and
+  // null again once its pixels are written.
+  const PlaceholderLook* look() const { return look_.get(); }
+  void setLook(std::shared_ptr<const PlaceholderLook> look) { look_ = std::move(look); }
+
   // Counts changes of any bitmap's pixels in this process: a frame showing bitmaps is drawn
   // again when it moved (a bitmap does not know who shows it).
   static std::uint64_t generation() { return generation_; }
@@ -49,8 +66,10 @@ class BitmapData {
   void touch() {
     ++generation_;
     ++version_;
+    look_.reset();
   }
   std::vector<std::uint32_t> pixels_;
+  std::shared_ptr<const PlaceholderLook> look_;
   std::uint64_t version_ = 0;
   mutable std::uint64_t opaqueAt_ = ~std::uint64_t(0);  // version the answer was worked out at
   mutable bool opaque_ = false;

@@ -640,6 +640,9 @@ BitmapDataPtr Library::bitmapData(const std::string& name) const {
           }
       }
     }
+    // Set last: writing the pixels drops it.
+    bmp->setLook(std::make_shared<PlaceholderLook>(
+        PlaceholderLook{d->fill, d->border, d->caption, d->captionColor, d->captionSize}));
   }
   bitmapCache_[name] = bmp;
   return bmp;

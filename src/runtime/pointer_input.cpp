@@ -82,14 +82,16 @@ void PointerInput::updateOver(const DisplayObjectPtr& target, double x, double y
   }
 }
 
-void PointerInput::press(double x, double y) {
+void PointerInput::pressOrRelease(bool down, double x, double y) {
   x_ = x;
   y_ = y;
-  down_ = true;
+  down_ = down;
   auto target = pick(x, y);
   updateOver(target, x, y);
-  bubble(PointerEventType::Press, target, x, y);
+  bubble(down ? PointerEventType::Press : PointerEventType::Release, target, x, y);
 }
+
+void PointerInput::press(double x, double y) { pressOrRelease(true, x, y); }
 
 void PointerInput::move(double x, double y) {
   x_ = x;
@@ -97,13 +99,6 @@ void PointerInput::move(double x, double y) {
   updateOver(pick(x, y), x, y);
 }
 
-void PointerInput::release(double x, double y) {
-  x_ = x;
-  y_ = y;
-  down_ = false;
-  auto target = pick(x, y);
-  updateOver(target, x, y);
-  bubble(PointerEventType::Release, target, x, y);
-}
+void PointerInput::release(double x, double y) { pressOrRelease(false, x, y); }
 
 }  // namespace rt

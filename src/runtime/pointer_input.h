@@ -28,6 +28,8 @@ class PointerInput {
   DisplayObjectPtr pick(double x, double y) const;
 
  private:
+  // A press (down) or a release at the point: over and out first, then the event bubbles.
+  void pressOrRelease(bool down, double x, double y);
   void updateOver(const DisplayObjectPtr& target, double x, double y);
   void bubble(PointerEventType type, const DisplayObjectPtr& target, double x, double y);
 

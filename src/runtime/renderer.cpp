@@ -465,6 +465,54 @@ void Renderer::addText(const BitmapDataPtr& px, double k, double ox, double oy, 
   addImage(px, m * Matrix::translation(ox, oy) * scaling(1 / k, 1 / k), ct);
 }
 
+void Renderer::addLook(const Rect& r, std::uint32_t fill, std::uint32_t border, const std::string& caption,
+                       std::uint32_t captionColor, double captionSize, const Matrix& m, const ColorTransform& ct) {
+  addFill(r, fill, m, ct);
+  if ((border & 0xff) != 0 && r.width > 2 * kBorderWidth && r.height > 2 * kBorderWidth) {
+    if (axisAligned(m)) {
+      // Edges on whole pixels, at least one wide, so a box keeps its outline at any size.
+      PixelBox b = centreBox(m.mapRect(r));
+      int bx = std::max(1, int(std::lround(kBorderWidth * std::abs(m.a))));
+      int by = std::max(1, int(std::lround(kBorderWidth * std::abs(m.d))));
+      double w = b.x1 - b.x0, h = b.y1 - b.y0;
+      if (w > 0 && h > 0) {
+        Matrix px;
+        bx = std::min(bx, int(w));
+        by = std::min(by, int(h));
+        addFill({double(b.x0), double(b.y0), w, double(by)}, border, px, ct);
+        addFill({double(b.x0), double(b.y1 - by), w, double(by)}, border, px, ct);
+        addFill({double(b.x0), double(b.y0 + by), double(bx), h - 2 * by}, border, px, ct);
+        addFill({double(b.x1 - bx), double(b.y0 + by), double(bx), h - 2 * by}, border, px, ct);
+      }
+    } else {
+      addFill({r.x, r.y, r.width, kBorderWidth}, border, m, ct);
+      addFill({r.x, r.bottom() - kBorderWidth, r.width, kBorderWidth}, border, m, ct);
+      addFill({r.x, r.y + kBorderWidth, kBorderWidth, r.height - 2 * kBorderWidth}, border, m, ct);
+      addFill({r.right() - kBorderWidth, r.y + kBorderWidth, kBorderWidth, r.height - 2 * kBorderWidth}, border, m,
+              ct);
+    }
+  }
+  if (caption.empty()) return;
+  double k = textScale(m);
+  auto px = text(caption, captionSize * k, captionColor, true, std::max(1.0, r.width - 4) * k, "center");
+  if (!px) return;
+  double ox = r.x + (r.width - px->width() / k) / 2;
+  double oy = r.y + (r.height - px->height() / k) / 2;
+  addText(px, k, ox, oy, m, ct);
+}
+
+void Renderer::addBitmap(const BitmapDataPtr& art, const Matrix& m, const ColorTransform& ct) {
+  // A placeholder shown at another size than its own is drawn again at that size, so that its
+  // caption keeps its strokes; at its own size (or turned) its pixels serve.
+  const PlaceholderLook* look = art->look();
+  if (look && axisAligned(m) && (std::abs(std::abs(m.a) - 1) > 0.01 || std::abs(std::abs(m.d) - 1) > 0.01)) {
+    addLook({0, 0, double(art->width()), double(art->height())}, look->fill, look->border, look->caption,
+            look->captionColor, look->captionSize, m, ct);
+    return;
+  }
+  addImage(art, m, ct);
+}
+
 void Renderer::collectOwn(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
   if (auto* clip = dynamic_cast<const Clip*>(&o)) {
     for (const Drawing* d : clip->currentDrawings()) {
@@ -473,50 +521,17 @@ void Renderer::collectOwn(const DisplayObject& o, const Matrix& m, const ColorTr
       if (art && art->width() > 0 && art->height() > 0) {
         double sx = d->rect.width > 0 ? d->rect.width / art->width() : 1;
         double sy = d->rect.height > 0 ? d->rect.height / art->height() : 1;
-        addImage(art, m * Matrix::translation(d->rect.x, d->rect.y) * scaling(sx, sy), ct);
+        addBitmap(art, m * Matrix::translation(d->rect.x, d->rect.y) * scaling(sx, sy), ct);
+        if (!d->caption.empty()) addLook(d->rect, 0, 0, d->caption, d->captionColor, d->captionSize, m, ct);
       } else {
-        addFill(d->rect, d->fill, m, ct);
-        const Rect& r = d->rect;
-        if ((d->border & 0xff) != 0 && r.width > 2 * kBorderWidth && r.height > 2 * kBorderWidth) {
-          if (axisAligned(m)) {
-            // Edges on whole pixels, at least one wide, so a box keeps its outline at any size.
-            PixelBox b = centreBox(m.mapRect(r));
-            int bx = std::max(1, int(std::lround(kBorderWidth * std::abs(m.a))));
-            int by = std::max(1, int(std::lround(kBorderWidth * std::abs(m.d))));
-            double w = b.x1 - b.x0, h = b.y1 - b.y0;
-            if (w > 0 && h > 0) {
-              Matrix px;
-              bx = std::min(bx, int(w));
-              by = std::min(by, int(h));
-              addFill({double(b.x0), double(b.y0), w, double(by)}, d->border, px, ct);
-              addFill({double(b.x0), double(b.y1 - by), w, double(by)}, d->border, px, ct);
-              addFill({double(b.x0), double(b.y0 + by), double(bx), h - 2 * by}, d->border, px, ct);
-              addFill({double(b.x1 - bx), double(b.y0 + by), double(bx), h - 2 * by}, d->border, px, ct);
-            }
-          } else {
-            addFill({r.x, r.y, r.width, kBorderWidth}, d->border, m, ct);
-            addFill({r.x, r.bottom() - kBorderWidth, r.width, kBorderWidth}, d->border, m, ct);
-            addFill({r.x, r.y + kBorderWidth, kBorderWidth, r.height - 2 * kBorderWidth}, d->border, m, ct);
-            addFill({r.right() - kBorderWidth, r.y + kBorderWidth, kBorderWidth, r.height - 2 * kBorderWidth},
-                    d->border, m, ct);
-          }
-        }
-      }
-      if (!d->caption.empty()) {
-        double k = textScale(m);
-        auto px = text(d->caption, d->captionSize * k, d->captionColor, true, std::max(1.0, d->rect.width - 4) * k,
-                       "center");
-        if (px) {
-          double ox = d->rect.x + (d->rect.width - px->width() / k) / 2;
-          double oy = d->rect.y + (d->rect.height - px->height() / k) / 2;
-          addText(px, k, ox, oy, m, ct);
-        }
+        addLook(d->rect, d->fill, d->border, d->caption, d->captionColor, d->captionSize, m, ct);
       }
     }
     return;
   }
   if (auto* bmp = dynamic_cast<const Bitmap*>(&o)) {
-    if (bmp->bitmapData()) addImage(bmp->bitmapData(), m, ct);
+    if (bmp->bitmapData() && bmp->bitmapData()->width() > 0 && bmp->bitmapData()->height() > 0)
+      addBitmap(bmp->bitmapData(), m, ct);
     return;
   }
   if (auto* shape = dynamic_cast<const Shape*>(&o)) {

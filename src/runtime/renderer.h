@@ -115,6 +115,11 @@ class Renderer {
   void collectChild(const DisplayObject& child, const Matrix& parentToTarget, const ColorTransform& parentColor);
   void addFill(const Rect& r, std::uint32_t rgba, const Matrix& m, const ColorTransform& ct);
   void addImage(const BitmapDataPtr& src, const Matrix& m, const ColorTransform& ct);
+  // A bitmap: its pixels, or a placeholder's look drawn at the size shown.
+  void addBitmap(const BitmapDataPtr& art, const Matrix& m, const ColorTransform& ct);
+  // A placeholder box: fill, border (alpha 0: none) and a caption laid out at the size shown.
+  void addLook(const Rect& r, std::uint32_t fill, std::uint32_t border, const std::string& caption,
+               std::uint32_t captionColor, double captionSize, const Matrix& m, const ColorTransform& ct);
   void addText(const BitmapDataPtr& px, double k, double ox, double oy, const Matrix& m, const ColorTransform& ct);
   void run(const PixelTarget& target, PixelBox clip, bool opaqueFrame, const std::uint32_t* background);
   BitmapDataPtr text(const std::string& utf8, double size, std::uint32_t color, bool wrap, double wrapWidth,

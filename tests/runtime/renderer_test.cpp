@@ -218,6 +218,41 @@ TEST_F(RendererTest, ClipDrawingsShowFillBorderCaptionAndLibraryBitmap) {
   EXPECT_EQ(canvas.pixel(10, 60), kBlue);
 }
 
+TEST_F(RendererTest, APlaceholderBitmapShownScaledIsDrawnAgainAtThatSizeUntilItsPixelsAreWritten) {
+  rt::Library lib;
+  rt::Library::BitmapDef def;
+  def.name = "Title";
+  def.width = 80;
+  def.height = 40;
+  def.fill = kRed;
+  def.caption = "ab";
+  def.captionColor = kBlue;
+  def.captionSize = 20;
+  lib.addBitmap(def);
+  auto title = lib.bitmapData("Title");
+  ASSERT_TRUE(title && title->look());
+  auto shown = std::make_shared<rt::Bitmap>(title);
+  shown->setScale(0.5);
+  root.addChild(shown);
+  rt::Renderer withLib(&lib);
+  withLib.draw(root, canvas);
+  // The caption is laid out at the size shown (10), one pixel for one: its 20 x 10 block
+  // stands whole in the middle of the 40 x 20 box, not as a halved copy of the pixels.
+  EXPECT_EQ(raster->lastSize, 10);
+  EXPECT_EQ(canvas.pixel(10, 5), kBlue);
+  EXPECT_EQ(canvas.pixel(29, 14), kBlue);
+  EXPECT_EQ(canvas.pixel(5, 5), kRed);
+  EXPECT_EQ(canvas.pixel(41, 5), kWhite);
+
+  // Drawn into, it is a picture like any other: its pixels are what is shown.
+  title->fillRect(0, 0, 80, 40, kGreen);
+  EXPECT_EQ(title->look(), nullptr);
+  canvas.fill(kWhite);
+  withLib.draw(root, canvas);
+  EXPECT_EQ(canvas.pixel(20, 10), kGreen);
+  EXPECT_EQ(canvas.pixel(5, 5), kGreen);
+}
+
 TEST_F(RendererTest, TextIsRasterizedOncePerTextAndStyle) {
   auto tf = std::make_shared<rt::TextField>();
   tf->setText("ab");

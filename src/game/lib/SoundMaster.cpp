@@ -217,12 +217,4 @@ SoundMaster::SoundMaster(Main* main) : main_(main) {
   for (const auto& r : kMusic) sm->addBGM(r.name, r.soundClass, 0, r.loops, r.volume);
 }
 
-void SoundMaster::muteSet() {
-  if (SoundDG::storedSoundFlg(main_) == 1) {
-    volOffBGM();
-    volOffSE();
-  } else {
-    volOnBGM();
-    volOnSE();
-  }
-}
+void SoundMaster::muteSet() { setMuted(SoundDG::storedSoundFlg(main_) == 1); }

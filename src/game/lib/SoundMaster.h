@@ -31,6 +31,16 @@ class SoundMaster {
   void rePlayBGM() { sm->rePlayBGM(); }
   void volOffBGM() { sm->volOffBGM(); }
   void volOnBGM() { sm->volOnBGM(); }
+  // Music and effects together.
+  void setMuted(bool muted) {
+    if (muted) {
+      volOffBGM();
+      volOffSE();
+    } else {
+      volOnBGM();
+      volOnSE();
+    }
+  }
 
   // Applies the stored sound-off setting (store key "soundFlg": 1 mutes music and effects).
   void muteSet();

@@ -53,12 +53,7 @@ PageMC::~PageMC() = default;
 
 void PageMC::listen() {
   if (!main || !main->myClickManager) return;
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto to = [self](void (PageMC::*fn)(const rt::PointerEvent&)) {
-    return [self, fn](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) (static_cast<PageMC*>(s.get())->*fn)(e);
-    };
-  };
+  auto to = [this](void (PageMC::*fn)(const rt::PointerEvent&)) { return MyClick::handler(this, fn); };
   main->myClickManager->addEventListenerDownUp(this, to(&PageMC::onDown), to(&PageMC::onUp));
   main->myClickManager->addEventListenerOut(this, to(&PageMC::onOut));
 }

@@ -74,12 +74,7 @@ void StickerListMC::setFirstStat(int p) {
     setVisible(false);
   }
   const int total = main && main->_tables ? main->_tables->getStickerMax() : 0;
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto to = [self](void (StickerListMC::*fn)(const rt::PointerEvent&)) {
-    return [self, fn](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) (static_cast<StickerListMC*>(s.get())->*fn)(e);
-    };
-  };
+  auto to = [this](void (StickerListMC::*fn)(const rt::PointerEvent&)) { return MyClick::handler(this, fn); };
   for (int i = 1; i <= ONE_LIST_STICKER_MAX; ++i) {
     auto c = card(i);
     if (!c) continue;

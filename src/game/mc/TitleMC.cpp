@@ -86,12 +86,7 @@ TitleMC::TitleMC() : main(Main::getInstance()) {
 
 void TitleMC::listen() {
   if (!main || !main->buttonManager) return;
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto to = [self](void (TitleMC::*fn)(const rt::PointerEvent&)) {
-    return [self, fn](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) (static_cast<TitleMC*>(s.get())->*fn)(e);
-    };
-  };
+  auto to = [this](void (TitleMC::*fn)(const rt::PointerEvent&)) { return MyClick::handler(this, fn); };
   ButtonManager& bm = *main->buttonManager;
   if (startAnimMC) {
     bm.addEventListenerDownUp(startAnimMC, to(&TitleMC::onStart), 0.9);

@@ -49,6 +49,13 @@ void BasePop::frameEnd() {
   if (auto fn = callBackFunction) fn();
 }
 
+std::function<void(const rt::PointerEvent&)> BasePop::latch(int code) {
+  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
+  return [self, code](const rt::PointerEvent&) {
+    if (auto s = self.lock()) static_cast<BasePop*>(s.get())->btnFlg = code;
+  };
+}
+
 void BasePop::addCloseButton(const std::shared_ptr<rt::DisplayObject>& button,
                              std::function<void(const rt::PointerEvent&)> handler, double scale) {
   if (!button) return;

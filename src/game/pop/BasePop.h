@@ -46,6 +46,10 @@ class BasePop : public rt::Clip {
   void addCloseButton(const std::shared_ptr<rt::DisplayObject>& button,
                       std::function<void(const rt::PointerEvent&)> handler, double scale);
   const std::shared_ptr<rt::DisplayObject>& closeButton() const { return closeBtn_; }
+  // A touch handler that latches the button code in btnFlg while the popup lives. Only for a
+  // popup already held by a shared pointer (not from its constructor): it holds the popup
+  // weakly.
+  std::function<void(const rt::PointerEvent&)> latch(int code);
 
   Main* main = nullptr;
   int stat = 0;

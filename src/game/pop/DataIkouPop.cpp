@@ -223,24 +223,32 @@ void DataIkouPop::onContact() {
                   "&pm_user_id=" + MyHTTP::urlEncode(storedText("pm_user_id")));
 }
 
-void DataIkouPop::onCancel() {
-  if (busy_) return;  // one request at a time; the answer of the first one decides
+bool DataIkouPop::startRequest() {
+  if (busy_) return false;  // one request at a time; the answer of the first one decides
   Main* main = Main::getInstance();
-  if (!main || !main->so) return;
+  if (!main || !main->so) return false;
   busy_ = true;
   setShown(tushinchu_, true);
+  return true;
+}
+
+bool DataIkouPop::answered(const char* event, int ok, const rt::ClipPtr& ngPanel) {
+  busy_ = false;
+  if (Main* m = Main::getInstance()) m->runtime().trace().event(event, {{"ok", std::to_string(ok)}});
+  if (ok == 1) return true;
+  setShown(tushinchu_, false);
+  setShown(ngPanel, true);
+  return false;
+}
+
+void DataIkouPop::onCancel() {
+  if (!startRequest()) return;
+  Main* main = Main::getInstance();
   std::weak_ptr<DataIkouPop> weak = weak_from_this();
   MyHTTP::sendSaveCan(*main->so, storedText("savekey"), storedText("rand_id"), [weak](int ok) {
     auto self = weak.lock();
-    if (!self) return;
-    self->busy_ = false;
+    if (!self || !self->answered("transfer.cancel", ok, self->ngPending_)) return;
     Main* m = Main::getInstance();
-    if (m) m->runtime().trace().event("transfer.cancel", {{"ok", std::to_string(ok)}});
-    if (ok != 1) {
-      setShown(self->tushinchu_, false);
-      setShown(self->ngPending_, true);
-      return;
-    }
     if (m && m->so) {
       (*m->so)["dataikou"] = 0;
       (*m->so)["savekey"] = "";
@@ -252,11 +260,8 @@ void DataIkouPop::onCancel() {
 }
 
 void DataIkouPop::onSend() {
-  if (busy_) return;
+  if (!startRequest()) return;
   Main* main = Main::getInstance();
-  if (!main || !main->so) return;
-  busy_ = true;
-  setShown(tushinchu_, true);
   setShown(ngSend_, false);
   auto& so = *main->so;
   so["dataikou"] = 0;
@@ -266,15 +271,8 @@ void DataIkouPop::onSend() {
   std::weak_ptr<DataIkouPop> weak = weak_from_this();
   MyHTTP::sendSaveData(so, [weak](int ok, const std::string& savekey, const std::string& randId) {
     auto self = weak.lock();
-    if (!self) return;
-    self->busy_ = false;
+    if (!self || !self->answered("transfer.send", ok, self->ngSend_)) return;
     Main* m = Main::getInstance();
-    if (m) m->runtime().trace().event("transfer.send", {{"ok", std::to_string(ok)}});
-    if (ok != 1) {
-      setShown(self->tushinchu_, false);
-      setShown(self->ngSend_, true);
-      return;
-    }
     self->hideAll();
     self->showPending(savekey, randId);
     if (m && m->so) {

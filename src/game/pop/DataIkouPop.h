@@ -47,6 +47,11 @@ class DataIkouPop : public std::enable_shared_from_this<DataIkouPop> {
   void onContact();
   void onCancel();
   void onSend();
+  // A send or cancel starts: none while one is under way, and none without a save store.
+  bool startRequest();
+  // Its answer came: the dialog is free again and the answer traced; a failure shows the
+  // error panel. True when the server said yes.
+  bool answered(const char* event, int ok, const rt::ClipPtr& ngPanel);
 
   rt::ClipPtr mc_;
   std::weak_ptr<rt::DisplayObject> owner_;  // the Main the dialog was made for

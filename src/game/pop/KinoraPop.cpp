@@ -59,12 +59,6 @@ KinoraPop::KinoraPop() {
 }
 
 void KinoraPop::listen() {
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto latch = [self](int code) {
-    return [self, code](const rt::PointerEvent&) {
-      if (auto s = self.lock()) static_cast<KinoraPop*>(s.get())->btnFlg = code;
-    };
-  };
   if (main && main->buttonManager) {
     ButtonManager& bm = *main->buttonManager;
     for (std::size_t i = 0; i < appBtns.size(); ++i) {

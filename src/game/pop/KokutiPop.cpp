@@ -42,11 +42,7 @@ KokutiPop::KokutiPop() {
 }
 
 void KokutiPop::listen() {
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  if (closeBtn)
-    addCloseButton(closeBtn, [self](const rt::PointerEvent&) {
-      if (auto s = self.lock()) static_cast<KokutiPop*>(s.get())->btnFlg = BTN_CLOSE;
-    }, 0.9);
+  if (closeBtn) addCloseButton(closeBtn, latch(BTN_CLOSE), 0.9);
 }
 
 void KokutiPop::_open() {

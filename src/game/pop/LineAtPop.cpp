@@ -40,12 +40,6 @@ std::shared_ptr<LineAtPop> LineAtPop::create() {
 }
 
 void LineAtPop::listen() {
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto latch = [self](int code) {
-    return [self, code](const rt::PointerEvent&) {
-      if (auto s = self.lock()) static_cast<LineAtPop*>(s.get())->btnFlg = code;
-    };
-  };
   if (tuikaBtn && main && main->buttonManager) {
     main->buttonManager->addEventListenerDownUp(tuikaBtn, latch(BTN_TUIKA), 0.9);
     main->buttonManager->changeSoundEfect(tuikaBtn, "SE_BUTTON");

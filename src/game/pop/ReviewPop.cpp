@@ -54,12 +54,6 @@ ReviewPop::ReviewPop() {
 }
 
 void ReviewPop::listen() {
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto latch = [self](int code) {
-    return [self, code](const rt::PointerEvent&) {
-      if (auto s = self.lock()) static_cast<ReviewPop*>(s.get())->btnFlg = code;
-    };
-  };
   if (main && main->buttonManager) {
     ButtonManager& bm = *main->buttonManager;
     const std::pair<std::shared_ptr<rt::DisplayObject>*, int> buttons[] = {

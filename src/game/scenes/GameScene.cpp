@@ -54,15 +54,6 @@ const rt::AssetNeeds kCutInNeeds{rt::AssetNeed{"CutInShMC", {"tira"}, {}, 43, {}
 const rt::AssetNeeds kNameNeeds{rt::AssetNeed{"CutInStageNameMC", {"_animMC"}, {}, 33, {}, {}, "GameScene cut-in"}};
 const rt::AssetNeeds kNoNeeds{rt::AssetNeed{"CutInStageNoMC", {"_animMC"}, {}, 33, {}, {}, "GameScene cut-in"}};
 
-// Tags whose music is their own: the player going on to one of them fades the current music.
-bool ownMusicTag(const std::string& t) {
-  static const char* const tags[] = {"YUENTI", "YUENTI2", "ONIGIRI", "SUISO",  "CEMETERY",
-                                     "HAZARD", "BAR",     "BRAVE",   "KARAOKE"};
-  for (const char* x : tags)
-    if (t == x) return true;
-  return false;
-}
-
 template <class T>
 std::shared_ptr<T> makePop(const std::string& symbol) {
   Main* main = Main::getInstance();
@@ -104,17 +95,7 @@ void GameScene::registerClasses(rt::Library& lib) {
   ResultPop::registerClasses(lib);
 }
 
-void GameScene::buildArt() {
-  // The scene's parts are the art's children; they become the scene's own children.
-  auto art = main->runtime().library().create(SYMBOL);
-  if (!art) return;
-  std::vector<rt::DisplayObjectPtr> parts = art->children();
-  for (auto& p : parts) addChild(p);
-}
-
-void GameScene::trace(const std::string& event, std::initializer_list<std::pair<std::string, std::string>> fields) {
-  if (main) main->runtime().trace().event(event, fields);
-}
+void GameScene::buildArt() { adoptLayout(SYMBOL); }
 
 bool GameScene::adOverlayShown() const {
   AdManager* ad = main ? main->adManager.get() : nullptr;
@@ -784,19 +765,9 @@ void GameScene::serveButton(int code) {
 void GameScene::changeSound() {
   SoundMaster* sm = main->soundMaster.get();
   if (sm) sm->playSE("SE_BUTTON");
-  if (main->getSoundNg() == 1) {
-    main->setSoundNg(0);
-    if (sm) {
-      sm->volOnBGM();
-      sm->volOnSE();
-    }
-  } else {
-    main->setSoundNg(1);
-    if (sm) {
-      sm->volOffBGM();
-      sm->volOffSE();
-    }
-  }
+  const int ng = main->getSoundNg() == 1 ? 0 : 1;
+  main->setSoundNg(ng);
+  if (sm) sm->setMuted(ng == 1);
   soundButtonFrame();
   trace("play.sound", {{"soundNg", std::to_string(main->getSoundNg())}});
 }
@@ -1180,8 +1151,8 @@ void GameScene::headerMove() {
 void GameScene::_remove() {
   removePlayLoop();
   if (!main) return;
-  if (main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-  if (main->adManager) main->adManager->_adStopAll();
+  dropTouches();
+  stopAds();
   leaveMusic();
   Tutility::_stopAllMovieClips(this);
 }
@@ -1200,7 +1171,7 @@ void GameScene::leaveMusic() {
   bool yuenti = t == "YUENTI" || t == "YUENTI2";
   if (pro->getNextFlg() > 0) {
     std::string next = main->_tables ? main->_tables->getStageTag(pro->getStageSelectNo()) : "";
-    if (ownMusicTag(next)) fade();
+    if (SelectScene::isOwnMusicTag(next)) fade();
     pro->setNextFlg(0);
     if ((yuenti && retry == 0) ||
         (t == "CEMETERY" && (timing == "menu" || timing == "result") && bgm == 1 && retry == 1) ||
@@ -1220,10 +1191,9 @@ void GameScene::leaveMusic() {
 
 void GameScene::_delete() {
   if (!main) return;
-  MyClickManager* click = main->myClickManager.get();
   ButtonManager* buttons = main->buttonManager.get();
   Tutility::_stopAllMovieClips(this);
-  if (click) click->removeEventListenerAll(this);
+  dropTouches();
   if (buttons) {
     for (auto& b : {std::shared_ptr<rt::DisplayObject>(soundBtn), menuBtn, cameraBtn, rightBtn, leftBtn, upBtn, downBtn,
                     std::shared_ptr<rt::DisplayObject>(startBtn)})
@@ -1278,19 +1248,9 @@ void GameScene::_chudan() {
 }
 
 void GameScene::_active() {
-  removePlayLoop();
-  addPlayLoop();
+  restartPlayLoop();
   if (stageMC) stageMC->onActivate();
 }
-
-void GameScene::_taiki() {
-  removePlayLoop();
-  if (!main) return;
-  if (main->adManager) main->adManager->_adStopAll();
-  if (main->soundMaster) main->soundMaster->stopBGM();
-}
-
-void GameScene::_fukki() { addPlayLoop(); }
 
 std::shared_ptr<ResultPop> GameScene::makeResult() { return makePop<ResultPop>(ResultPop::SYMBOL); }
 

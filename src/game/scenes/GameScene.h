@@ -56,8 +56,6 @@ class GameScene : public IFScene {
   void play_loop() override;
   void _remove() override;
   void _delete() override;
-  void _taiki() override;
-  void _fukki() override;
   void _chudan() override;
   void _active() override;
 
@@ -164,7 +162,6 @@ class GameScene : public IFScene {
   bool adOverlayShown() const;
   bool resultOpened() const;
   rt::Point tilePos(int tile) const;
-  void trace(const std::string& event, std::initializer_list<std::pair<std::string, std::string>> fields = {});
 
   Main* main = nullptr;
   std::shared_ptr<STAGE_BASE> stageMC;

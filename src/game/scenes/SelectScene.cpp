@@ -22,7 +22,6 @@
 #include "game/system/SceneController.h"
 #include "runtime/asset_needs.h"
 #include "runtime/library.h"
-#include "runtime/log.h"
 
 namespace {
 
@@ -63,20 +62,7 @@ void SelectScene::buildArt() {
   rt::Library& lib = main->runtime().library();
   PageMC::registerClasses(lib);
   FooterMC::registerClasses(lib);
-  if (!lib.hasSymbol(SYMBOL)) {
-    rt::logMessage("SelectScene: the library has no symbol " + SYMBOL);
-    return;
-  }
-  // The layout's parts become the scene's own children.
-  auto art = lib.create(SYMBOL);
-  if (!art) return;
-  std::vector<rt::DisplayObjectPtr> parts = art->children();
-  for (auto& p : parts) addChild(p);
-}
-
-void SelectScene::trace(const std::string& event,
-                        std::initializer_list<std::pair<std::string, std::string>> fields) {
-  if (main) main->runtime().trace().event(event, fields);
+  adoptLayout(SYMBOL);
 }
 
 std::shared_ptr<PageMC> SelectScene::page(int p) const {
@@ -92,12 +78,7 @@ std::string SelectScene::chosenTag() const {
 
 void SelectScene::listen() {
   if (!main || !main->buttonManager) return;
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto to = [self](void (SelectScene::*fn)(const rt::PointerEvent&)) {
-    return [self, fn](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) (static_cast<SelectScene*>(s.get())->*fn)(e);
-    };
-  };
+  auto to = [this](void (SelectScene::*fn)(const rt::PointerEvent&)) { return MyClick::handler(this, fn); };
   ButtonManager& bm = *main->buttonManager;
   const std::pair<rt::Clip*, void (SelectScene::*)(const rt::PointerEvent&)> buttons[] = {
       {leftBtn.get(), &SelectScene::onLeft},       {rightBtn.get(), &SelectScene::onRight},
@@ -136,12 +117,7 @@ void SelectScene::_start() {
 
   STAGE_MAX = main->_tables ? main->_tables->getStageNum() : 0;
   PAGE_MAX = (STAGE_MAX + ONE_PAGE_MAX - 1) / ONE_PAGE_MAX;
-  if (footerMC) {
-    std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-    footerMC->setPageDot(PAGE_MAX, [self](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) static_cast<SelectScene*>(s.get())->onPageDot(e);
-    });
-  }
+  if (footerMC) footerMC->setPageDot(PAGE_MAX, MyClick::handler(this, &SelectScene::onPageDot));
 
   PAGE_ARR.assign(std::size_t(PAGE_MAX) + 1, nullptr);
   for (int p = 1; p <= PAGE_MAX; ++p) {
@@ -454,34 +430,18 @@ void SelectScene::settled(int flg) {
 }
 
 void SelectScene::toggleSound() {
-  SoundMaster* sm = main->soundMaster.get();
-  if (main->getSoundNg() == 1) {
-    main->setSoundNg(0);
-    if (sm) {
-      sm->volOnBGM();
-      sm->volOnSE();
-    }
-    if (soundBtn) soundBtn->gotoAndStop(1);
-  } else {
-    main->setSoundNg(1);
-    if (sm) {
-      sm->volOffBGM();
-      sm->volOffSE();
-    }
-    if (soundBtn) soundBtn->gotoAndStop(2);
-  }
+  const int ng = main->getSoundNg() == 1 ? 0 : 1;
+  main->setSoundNg(ng);
+  if (main->soundMaster) main->soundMaster->setMuted(ng == 1);
+  if (soundBtn) soundBtn->gotoAndStop(ng == 1 ? 2 : 1);
 }
 
 // ---------------------------------------------------------------- leaving
 
-void SelectScene::dropTouches() {
-  if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-}
-
 void SelectScene::_remove() {
   removePlayLoop();
   dropTouches();
-  if (main && main->adManager) main->adManager->_adStopAll();
+  stopAds();
   if (gameMoveFlg == 1 && isOwnMusicTag(chosenTag()) && main && main->soundMaster) main->soundMaster->stopFadeBGM(500);
   Tutility::_stopAllMovieClips(this);
 }
@@ -530,20 +490,4 @@ void SelectScene::_delete() {
   leftBtn.reset();
   rightBtn.reset();
   removeChildren();
-}
-
-void SelectScene::_taiki() {
-  removePlayLoop();
-  if (main && main->adManager) main->adManager->_adStopAll();
-  if (main && main->soundMaster) main->soundMaster->stopBGM();
-}
-
-void SelectScene::_fukki() { addPlayLoop(); }
-
-void SelectScene::_chudan() { removePlayLoop(); }
-
-void SelectScene::_active() {
-  // Held by id: removing first keeps a single handler.
-  removePlayLoop();
-  addPlayLoop();
 }

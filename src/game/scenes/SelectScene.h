@@ -45,10 +45,6 @@ class SelectScene : public IFScene {
   void play_loop() override;
   void _remove() override;
   void _delete() override;
-  void _taiki() override;
-  void _fukki() override;
-  void _chudan() override;
-  void _active() override;
 
   void onLeft(const rt::PointerEvent&) { pageMoveFlg = 1; }
   void onRight(const rt::PointerEvent&) { pageMoveFlg = 2; }
@@ -81,9 +77,7 @@ class SelectScene : public IFScene {
   void toggleSound();
   void tryReview();
   void tryKokuti();
-  void dropTouches();
   std::string chosenTag() const;
-  void trace(const std::string& event, std::initializer_list<std::pair<std::string, std::string>> fields);
 
   Main* main = nullptr;
   std::shared_ptr<rt::Clip> headerMC;

@@ -45,7 +45,7 @@ std::string StickerScene::percentText(int owned, int total) {
   return s + "%";
 }
 
-StickerScene::StickerScene() : main(Main::getInstance()) {
+StickerScene::StickerScene() : main(Main::getInstance()), defaultPageX(StickerListMC::REST_X) {
   setName(CLASS_NAME);
   if (!main) return;
   buildArt();
@@ -60,20 +60,7 @@ void StickerScene::buildArt() {
   StickerHintPop::registerClasses(lib);
   StickerPop::registerClasses(lib);
   lib.registerClass<SharePop>(SharePop::SYMBOL);
-  if (!lib.hasSymbol(SYMBOL)) {
-    rt::logMessage("StickerScene: the library has no symbol " + SYMBOL);
-    return;
-  }
-  // The layout's parts become the scene's own children.
-  auto art = lib.create(SYMBOL);
-  if (!art) return;
-  std::vector<rt::DisplayObjectPtr> parts = art->children();
-  for (auto& p : parts) addChild(p);
-}
-
-void StickerScene::trace(const std::string& event,
-                         std::initializer_list<std::pair<std::string, std::string>> fields) {
-  if (main) main->runtime().trace().event(event, fields);
+  adoptLayout(SYMBOL);
 }
 
 std::shared_ptr<StickerListMC> StickerScene::page(int p) const {
@@ -83,12 +70,7 @@ std::shared_ptr<StickerListMC> StickerScene::page(int p) const {
 
 void StickerScene::listen() {
   if (!main || !main->buttonManager) return;
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  auto to = [self](void (StickerScene::*fn)(const rt::PointerEvent&)) {
-    return [self, fn](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) (static_cast<StickerScene*>(s.get())->*fn)(e);
-    };
-  };
+  auto to = [this](void (StickerScene::*fn)(const rt::PointerEvent&)) { return MyClick::handler(this, fn); };
   ButtonManager& bm = *main->buttonManager;
   if (_leftBtn) bm.addEventListenerDownUp(_leftBtn, to(&StickerScene::onLeft), 0.9);
   if (_rightBtn) bm.addEventListenerDownUp(_rightBtn, to(&StickerScene::onRight), 0.9);
@@ -152,12 +134,7 @@ void StickerScene::_start() {
   if (_leftBtn) _leftBtn->setVisible(false);
   if (_rightBtn && listMax <= 1) _rightBtn->setVisible(false);
 
-  if (_footerMC) {
-    std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-    _footerMC->setPageDot(listMax, [self](const rt::PointerEvent& e) {
-      if (auto s = self.lock()) static_cast<StickerScene*>(s.get())->onPageDot(e);
-    });
-  }
+  if (_footerMC) _footerMC->setPageDot(listMax, MyClick::handler(this, &StickerScene::onPageDot));
 
   for (rt::DisplayObjectPtr top : {rt::DisplayObjectPtr(_footerMC), rt::DisplayObjectPtr(_stickerPop),
                                    rt::DisplayObjectPtr(_stickerHintPop), rt::DisplayObjectPtr(_sharePop)})
@@ -196,7 +173,7 @@ void StickerScene::startSlide(int incoming, int outgoing, double startX) {
   if (_footerMC) _footerMC->dotAnimStart(incoming);
   if (in) {
     in->setVisible(true);
-    in->setPosition(startX, PAGE_Y);
+    in->setPosition(startX, StickerListMC::REST_Y);
   }
   const double outX = out ? out->x() : defaultPageX;
   moveSpeedX = (startX - outX) / (double(main->fps) / 2.0);
@@ -247,7 +224,7 @@ void StickerScene::play_loop() {
         Tutility::toEnabled(in, true);
       }
       if (out) {
-        out->setX(PARK_X);
+        out->setX(StickerListMC::PARK_X);
         out->setVisible(false);
         Tutility::toEnabled(out, true);
       }
@@ -315,14 +292,10 @@ void StickerScene::play_loop() {
 
 // ---------------------------------------------------------------- leaving
 
-void StickerScene::dropTouches() {
-  if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-}
-
 void StickerScene::_remove() {
   removePlayLoop();
   dropTouches();
-  if (main && main->adManager) main->adManager->_adStopAll();
+  stopAds();
   Tutility::_stopAllMovieClips(this);
 }
 
@@ -354,21 +327,7 @@ void StickerScene::_delete() {
   removeChildren();
 }
 
-void StickerScene::_taiki() {
-  removePlayLoop();
-  if (main && main->adManager) main->adManager->_adStopAll();
-  if (main && main->soundMaster) main->soundMaster->stopBGM();
-}
-
 void StickerScene::_fukki() {
   // Held by id: removing first keeps a single handler.
-  removePlayLoop();
-  addPlayLoop();
-}
-
-void StickerScene::_chudan() { removePlayLoop(); }
-
-void StickerScene::_active() {
-  removePlayLoop();
-  addPlayLoop();
+  restartPlayLoop();
 }

@@ -22,9 +22,6 @@ class StickerScene : public IFScene {
  public:
   static constexpr const char* CLASS_NAME = "StickerScene";
   inline static const std::string SYMBOL = "StickerScene";
-  static constexpr double DEFAULT_PAGE_X = 320;
-  static constexpr double PAGE_Y = 560;
-  static constexpr double PARK_X = 2000;
   // Where an incoming page starts, off the rest x: an arrow turn comes from 760 units either
   // side, a jump ahead from 760 to the right, a jump back from only 640 to the left.
   static constexpr double ARROW_OFFSET = 760;
@@ -45,10 +42,7 @@ class StickerScene : public IFScene {
   void play_loop() override;
   void _remove() override;
   void _delete() override;
-  void _taiki() override;
   void _fukki() override;
-  void _chudan() override;
-  void _active() override;
 
   void onLeft(const rt::PointerEvent&) { pageMoveFlg = MOVE_LEFT; }
   void onRight(const rt::PointerEvent&) { pageMoveFlg = MOVE_RIGHT; }
@@ -76,8 +70,6 @@ class StickerScene : public IFScene {
   void listen();
   void startSlide(int incoming, int outgoing, double startX);
   void showArrows();
-  void dropTouches();
-  void trace(const std::string& event, std::initializer_list<std::pair<std::string, std::string>> fields);
 
   Main* main = nullptr;
   std::shared_ptr<rt::Clip> _backBtn;
@@ -95,7 +87,7 @@ class StickerScene : public IFScene {
   int listMax = 1;
   std::vector<std::shared_ptr<StickerListMC>> PAGE_ARR;
   int pageNo = 1;
-  double defaultPageX = DEFAULT_PAGE_X;
+  double defaultPageX = 0;  // where a page rests
   int moveFlg = 0;
   int moveFlgOld = 0;
   double moveSpeedX = 0;

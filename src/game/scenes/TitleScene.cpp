@@ -7,7 +7,6 @@
 #include "game/mc/TitleMC.h"
 #include "game/system/Ad.h"
 #include "game/system/AdManager.h"
-#include "game/system/MyClickManager.h"
 #include "runtime/text_field.h"
 
 TitleScene::TitleScene() {
@@ -46,14 +45,10 @@ void TitleScene::play_loop() {
   if (titleMC) titleMC->_loop();
 }
 
-void TitleScene::dropTouches() {
-  if (Main* main = Main::getInstance(); main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-}
-
 void TitleScene::_remove() {
   removePlayLoop();
   dropTouches();
-  if (Main* main = Main::getInstance(); main && main->adManager) main->adManager->_adStopAll();
+  stopAds();
   Tutility::_stopAllMovieClips(this);
 }
 
@@ -68,21 +63,4 @@ void TitleScene::_delete() {
   titleMC.reset();
   _testTxt.reset();
   removeChildren();
-}
-
-void TitleScene::_taiki() {
-  removePlayLoop();
-  Main* main = Main::getInstance();
-  if (main && main->adManager) main->adManager->_adStopAll();
-  if (main && main->soundMaster) main->soundMaster->stopBGM();
-}
-
-void TitleScene::_fukki() { addPlayLoop(); }
-
-void TitleScene::_chudan() { removePlayLoop(); }
-
-void TitleScene::_active() {
-  // Held by id: removing first keeps a single handler.
-  removePlayLoop();
-  addPlayLoop();
 }

@@ -21,10 +21,6 @@ class TitleScene : public IFScene {
   void play_loop() override;
   void _remove() override;
   void _delete() override;
-  void _taiki() override;
-  void _fukki() override;
-  void _chudan() override;
-  void _active() override;
 
   const std::shared_ptr<TitleMC>& getTitleMC() const { return titleMC; }
 
@@ -33,7 +29,5 @@ class TitleScene : public IFScene {
   std::shared_ptr<rt::TextField> _testTxt;
 
  private:
-  void dropTouches();
-
   std::shared_ptr<TitleMC> titleMC;
 };

@@ -136,14 +136,27 @@ void ButtonManager::restore(HitRecord& r) {
   r.pressed = false;
 }
 
+ButtonManager::Touched ButtonManager::touched(const std::weak_ptr<rt::DisplayObject>& wh) {
+  Touched t;
+  t.hit = wh.lock();
+  t.r = t.hit ? hitRecord(t.hit.get()) : nullptr;
+  if (!t.r) return {};
+  t.btn = t.r->buttonMCs.lock();
+  t.c = t.btn ? clipRecordFor(t.btn.get()) : nullptr;
+  if (!t.c) return {};
+  return t;
+}
+
+bool ButtonManager::releaseOfDroppedPress(ClipRecord& c) {
+  if (!c.oldTapChancelFlg) return false;
+  c.oldTapChancelFlg = 0;
+  return true;
+}
+
 void ButtonManager::onPress(const std::weak_ptr<rt::DisplayObject>& wh) {
-  auto hit = wh.lock();
-  HitRecord* r = hit ? hitRecord(hit.get()) : nullptr;
   // A press that arrives after the button was forgotten must not shrink it: no release would
   // ever come to bring it back.
-  if (!r) return;
-  auto btn = r->buttonMCs.lock();
-  ClipRecord* c = btn ? clipRecordFor(btn.get()) : nullptr;
+  auto [hit, btn, r, c] = touched(wh);
   if (!c) return;
   std::int64_t now = nowMs();
   if (now - c->oldTapTime < DOUBLE_TAP_MS) {
@@ -159,16 +172,9 @@ void ButtonManager::onPress(const std::weak_ptr<rt::DisplayObject>& wh) {
 }
 
 void ButtonManager::onClick(const std::weak_ptr<rt::DisplayObject>& wh, const rt::PointerEvent& e) {
-  auto hit = wh.lock();
-  HitRecord* r = hit ? hitRecord(hit.get()) : nullptr;
-  if (!r) return;  // forgotten between the release and this call
-  auto btn = r->buttonMCs.lock();
-  ClipRecord* c = btn ? clipRecordFor(btn.get()) : nullptr;
-  if (!c) return;
-  if (c->oldTapChancelFlg) {
-    c->oldTapChancelFlg = 0;
-    return;
-  }
+  auto [hit, btn, r, c] = touched(wh);
+  if (!c) return;  // forgotten between the release and this call
+  if (releaseOfDroppedPress(*c)) return;
   restore(*r);
   Handler action = r->functions;  // the records may change while the action runs
   std::string sound = c->sounds;
@@ -181,16 +187,8 @@ void ButtonManager::onClick(const std::weak_ptr<rt::DisplayObject>& wh, const rt
 }
 
 void ButtonManager::onRollOut(const std::weak_ptr<rt::DisplayObject>& wh) {
-  auto hit = wh.lock();
-  HitRecord* r = hit ? hitRecord(hit.get()) : nullptr;
-  if (!r) return;
-  auto btn = r->buttonMCs.lock();
-  ClipRecord* c = btn ? clipRecordFor(btn.get()) : nullptr;
-  if (!c) return;
-  if (c->oldTapChancelFlg) {
-    c->oldTapChancelFlg = 0;
-    return;
-  }
+  auto [hit, btn, r, c] = touched(wh);
+  if (!c || releaseOfDroppedPress(*c)) return;
   restore(*r);
 }
 

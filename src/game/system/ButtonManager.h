@@ -51,6 +51,16 @@ class ButtonManager {
   const ClipRecord* clipRecord(const rt::DisplayObject* button) const;
 
  private:
+  // A hit area and its button as a touch finds them; empty when either was forgotten.
+  struct Touched {
+    std::shared_ptr<rt::DisplayObject> hit;
+    std::shared_ptr<rt::DisplayObject> btn;
+    HitRecord* r = nullptr;
+    ClipRecord* c = nullptr;
+  };
+  Touched touched(const std::weak_ptr<rt::DisplayObject>& hit);
+  // The release of a press that was dropped as a double tap: consumed here, it ends nothing.
+  static bool releaseOfDroppedPress(ClipRecord& c);
   HitRecord* hitRecord(const rt::DisplayObject* hit);
   ClipRecord* clipRecordFor(const rt::DisplayObject* button);
   void purgeDead();

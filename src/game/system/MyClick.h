@@ -15,6 +15,16 @@ class MyClick {
 
   explicit MyClick(const std::shared_ptr<rt::DisplayObject>& o) : obj(o), id_(o.get()) {}
 
+  // A handler that calls the member function of the object while the object lives, and does
+  // nothing once it is gone.
+  template <class T>
+  static Handler handler(T* object, void (T::*fn)(const rt::PointerEvent&)) {
+    std::weak_ptr<rt::DisplayObject> self = object->weak_from_this();
+    return [self, fn](const rt::PointerEvent& e) {
+      if (auto s = self.lock()) (static_cast<T*>(s.get())->*fn)(e);
+    };
+  }
+
   // Identity test; never true once the object is gone.
   bool isFor(const rt::DisplayObject* o) const { return o && o == id_ && !obj.expired(); }
   bool dead() const { return obj.expired(); }

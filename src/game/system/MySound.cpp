@@ -81,12 +81,7 @@ void MySound::_play(int msec) {
   lastPlayTime = mySoundManager.runtime().clock().wallSeconds() * 1000.0;
 }
 
-void MySound::_stop() {
-  bool wasSounding = soundChannel != 0 || chudanFlg != 0;
-  playFlg = 0;
-  chudanFlg = 0;
-  loop_cnt = 0;
-  fadeFlg = 0;
+void MySound::releaseChannel() {
   if (soundChannel) {
     auto& playback = mySoundManager.runtime().sound();
     chudan_position = int(playback.position(soundChannel));
@@ -95,6 +90,15 @@ void MySound::_stop() {
   }
   sound = false;
   mySoundManager.leaveCache(this);
+}
+
+void MySound::_stop() {
+  bool wasSounding = soundChannel != 0 || chudanFlg != 0;
+  playFlg = 0;
+  chudanFlg = 0;
+  loop_cnt = 0;
+  fadeFlg = 0;
+  releaseChannel();
   if (wasSounding) trace("sound.stop");
 }
 
@@ -117,14 +121,7 @@ void MySound::_chudan() {
   // A pause is a stop that remembers where it was (position and fade step).
   playFlg = 0;
   loop_cnt = 0;
-  if (soundChannel) {
-    auto& playback = mySoundManager.runtime().sound();
-    chudan_position = int(playback.position(soundChannel));
-    playback.stop(soundChannel);
-    soundChannel = 0;
-  }
-  sound = false;
-  mySoundManager.leaveCache(this);
+  releaseChannel();
   fadeFlg = keepFade;
   chudanFlg = 1;
   trace("sound.paused", chudan_position, "pos");

@@ -66,6 +66,8 @@ class MySound {
   void setVolume(double v);
   double fadeStepVolume() const;
   void trace(const char* event, int extraMs = -1, const char* extraKey = nullptr);
+  // The channel stops where it stands (its position kept) and the sound leaves the cache.
+  void releaseChannel();
 
   bool music_;
 };

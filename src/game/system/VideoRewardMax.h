@@ -2,25 +2,15 @@
 #include <memory>
 
 #include "game/system/Max.h"
-#include "game/system/VideoRewardBase.h"
+#include "game/system/VideoRewardProvider.h"
 
 // The iOS video provider: the maker's bridge to the mediation SDK. The SDK counts as started
 // only once the bridge object reports it initialised; events name their unit, and events of
 // a unit that is neither of ours are ignored. Retries its unit-id request every 5 s.
-class VideoRewardMax : public VideoRewardBase {
+class VideoRewardMax : public VideoRewardProvider {
  public:
   VideoRewardMax();
   ~VideoRewardMax() override;
-
-  bool isPlayingVideo() const override { return _isPlayingVideo; }
-  bool isFinishedVideo() const override { return _isFinishedVideo; }
-  void _fukki() override { providerFukki(); }
-  void resetFlg() override { providerResetFlg(); }
-  void setIDFA(const std::string& id) override { providerSetIDFA(id); }
-  bool isAdAvailable() override { return providerAvailable(false); }
-  void playAd(Callback cb) override { providerPlay(false, std::move(cb)); }
-  bool isAdAvailable_Inter() override { return providerAvailable(true); }
-  void playAd_Inter(Callback cb) override { providerPlay(true, std::move(cb)); }
 
   void initSDK() override;
   // Drops the bridge object (not called by the game).

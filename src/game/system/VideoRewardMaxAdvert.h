@@ -2,24 +2,14 @@
 #include <memory>
 
 #include "game/system/MaxMediation.h"
-#include "game/system/VideoRewardBase.h"
+#include "game/system/VideoRewardProvider.h"
 
 // The video provider of every build that is not iOS: the mediation SDK's own extension. The
 // SDK counts as started as soon as its start call returned; each event arrives on a listener
 // of its own. Retries its unit-id request every 15 s.
-class VideoRewardMaxAdvert : public VideoRewardBase {
+class VideoRewardMaxAdvert : public VideoRewardProvider {
  public:
   VideoRewardMaxAdvert();
-
-  bool isPlayingVideo() const override { return _isPlayingVideo; }
-  bool isFinishedVideo() const override { return _isFinishedVideo; }
-  void _fukki() override { providerFukki(); }
-  void resetFlg() override { providerResetFlg(); }
-  void setIDFA(const std::string& id) override { providerSetIDFA(id); }
-  bool isAdAvailable() override { return providerAvailable(false); }
-  void playAd(Callback cb) override { providerPlay(false, std::move(cb)); }
-  bool isAdAvailable_Inter() override { return providerAvailable(true); }
-  void playAd_Inter(Callback cb) override { providerPlay(true, std::move(cb)); }
 
   void initSDK() override;
 
