@@ -152,6 +152,10 @@ int main(int argc, char** argv) {
   }
   if (!opt.storageDir.empty()) settings.storageDir = opt.storageDir;
   if (!opt.assetsDir.empty()) settings.assetsDir = opt.assetsDir;
+  if (!desktop::prepareStorageFolder(settings.storageDir, error)) {
+    std::cerr << "zanpo: " << error << '\n';
+    return 2;
+  }
   if (opt.windowWidth > 0) {
     settings.windowWidth = opt.windowWidth;
     settings.windowHeight = opt.windowHeight;
@@ -182,6 +186,23 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A trace or output that could not be written is a failed run, not a quiet success.
+  auto finish = [&](int rc) {
+    if (traceFile.is_open()) {
+      traceFile.flush();
+      if (!traceFile) {
+        std::cerr << "zanpo: writing the trace to " << opt.traceFile << " failed\n";
+        rc = rc ? rc : 1;
+      }
+    }
+    std::cout.flush();
+    if (!std::cout) {
+      std::cerr << "zanpo: writing to the standard output failed\n";
+      rc = rc ? rc : 1;
+    }
+    return rc;
+  };
+
   if (!opt.headless) {
     bool noDisplay = false;
     std::string why;
@@ -192,8 +213,8 @@ int main(int argc, char** argv) {
           launchGame(runtime, launch);
         },
         noDisplay, why);
-    if (!noDisplay) return rc;
+    if (!noDisplay) return finish(rc);
     std::cerr << "zanpo: no display available (" << why << "); playing the headless demo instead\n";
   }
-  return runHeadless(opt, settings, launch, &traceFile);
+  return finish(runHeadless(opt, settings, launch, &traceFile));
 }

@@ -1,6 +1,7 @@
 #include "desktop/app_settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,26 @@ std::string defaultStorageDir() {
   const char* home = std::getenv("HOME");
   if (home && *home) return std::string(home) + "/.local/share/zanpo";
   return "./zanpo-data";
+}
+
+bool prepareStorageFolder(const std::string& dir, std::string& error) {
+  namespace fs = std::filesystem;
+  if (dir.empty()) {
+    error = "the storage folder is not set (an empty text)";
+    return false;
+  }
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+    error = "the storage folder " + dir + " is not a folder";
+    return false;
+  }
+  fs::create_directories(dir, ec);
+  std::error_code isDirError;
+  if (ec || !fs::is_directory(dir, isDirError)) {
+    error = "cannot make the storage folder " + dir + (ec ? " (" + ec.message() + ")" : std::string());
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -50,4 +50,8 @@ std::string defaultStorageDir();
 bool parseSettings(const std::string& jsonText, AppSettings& out, std::string& error);
 bool loadSettingsFile(const std::string& path, AppSettings& out, std::string& error);
 
+// Makes the storage folder when it is missing. False, with a message naming the path, when
+// it is not set, is not a folder, or cannot be made.
+bool prepareStorageFolder(const std::string& dir, std::string& error);
+
 }  // namespace desktop

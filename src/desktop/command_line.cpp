@@ -1,6 +1,7 @@
 #include "desktop/command_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -16,11 +17,14 @@ bool toInt(const std::string& s, int lo, int hi, int& v) {
   return true;
 }
 
-bool toDouble(const std::string& s, double& v) {
+// A window coordinate: a finite number of a sensible size (no "nan", "inf" or 1e300).
+bool toCoordinate(const std::string& s, double& v) {
   if (s.empty()) return false;
   char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  double x = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(x) || std::fabs(x) > 100000) return false;
+  v = x;
+  return true;
 }
 
 }  // namespace
@@ -57,7 +61,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         error = opt + " needs a value";
         return false;
       }
-      v = argv[++i];
+      std::string next = argv[i + 1];
+      // "--storage --headless" forgot the folder; an empty text would quietly mean the default.
+      if (next.empty() || next.rfind("--", 0) == 0) {
+        error = opt + " needs a value, not " + (next.empty() ? std::string("an empty text") : "the option " + next);
+        return false;
+      }
+      v = next;
+      ++i;
       return true;
     };
     std::string v;
@@ -93,7 +104,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       auto comma = v.find(','), at = v.find('@');
       CommandLine::Click k;
       if (comma == std::string::npos || at == std::string::npos || at < comma ||
-          !toDouble(v.substr(0, comma), k.x) || !toDouble(v.substr(comma + 1, at - comma - 1), k.y) ||
+          !toCoordinate(v.substr(0, comma), k.x) || !toCoordinate(v.substr(comma + 1, at - comma - 1), k.y) ||
           !toInt(v.substr(at + 1), 0, 100000000, k.frame)) {
         error = "--click needs X,Y@FRAME, not \"" + v + "\"";
         return false;

@@ -1,5 +1,11 @@
 #include "runtime/directory_file_system.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +21,30 @@ DirectoryFileSystem::DirectoryFileSystem(std::string installDir, std::string sto
     : install_(std::move(installDir)), storage_(std::move(storageDir)) {
   std::error_code ec;
   if (!storage_.empty()) fs::create_directories(storage_, ec);
+}
+
+DirectoryFileSystem::~DirectoryFileSystem() {
+  for (auto& [path, fd] : locks_) ::close(fd);
+}
+
+bool DirectoryFileSystem::holdLock(FileRoot root, const std::string& path) {
+  if (root == FileRoot::Install) return false;
+  std::string p = nativePath(root, path);
+  if (p.empty()) return false;
+  if (locks_.count(p)) return true;
+  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    logMessage("files: cannot open the lock file " + p + ": " + std::strerror(errno));
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    ::close(fd);
+    if (err != EWOULDBLOCK) logMessage("files: cannot lock " + p + ": " + std::strerror(err));
+    return false;
+  }
+  locks_[p] = fd;
+  return true;
 }
 
 bool DirectoryFileSystem::isSafeRelativePath(const std::string& path) {
@@ -83,9 +113,9 @@ std::optional<double> DirectoryFileSystem::modifiedTime(FileRoot root, const std
   if (p.empty() || !fs::exists(p, ec)) return std::nullopt;
   auto t = fs::last_write_time(p, ec);
   if (ec) return std::nullopt;
-  // file_clock and system_clock differ by a fixed offset; measure it now.
-  auto sys = std::chrono::system_clock::now() +
-             std::chrono::duration_cast<std::chrono::system_clock::duration>(t - fs::file_time_type::clock::now());
+  // Converted by the clocks' fixed relation, never by reading them: two files with one time
+  // must compare equal, whenever each is asked.
+  auto sys = fs::file_time_type::clock::to_sys(t);
   return std::chrono::duration<double>(sys.time_since_epoch()).count();
 }
 
@@ -102,7 +132,10 @@ std::int64_t DirectoryFileSystem::freeSpace(FileRoot root) const {
   if (freeOverride_) return *freeOverride_;
   std::error_code ec;
   auto info = fs::space(dir(root), ec);
-  if (ec) return 0;
+  if (ec) {
+    logMessage("files: cannot tell the free space of " + dir(root) + ": " + ec.message());
+    return -1;
+  }
   return std::int64_t(info.available);
 }
 

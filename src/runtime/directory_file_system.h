@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace rt {
 class DirectoryFileSystem : public FileSystem {
  public:
   DirectoryFileSystem(std::string installDir, std::string storageDir);
+  ~DirectoryFileSystem() override;
+  DirectoryFileSystem(const DirectoryFileSystem&) = delete;
+  DirectoryFileSystem& operator=(const DirectoryFileSystem&) = delete;
 
   std::optional<std::string> read(FileRoot root, const std::string& path) const override;
   bool write(FileRoot root, const std::string& path, const std::string& bytes) override;
@@ -23,6 +27,8 @@ class DirectoryFileSystem : public FileSystem {
   std::optional<std::int64_t> size(FileRoot root, const std::string& path) const override;
   std::int64_t freeSpace(FileRoot root) const override;
   std::string nativePath(FileRoot root, const std::string& path) const override;
+  // An advisory lock (flock) on the file, created when missing; the process's death frees it.
+  bool holdLock(FileRoot root, const std::string& path) override;
 
   const std::string& installDir() const { return install_; }
   const std::string& storageDir() const { return storage_; }
@@ -40,6 +46,7 @@ class DirectoryFileSystem : public FileSystem {
   std::string storage_;
   std::optional<std::int64_t> freeOverride_;
   std::function<bool(const std::string&)> writeFilter_;
+  std::map<std::string, int> locks_;  // native path -> descriptor holding the lock
 };
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #include "runtime/library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -23,45 +24,129 @@ thread_local Library::PendingSymbol g_pending;
 
 std::string where(const std::string& file, const std::string& symbol) { return file + ": " + symbol + ": "; }
 
-bool readColor(const json& j, const char* key, std::uint32_t& out, std::vector<std::string>& errors,
-               const std::string& at) {
-  if (!j.contains(key)) return true;
-  if (!j[key].is_string() || !parseColor(j[key].get<std::string>(), out)) {
-    errors.push_back(at + "bad colour in \"" + key + "\"");
-    return false;
+// Limits of the library's numbers. Anything outside them is a mistake in the data (or a
+// hostile file), and would make the game allocate, loop or jump without end.
+constexpr int kMaxFrames = 100000;
+constexpr int kMaxBitmapSide = 4096;
+constexpr double kMaxCoordinate = 100000;
+constexpr double kMaxScale = 1000;
+constexpr double kMaxTextSize = 400;
+constexpr double kMinFrameRate = 1, kMaxFrameRate = 240;
+
+std::string shown(double v) {
+  std::ostringstream o;
+  o.precision(15);
+  o << v;
+  return o.str();
+}
+
+// The fields of one entry of a library file (a bitmap, a sound, a symbol, a drawing, a
+// child), each read with its type and range checked. A field that is wrong is reported with
+// the file and symbol and marks the entry bad, so that it is left out whole.
+class Fields {
+ public:
+  // A part's failure (a child of a symbol) makes its whole entry bad.
+  Fields(const json& j, std::string at, std::vector<std::string>& errors, const char* what, Fields* whole = nullptr)
+      : j_(j), at_(std::move(at)), errors_(errors), whole_(whole) {
+    if (!j_.is_object()) fail(std::string(what) + " must be an object");
   }
+  bool ok() const { return ok_; }
+  void fail(const std::string& why) {
+    errors_.push_back(at_ + why);
+    for (Fields* f = this; f; f = f->whole_) f->ok_ = false;
+  }
+  const json* find(const char* key) const {
+    if (!j_.is_object()) return nullptr;
+    auto it = j_.find(key);
+    return it == j_.end() ? nullptr : &*it;
+  }
+  double number(const char* key, double def, double lo, double hi) {
+    const json* v = find(key);
+    if (!v) return def;
+    if (!v->is_number()) {
+      fail("\"" + std::string(key) + "\" must be a number, not " + v->dump());
+      return def;
+    }
+    double d = v->get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi) {
+      fail("\"" + std::string(key) + "\" must be from " + shown(lo) + " to " + shown(hi) + ", not " + v->dump());
+      return def;
+    }
+    return d;
+  }
+  int whole(const char* key, int def, int lo, int hi) {
+    const json* v = find(key);
+    if (!v) return def;
+    int out = def;
+    if (!wholeIn(*v, lo, hi, out)) fail("\"" + std::string(key) + "\" must be a whole number from " + std::to_string(lo) +
+                                        " to " + std::to_string(hi) + ", not " + v->dump());
+    return out;
+  }
+  bool flag(const char* key, bool def) {
+    const json* v = find(key);
+    if (!v) return def;
+    if (!v->is_boolean()) {
+      fail("\"" + std::string(key) + "\" must be true or false, not " + v->dump());
+      return def;
+    }
+    return v->get<bool>();
+  }
+  std::string text(const char* key) {
+    const json* v = find(key);
+    if (!v) return {};
+    if (!v->is_string()) {
+      fail("\"" + std::string(key) + "\" must be a text, not " + v->dump());
+      return {};
+    }
+    return v->get<std::string>();
+  }
+  void color(const char* key, std::uint32_t& out) {
+    const json* v = find(key);
+    if (v && (!v->is_string() || !parseColor(v->get<std::string>(), out)))
+      fail("bad colour in \"" + std::string(key) + "\"");
+  }
+  // "frames": [from, to] or one frame.
+  void range(int& from, int& to) {
+    const json* f = find("frames");
+    if (!f) return;
+    int a = 0, b = 0;
+    if (f->is_array() && f->size() == 2 && wholeIn((*f)[0], 1, kMaxFrames, a) && wholeIn((*f)[1], 1, kMaxFrames, b)) {
+      from = a;
+      to = b;
+    } else if (wholeIn(*f, 1, kMaxFrames, a)) {
+      from = to = a;
+    } else {
+      fail("\"frames\" must be [from, to]");
+    }
+  }
+  static bool wholeIn(const json& v, int lo, int hi, int& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < lo || d > hi) return false;
+    out = int(d);
+    return true;
+  }
+
+ private:
+  const json& j_;
+  std::string at_;
+  std::vector<std::string>& errors_;
+  Fields* whole_;
+  bool ok_ = true;
+};
+
+// A frame number written as a key or in an action: plain digits, within the symbol.
+bool frameNumber(const std::string& text, int frames, int& out) {
+  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+  int f = std::stoi(text);
+  if (f < 1 || f > frames) return false;
+  out = f;
   return true;
-}
-
-double num(const json& j, const char* key, double def) {
-  auto it = j.find(key);
-  return (it != j.end() && it->is_number()) ? it->get<double>() : def;
-}
-
-std::string str(const json& j, const char* key) {
-  auto it = j.find(key);
-  return (it != j.end() && it->is_string()) ? it->get<std::string>() : std::string();
-}
-
-bool parseRange(const json& j, int& from, int& to, std::vector<std::string>& errors, const std::string& at) {
-  if (!j.contains("frames")) return true;
-  const json& f = j["frames"];
-  if (f.is_array() && f.size() == 2 && f[0].is_number_integer() && f[1].is_number_integer()) {
-    from = f[0].get<int>();
-    to = f[1].get<int>();
-    return true;
-  }
-  if (f.is_number_integer()) {
-    from = to = f.get<int>();
-    return true;
-  }
-  errors.push_back(at + "\"frames\" must be [from, to]");
-  return false;
 }
 
 // "stop", "hide", "show", "stopHide", "play PATH", "stop PATH", "show PATH", "hide PATH",
 // "goto LABEL|FRAME" (and play), "gotoStop LABEL|FRAME", "hook NAME".
-bool parseAction(const std::string& text, FrameAction& a) {
+bool parseAction(const std::string& text, int frames, FrameAction& a) {
   std::istringstream in(text);
   std::string verb, arg, extra;
   in >> verb >> arg >> extra;
@@ -70,8 +155,12 @@ bool parseAction(const std::string& text, FrameAction& a) {
   auto jump = [&](K k) {
     if (arg.empty()) return false;
     a.kind = k;
-    if (std::all_of(arg.begin(), arg.end(), ::isdigit)) a.frame = std::stoi(arg);
-    else a.label = arg;
+    if (std::all_of(arg.begin(), arg.end(), ::isdigit)) {
+      if (frameNumber(arg, frames, a.frame)) return true;
+      a.frame = -1;  // a jump past the symbol's frames
+      return false;
+    }
+    a.label = arg;
     return true;
   };
   if (verb == "stop") { a.kind = arg.empty() ? K::Stop : K::StopChild; a.path = arg; return true; }
@@ -138,8 +227,14 @@ void Library::readFile(const std::string& path, const std::string& rel, std::vec
     errors.push_back(rel + ": not valid JSON");
     return;
   }
-  auto more = loadJson(doc, rel);
-  errors.insert(errors.end(), more.begin(), more.end());
+  try {
+    auto more = loadJson(doc, rel);
+    errors.insert(errors.end(), more.begin(), more.end());
+  } catch (const std::exception& e) {
+    // Every field is checked as it is read; this only keeps a case nobody thought of from
+    // ending the game.
+    errors.push_back(rel + ": unreadable data (" + e.what() + ")");
+  }
 }
 
 std::vector<std::string> Library::loadDeferred() {
@@ -179,127 +274,196 @@ std::vector<std::string> Library::loadJson(const json& doc, const std::string& f
     return errors;
   }
   if (doc.contains("frameRate")) {
-    if (doc["frameRate"].is_number() && doc["frameRate"].get<double>() > 0) frameRate_ = doc["frameRate"].get<double>();
-    else errors.push_back(file + ": frameRate must be a positive number");
+    Fields top(doc, file + ": ", errors, "the top level");
+    double fps = top.number("frameRate", frameRate_, kMinFrameRate, kMaxFrameRate);
+    if (top.ok()) frameRate_ = fps;
   }
-  if (auto it = doc.find("bitmaps"); it != doc.end() && it->is_object()) {
-    for (auto& [name, b] : it->items()) {
+  auto section = [&](const char* key) -> const json* {
+    auto it = doc.find(key);
+    if (it == doc.end()) return nullptr;
+    if (it->is_object()) return &*it;
+    errors.push_back(file + ": \"" + key + "\" must be an object of named entries");
+    return nullptr;
+  };
+  if (const json* all = section("bitmaps")) {
+    for (auto& [name, b] : all->items()) {
       std::string at = where(file, name);
       if (bitmaps_.count(name)) { errors.push_back(at + "bitmap defined twice (also in " + bitmaps_[name].source + ")"); continue; }
+      Fields f(b, at, errors, "a bitmap");
       BitmapDef d;
       d.name = name;
       d.source = file;
-      d.width = int(num(b, "width", 0));
-      d.height = int(num(b, "height", 0));
-      d.caption = str(b, "caption");
-      d.file = str(b, "file");
-      d.captionSize = num(b, "captionSize", 20);
-      bool ok = readColor(b, "fill", d.fill, errors, at) && readColor(b, "border", d.border, errors, at) &&
-                readColor(b, "captionColor", d.captionColor, errors, at);
-      if (d.file.empty() && (d.width <= 0 || d.height <= 0)) { errors.push_back(at + "a placeholder bitmap needs width and height"); ok = false; }
-      if (!d.file.empty() && !fs::exists(fs::path(baseDir_) / d.file)) { errors.push_back(at + "missing image file " + d.file); ok = false; }
-      if (ok) bitmaps_[name] = d;
+      d.width = f.whole("width", 0, 1, kMaxBitmapSide);
+      d.height = f.whole("height", 0, 1, kMaxBitmapSide);
+      d.caption = f.text("caption");
+      d.file = f.text("file");
+      d.captionSize = f.number("captionSize", 20, 1, kMaxTextSize);
+      f.color("fill", d.fill);
+      f.color("border", d.border);
+      f.color("captionColor", d.captionColor);
+      if (f.ok() && d.file.empty() && (d.width <= 0 || d.height <= 0)) f.fail("a placeholder bitmap needs width and height");
+      if (f.ok() && !d.file.empty() && !fs::exists(fs::path(baseDir_) / d.file)) f.fail("missing image file " + d.file);
+      if (f.ok()) bitmaps_[name] = d;
     }
   }
-  if (auto it = doc.find("sounds"); it != doc.end() && it->is_object()) {
-    for (auto& [name, s] : it->items()) {
+  if (const json* all = section("sounds")) {
+    for (auto& [name, s] : all->items()) {
       std::string at = where(file, name);
       if (sounds_.count(name)) { errors.push_back(at + "sound defined twice"); continue; }
+      Fields f(s, at, errors, "a sound");
       SoundDef d;
       d.name = name;
       d.source = file;
-      d.file = str(s, "file");
-      d.toneHz = num(s, "tone", 440);
-      d.lengthMs = num(s, "ms", 300);
-      d.music = s.value("music", false);
-      if (d.lengthMs <= 0) { errors.push_back(at + "sound length must be positive"); continue; }
-      if (!d.file.empty() && !fs::exists(fs::path(baseDir_) / d.file)) { errors.push_back(at + "missing sound file " + d.file); continue; }
-      sounds_[name] = d;
+      d.file = f.text("file");
+      d.toneHz = f.number("tone", 440, 1, 20000);
+      const json* ms = f.find("ms");
+      if (ms && ms->is_number() && ms->get<double>() <= 0) f.fail("sound length must be positive");
+      else d.lengthMs = f.number("ms", 300, 1, 3600000);
+      d.music = f.flag("music", false);
+      if (f.ok() && !d.file.empty() && !fs::exists(fs::path(baseDir_) / d.file)) f.fail("missing sound file " + d.file);
+      if (f.ok()) sounds_[name] = d;
     }
   }
-  if (auto it = doc.find("symbols"); it != doc.end() && it->is_object()) {
-    for (auto& [name, s] : it->items()) {
+  std::vector<std::string> added;
+  if (const json* all = section("symbols")) {
+    for (auto& [name, s] : all->items()) {
       std::string at = where(file, name);
       if (symbols_.count(name)) { errors.push_back(at + "symbol defined twice"); continue; }
       if (!s.is_object()) { errors.push_back(at + "a symbol must be an object"); continue; }
+      Fields sym(s, at, errors, "a symbol");
       Timeline t;
       t.symbol = name;
-      t.frames = int(num(s, "frames", 1));
-      bool ok = true;
-      if (t.frames < 1) { errors.push_back(at + "frames must be at least 1"); ok = false; }
-      if (auto l = s.find("labels"); l != s.end()) {
+      if (const json* fr = sym.find("frames"); fr && fr->is_number() && fr->get<double>() < 1)
+        sym.fail("frames must be at least 1");
+      else
+        t.frames = sym.whole("frames", 1, 1, kMaxFrames);
+      // Lists and tables of a symbol: each must have its own shape before it is walked.
+      auto part = [&](const char* key, bool table) -> const json* {
+        const json* v = sym.find(key);
+        if (!v) return nullptr;
+        if (table ? v->is_object() : v->is_array()) return v;
+        sym.fail("\"" + std::string(key) + "\" must be " + (table ? "an object by frame" : "a list"));
+        return nullptr;
+      };
+      if (const json* l = part("labels", true)) {
         for (auto& [frame, label] : l->items()) {
-          int f = std::atoi(frame.c_str());
-          if (f < 1 || f > t.frames || !label.is_string()) { errors.push_back(at + "bad label at frame " + frame); ok = false; continue; }
+          int f = 0;
+          if (!frameNumber(frame, t.frames, f) || !label.is_string()) { sym.fail("bad label at frame " + frame); continue; }
           for (auto& [of, ol] : t.labels)
-            if (ol == label.get<std::string>()) { errors.push_back(at + "label " + ol + " on two frames"); ok = false; }
+            if (ol == label.get<std::string>()) sym.fail("label " + ol + " on two frames");
           t.labels[f] = label.get<std::string>();
         }
       }
-      if (auto a = s.find("actions"); a != s.end()) {
+      if (const json* a = part("actions", true)) {
         for (auto& [frame, list] : a->items()) {
-          int f = std::atoi(frame.c_str());
-          if (f < 1 || f > t.frames || !list.is_array()) { errors.push_back(at + "bad actions at frame " + frame); ok = false; continue; }
+          int f = 0;
+          if (!frameNumber(frame, t.frames, f) || !list.is_array()) { sym.fail("bad actions at frame " + frame); continue; }
           for (auto& one : list) {
             FrameAction fa;
-            if (!one.is_string() || !parseAction(one.get<std::string>(), fa)) {
-              errors.push_back(at + "frame " + frame + ": unknown action " + one.dump());
-              ok = false;
+            if (!one.is_string() || !parseAction(one.get<std::string>(), t.frames, fa)) {
+              sym.fail("frame " + frame + (fa.frame == -1 ? ": jump past the last frame (" + std::to_string(t.frames) + "): "
+                                                          : ": unknown action ") + one.dump());
               continue;
             }
             t.actions[f].push_back(fa);
           }
         }
       }
-      if (auto d = s.find("draw"); d != s.end()) {
+      if (const json* d = part("draw", false)) {
         for (auto& one : *d) {
+          Fields f(one, at, errors, "a drawing", &sym);
           Drawing dr;
-          if (one.contains("rect") && one["rect"].is_array() && one["rect"].size() == 4)
-            dr.rect = {one["rect"][0].get<double>(), one["rect"][1].get<double>(), one["rect"][2].get<double>(), one["rect"][3].get<double>()};
-          else { errors.push_back(at + "a drawing needs rect [x, y, w, h]"); ok = false; continue; }
-          ok &= readColor(one, "fill", dr.fill, errors, at) && readColor(one, "border", dr.border, errors, at) &&
-                readColor(one, "captionColor", dr.captionColor, errors, at);
-          dr.caption = str(one, "caption");
-          dr.captionSize = num(one, "captionSize", 24);
-          dr.bitmap = str(one, "bitmap");
-          ok &= parseRange(one, dr.fromFrame, dr.toFrame, errors, at);
+          const json* rect = f.find("rect");
+          double r[4] = {0, 0, 0, 0};
+          bool rectOk = rect && rect->is_array() && rect->size() == 4;
+          for (std::size_t i = 0; rectOk && i < 4; ++i) {
+            const json& v = (*rect)[i];
+            double lo = i < 2 ? -kMaxCoordinate : 0;
+            rectOk = v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= lo && v.get<double>() <= kMaxCoordinate;
+            if (rectOk) r[i] = v.get<double>();
+          }
+          if (!rectOk) {
+            f.fail("a drawing needs rect [x, y, w, h] of numbers (sizes not negative, at most " + shown(kMaxCoordinate) + ")");
+            continue;
+          }
+          dr.rect = {r[0], r[1], r[2], r[3]};
+          f.color("fill", dr.fill);
+          f.color("border", dr.border);
+          f.color("captionColor", dr.captionColor);
+          dr.caption = f.text("caption");
+          dr.captionSize = f.number("captionSize", 24, 1, kMaxTextSize);
+          dr.bitmap = f.text("bitmap");
+          f.range(dr.fromFrame, dr.toFrame);
           t.drawings.push_back(dr);
         }
       }
-      if (auto c = s.find("children"); c != s.end()) {
+      if (const json* c = part("children", false)) {
         for (auto& one : *c) {
+          Fields f(one, at, errors, "a child", &sym);
           Placement p;
-          p.name = str(one, "name");
-          p.symbol = str(one, "symbol");
-          p.bitmap = str(one, "bitmap");
-          if (one.contains("text")) {
-            const json& tj = one["text"];
+          p.name = f.text("name");
+          p.symbol = f.text("symbol");
+          p.bitmap = f.text("bitmap");
+          if (const json* tj = f.find("text")) {
+            Fields tf(*tj, at + "child " + p.name + ": ", errors, "\"text\"", &f);
             TextSpec ts;
-            ts.text = str(tj, "text");
-            ts.size = num(tj, "size", 24);
-            ts.width = num(tj, "width", 200);
-            ts.wrap = tj.value("wrap", false);
-            ts.align = tj.value("align", std::string("left"));
-            ok &= readColor(tj, "color", ts.color, errors, at);
+            ts.text = tf.text("text");
+            ts.size = tf.number("size", 24, 1, kMaxTextSize);
+            ts.width = tf.number("width", 200, 0, kMaxCoordinate);
+            ts.wrap = tf.flag("wrap", false);
+            ts.align = tf.find("align") ? tf.text("align") : std::string("left");
+            if (tf.ok() && ts.align != "left" && ts.align != "center" && ts.align != "right")
+              tf.fail("\"align\" must be left, center or right");
+            tf.color("color", ts.color);
             p.text = ts;
           }
+          if (!f.ok()) continue;
           int kinds = int(!p.symbol.empty()) + int(!p.bitmap.empty()) + int(p.text.has_value());
-          if (kinds != 1) { errors.push_back(at + "child " + p.name + " needs exactly one of symbol, bitmap, text"); ok = false; continue; }
-          p.x = num(one, "x", 0);
-          p.y = num(one, "y", 0);
-          p.scaleX = num(one, "scaleX", num(one, "scale", 1));
-          p.scaleY = num(one, "scaleY", num(one, "scale", 1));
-          p.rotation = num(one, "rotation", 0);
-          p.alpha = num(one, "alpha", 1);
-          p.visible = one.value("visible", true);
-          ok &= parseRange(one, p.fromFrame, p.toFrame, errors, at);
+          if (kinds != 1) { sym.fail("child " + p.name + " needs exactly one of symbol, bitmap, text"); continue; }
+          p.x = f.number("x", 0, -kMaxCoordinate, kMaxCoordinate);
+          p.y = f.number("y", 0, -kMaxCoordinate, kMaxCoordinate);
+          double scale = f.number("scale", 1, -kMaxScale, kMaxScale);
+          p.scaleX = f.number("scaleX", scale, -kMaxScale, kMaxScale);
+          p.scaleY = f.number("scaleY", scale, -kMaxScale, kMaxScale);
+          p.rotation = f.number("rotation", 0, -kMaxCoordinate, kMaxCoordinate);
+          p.alpha = f.number("alpha", 1, 0, 1);
+          p.visible = f.flag("visible", true);
+          f.range(p.fromFrame, p.toFrame);
           t.placements.push_back(p);
         }
       }
-      if (ok) symbols_[name] = std::make_shared<Timeline>(std::move(t));
+      if (sym.ok()) {
+        symbols_[name] = std::make_shared<Timeline>(std::move(t));
+        added.push_back(name);
+      }
+    }
+  }
+  // A symbol placed inside itself, directly or through others, would be built without end.
+  // The symbol of this file that closes such a loop is left out.
+  for (auto& name : added) {
+    std::vector<std::string> path;
+    std::set<std::string> seen;
+    if (placedInside(name, name, seen, path)) {
+      std::string loop = name;
+      for (auto& p : path) loop += " > " + p;
+      errors.push_back(where(file, name) + "placed inside itself (" + loop + ")");
+      symbols_.erase(name);
     }
   }
   return errors;
+}
+
+bool Library::placedInside(const std::string& target, const std::string& from, std::set<std::string>& seen,
+                           std::vector<std::string>& path) const {
+  auto it = symbols_.find(from);
+  if (it == symbols_.end() || !seen.insert(from).second) return false;
+  for (auto& p : it->second->placements) {
+    if (p.symbol.empty()) continue;
+    path.push_back(p.symbol);
+    if (p.symbol == target || placedInside(target, p.symbol, seen, path)) return true;
+    path.pop_back();
+  }
+  return false;
 }
 
 std::vector<std::string> Library::validate() const {
@@ -383,6 +547,17 @@ ClipPtr Library::create(const std::string& symbol) const {
     logMessage("library: no symbol " + symbol);
     return nullptr;
   }
+  // Symbols being built right now, outermost first: one placed inside itself is left out
+  // (loading refuses such loops; this holds for symbols added by code too).
+  thread_local std::vector<const Timeline*> building;
+  if (std::find(building.begin(), building.end(), t.get()) != building.end()) {
+    logMessage("library: " + symbol + " is placed inside itself; the inner one is left out");
+    return nullptr;
+  }
+  building.push_back(t.get());
+  struct Done {
+    ~Done() { building.pop_back(); }
+  } done;
   g_pending = {t, this};
   ClipPtr clip;
   auto c = classes_.find(symbol);

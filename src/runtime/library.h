@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ class Library {
   static PendingSymbol takePending();
 
  private:
+  // True when `target` is placed somewhere inside `from` (the symbols on the way in `path`).
+  bool placedInside(const std::string& target, const std::string& from, std::set<std::string>& seen,
+                    std::vector<std::string>& path) const;
   struct Deferred {
     std::string path, rel;
   };

@@ -44,8 +44,11 @@ class FileSystem {
   // Modification time, seconds since 1970; nullopt when the file is missing.
   virtual std::optional<double> modifiedTime(FileRoot root, const std::string& path) const = 0;
   virtual std::optional<std::int64_t> size(FileRoot root, const std::string& path) const = 0;
-  // Bytes free where the storage directory lives.
+  // Bytes free where the storage directory lives; -1 when that cannot be told.
   virtual std::int64_t freeSpace(FileRoot root) const = 0;
+  // Takes a lock on a file of the root, held until this object ends, so that two copies of
+  // the game never work on one storage folder. False when another process holds it.
+  virtual bool holdLock(FileRoot root, const std::string& path) { return true; }
   // The file's path on disk (for libraries such as SQLite that open files themselves).
   virtual std::string nativePath(FileRoot root, const std::string& path) const = 0;
 };

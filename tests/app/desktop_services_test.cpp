@@ -81,6 +81,7 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frames", "ten"}, {"--frames"},          {"--window", "480"},    {"--window", "10x10"},
       {"--click", "1,2"},  {"--click", "a,b@3"},  {"--screenshot-frame", "-1"}, {"--what"}, {"--focus-loss", "5"},
+      {"--click", "nan,inf@5"}, {"--click", "1e300,2@5"}, {"--click", "1,-inf@5"}, {"--frames", "99999999999"},
   };
   for (auto& args : bad) {
     desktop::CommandLine c;
@@ -88,6 +89,23 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
     EXPECT_FALSE(parse(args, c, err)) << args[0];
     EXPECT_FALSE(err.empty());
   }
+}
+
+TEST(CommandLine, AValueThatIsAnOptionOrEmptyIsRefused) {
+  for (const char* opt : {"--storage", "--assets", "--settings", "--script", "--trace-file", "--screenshot", "--show"}) {
+    SCOPED_TRACE(opt);
+    desktop::CommandLine c;
+    std::string err;
+    EXPECT_FALSE(parse({opt, "--headless"}, c, err));
+    EXPECT_EQ(err, std::string(opt) + " needs a value, not the option --headless");
+    EXPECT_FALSE(parse({"--headless", opt, ""}, c, err));
+    EXPECT_EQ(err, std::string(opt) + " needs a value, not an empty text");
+  }
+  // A folder whose name merely contains dashes is fine.
+  desktop::CommandLine c;
+  std::string err;
+  ASSERT_TRUE(parse({"--storage", "./--odd-name", "--assets", "a--b"}, c, err)) << err;
+  EXPECT_EQ(c.storageDir, "./--odd-name");
 }
 
 TEST(Settings, ReadsTheFrontEndKeysAndLeavesTheRest) {
@@ -147,6 +165,40 @@ TEST(Settings, StorageFollowsXdgDataHome) {
   ::setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/home/p", 1);
   EXPECT_EQ(desktop::defaultStorageDir(), std::string(std::getenv("HOME")) + "/.local/share/zanpo");
   if (oldXdg) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+}
+
+TEST(Settings, AStorageFolderIsMadeOrRefusedByName) {
+  TempDir t;
+  std::ofstream(t.path / "file") << "x";
+  struct Case {
+    std::string dir;
+    bool ok;
+    std::string message;
+  };
+  const Case cases[] = {
+      {(t.path / "new" / "deeper").string(), true, ""},
+      {t.path.string(), true, ""},
+      {"", false, "the storage folder is not set (an empty text)"},
+      {(t.path / "file").string(), false, "the storage folder " + (t.path / "file").string() + " is not a folder"},
+      {(t.path / "file" / "sub").string(), false, "cannot make the storage folder " + (t.path / "file" / "sub").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    std::string err;
+    EXPECT_EQ(desktop::prepareStorageFolder(c.dir, err), c.ok);
+    EXPECT_EQ(err.substr(0, c.message.size()), c.message);
+    if (c.ok) {
+      EXPECT_TRUE(fs::is_directory(c.dir));
+    }
+  }
+  // Free space that cannot be told is said so, not taken for none.
+  std::vector<std::string> logged;
+  rt::setLogSink([&](const std::string& line) { logged.push_back(line); });
+  rt::DirectoryFileSystem files(t.path.string(), (t.path / "file" / "sub").string());
+  EXPECT_EQ(files.freeSpace(rt::FileRoot::Storage), -1);
+  rt::setLogSink(nullptr);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("cannot tell the free space of " + (t.path / "file" / "sub").string()), std::string::npos);
 }
 
 TEST(UrlOpener, OnlyWebAddressesAreHandedOn) {

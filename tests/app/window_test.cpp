@@ -22,25 +22,12 @@
 
 #include "endpoints.h"
 #include "portal_server.h"
-
-extern char** environ;
+#include "runtime/directory_file_system.h"
+#include "support/process_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProcessRun {
-  int exitCode = -1;
-  bool timedOut = false;
-  std::string out, err;
-};
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string findProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -66,54 +53,7 @@ class WindowTest : public ::testing::Test {
   // Runs a program with the environment changed by `env` ("" value = removed), its output in
   // files, killed after `limitS` seconds.
   ProcessRun run(std::vector<std::string> args, const std::map<std::string, std::string>& env, int limitS = 120) {
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-      std::string kv = *e;
-      std::string key = kv.substr(0, kv.find('='));
-      if (!env.count(key)) envStore.push_back(kv);
-    }
-    for (auto& [k, v] : env)
-      if (!v.empty()) envStore.push_back(k + "=" + v);
-    std::vector<char*> envp, argv;
-    for (auto& s : envStore) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);  // its own group, so a kill takes Xvfb too
-    posix_spawnattr_setpgroup(&attr, 0);
-    pid_t pid = 0;
-    ProcessRun r;
-    int rc = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
-      r.err = std::string("spawn failed: ") + std::strerror(rc);
-      return r;
-    }
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limitS);
-    int status = 0;
-    for (;;) {
-      pid_t w = ::waitpid(pid, &status, WNOHANG);
-      if (w == pid) break;
-      if (std::chrono::steady_clock::now() > until) {
-        ::kill(-pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        r.timedOut = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    r.out = readAll(outPath);
-    r.err = readAll(errPath);
-    return r;
+    return runProcess(std::move(args), env, dir, limitS);
   }
 
   // zanpo under xvfb-run (skips the test when Xvfb is not installed).
@@ -224,6 +164,24 @@ TEST_F(WindowTest, TheGameStartsInAWindowAndItsFirstScreenIsDrawn) {
   EXPECT_EQ(pic.w, 360);
   EXPECT_EQ(pic.h, 700);
   expectNotBlank(pic);
+}
+
+TEST_F(WindowTest, ASecondCopyOnTheSameFolderSaysSoInItsWindow) {
+  SKIP_WITHOUT_XVFB();
+  fs::create_directories(dir / "storage");
+  rt::DirectoryFileSystem first(ZANPO_GAME_ASSETS, (dir / "storage").string());
+  ASSERT_TRUE(first.holdLock(rt::FileRoot::Storage, "zanpo.lock"));
+  fs::path trace = dir / "trace.txt", shot = dir / "in_use.png";
+  ProcessRun r = runInWindow({"--window", "360x700", "--frames", "30", "--trace-file", trace.string(), "--screenshot",
+                              shot.string()});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(readAll(trace).find("store.panel kind=in_use"), std::string::npos) << readAll(trace);
+  EXPECT_FALSE(fs::exists(dir / "storage" / "zanpoDB.db"));
+  // The panel covers the window.
+  Picture pic;
+  ASSERT_TRUE(loadPicture(shot, pic)) << r.err;
+  EXPECT_EQ(pic.at(5, 350) >> 8, 0xFAFAD2u);
 }
 
 TEST_F(WindowTest, LosingFocusSendsTheGameToTheBackgroundWhereNoFramesTick) {

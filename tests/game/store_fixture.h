@@ -150,6 +150,21 @@ class StoreTest : public ::testing::Test {
     return start();
   }
 
+  // A first run that stores `value` under "progress" and makes the backup copy.
+  void saveWithBackup(const std::string& value) {
+    MySqlLite& so = start();
+    so["progress"] = value;
+    so["padding"] = std::string(20000, 'p');  // several pages, so that a cut file is broken
+    so.flush();
+    so.backupEXE();
+    end();
+  }
+  // Makes the save newer (or older) than the backup.
+  void ageSave(bool newerThanBackup) {
+    auto backupTime = fs::last_write_time(backupPath());
+    setModifiedTime(savePath(), backupTime + (newerThanBackup ? std::chrono::hours(1) : -std::chrono::hours(1)));
+  }
+
   std::string savePath() const { return (storage / "zanpoDB.db").string(); }
   std::string backupPath() const { return (storage / "zanpoDB_BACKUP.db").string(); }
   std::string brokenPath() const { return (storage / "zanpoDB_BROKEN.db").string(); }

@@ -34,23 +34,7 @@ std::vector<std::string> storageFiles(const fs::path& dir) {
   return names;
 }
 
-class StorePanelTest : public StoreTest {
- protected:
-  // A first run that stores `value` under "progress" and makes the backup copy.
-  void saveWithBackup(const std::string& value) {
-    MySqlLite& so = start();
-    so["progress"] = value;
-    so["padding"] = std::string(20000, 'p');  // several pages, so that a cut file is broken
-    so.flush();
-    so.backupEXE();
-    end();
-  }
-  // Makes the save newer (or older) than the backup.
-  void ageSave(bool newerThanBackup) {
-    auto backupTime = fs::last_write_time(backupPath());
-    setModifiedTime(savePath(), backupTime + (newerThanBackup ? std::chrono::hours(1) : -std::chrono::hours(1)));
-  }
-};
+using StorePanelTest = StoreTest;
 
 TEST_F(StorePanelTest, TooLittleFreeSpaceShowsItsTextAndCreatesNoFile) {
   MySqlLite& so = start([](GameRun& r) { r.files->setFreeSpaceOverride(49999999); });

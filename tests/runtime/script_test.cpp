@@ -109,6 +109,34 @@ TEST_F(ScriptTest, WaitHttpDeliversAnsweredRepliesAndNeverMovesTheClock) {
   }
 }
 
+TEST_F(ScriptTest, NumbersThatAreNotFiniteOrTooLargeAreRefused) {
+  for (const char* bad : {"advance inf", "advance nan", "advance 1e300", "advance -1", "advance 3600001", "press nan nan",
+                          "tapat inf 3", "move 1e300 1", "release 1 -1e6", "frames 99999999999", "frames 2000000000",
+                          "frames 1e400", "frames 86401", "frames 2.5", "tap _personHitAreaMC 99999999999",
+                          "drag _personMC 1 1 0", "drag _personMC 1 1 1e12", "drag _personMC _endMC 1e12",
+                          "expect frame _endMC 1e300", "expect count fixture 99999999999", "expect count fixture nan",
+                          "wait http 99999999999", "wait http nan", "wait http -5"}) {
+    SCOPED_TRACE(bad);
+    err.str("");
+    EXPECT_EQ(run(bad), 1);
+    EXPECT_EQ(err.str().rfind("play.txt:1: ", 0), 0u) << err.str();
+  }
+  // The largest numbers allowed still run.
+  EXPECT_EQ(run("frames 86400\nadvance 0.5\npress 100000 -100000\nrelease 0 0\n"), 0) << err.str();
+}
+
+TEST_F(ScriptTest, AScriptThatIsAFolderOrNeverEndsIsRefused) {
+  err.str("");
+  EXPECT_EQ(runner.runFile(ZANPO_TEST_DATA_DIR, out, err), 1);
+  EXPECT_EQ(err.str(), std::string(ZANPO_TEST_DATA_DIR) + ": cannot read the script: it is a folder\n");
+  err.str("");
+  EXPECT_EQ(runner.runFile("/dev/zero", out, err), 1);
+  EXPECT_EQ(err.str(), "/dev/zero: the script is longer than 4 MB\n");
+  err.str("");
+  EXPECT_EQ(runner.runFile("/nonexistent/play.txt", out, err), 1);
+  EXPECT_EQ(err.str(), "/nonexistent/play.txt: cannot read the script\n");
+}
+
 TEST_F(ScriptTest, DumpListsTheTree) {
   EXPECT_EQ(run("dump"), 0);
   EXPECT_NE(out.str().find("_endMC clip=RevealMC frame=1/10"), std::string::npos) << out.str();

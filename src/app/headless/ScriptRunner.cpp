@@ -1,5 +1,7 @@
 #include "app/headless/ScriptRunner.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -35,37 +37,62 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
+// Bounds of a script's numbers: a coordinate well beyond any screen, and a wait of at most an
+// hour of game time per line, so that no line can run for hours or overflow.
+constexpr double kMaxCoordinate = 100000;
+constexpr int kMaxFrames = 86400;
+constexpr double kMaxMs = 3600000;
 // The longest real-time wait a script may ask for the network.
 constexpr int kMaxWaitMs = 600000;
 
+// A finite number (never "nan", "inf" or 1e400).
 bool number(const std::string& s, double& v) {
   try {
     std::size_t used = 0;
-    v = std::stod(s, &used);
-    return used == s.size();
+    double d = std::stod(s, &used);
+    if (used != s.size() || !std::isfinite(d)) return false;
+    v = d;
+    return true;
   } catch (...) {
     return false;
   }
 }
 
-bool integer(const std::string& s, int& v) {
+bool integer(const std::string& s, int& v, int lo, int hi) {
   double d;
-  if (!number(s, d) || d != double(int(d))) return false;
+  if (!number(s, d) || d != std::floor(d) || d < lo || d > hi) return false;
   v = int(d);
   return true;
 }
 
+bool coordinate(const std::string& s, double& v) { return number(s, v) && std::fabs(v) <= kMaxCoordinate; }
+
 }  // namespace
 
 int ScriptRunner::runFile(const std::string& path, std::ostream& out, std::ostream& err) {
-  std::ifstream in(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    err << path << ": cannot read the script: it is a folder\n";
+    return 1;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     err << path << ": cannot read the script\n";
     return 1;
   }
-  std::stringstream s;
-  s << in.rdbuf();
-  return run(s.str(), path, out, err);
+  // Read at most the limit (and one byte more, to tell a script that is too long).
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  if (in.bad()) {
+    err << path << ": cannot read the script\n";
+    return 1;
+  }
+  text.resize(std::size_t(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    err << path << ": the script is longer than " << kMaxScriptBytes / 1000000 << " MB\n";
+    return 1;
+  }
+  return run(text, path, out, err);
 }
 
 int ScriptRunner::run(const std::string& script, const std::string& fileName, std::ostream& out, std::ostream& err) {
@@ -96,19 +123,21 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
   double x, y;
   int k;
   if (cmd == "frames") {
-    if (!need(2) || !integer(w[1], k) || k < 0) return error.empty() ? (error = "frames takes a whole number", false) : false;
+    if (!need(2) || !integer(w[1], k, 0, kMaxFrames))
+      return error.empty() ? (error = "frames takes a whole number from 0 to " + std::to_string(kMaxFrames), false) : false;
     d_.frames(k);
     return true;
   }
   if (cmd == "advance") {
-    if (!need(2) || !number(w[1], x) || x < 0) return error.empty() ? (error = "advance takes milliseconds", false) : false;
+    if (!need(2) || !number(w[1], x) || x < 0 || x > kMaxMs)
+      return error.empty() ? (error = "advance takes milliseconds from 0 to " + std::to_string(int(kMaxMs)), false) : false;
     d_.advanceMs(x);
     return true;
   }
   if (cmd == "wait") {
     // wait http [MS]: real time for the network, the game's clock standing still.
     int limit = 5000;
-    if (w.size() < 2 || w.size() > 3 || w[1] != "http" || (w.size() == 3 && (!integer(w[2], limit) || limit < 0 || limit > kMaxWaitMs))) {
+    if (w.size() < 2 || w.size() > 3 || w[1] != "http" || (w.size() == 3 && !integer(w[2], limit, 0, kMaxWaitMs))) {
       error = "wait http [MS] (MS a whole number up to " + std::to_string(kMaxWaitMs) + ")";
       return false;
     }
@@ -117,8 +146,8 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
   }
   if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tapat") {
     if (!need(3)) return false;
-    if (!number(w[1], x) || !number(w[2], y)) {
-      error = cmd + " takes x y";
+    if (!coordinate(w[1], x) || !coordinate(w[2], y)) {
+      error = cmd + " takes x y (finite numbers up to " + std::to_string(int(kMaxCoordinate)) + ")";
       return false;
     }
     if (cmd == "press") d_.press(x, y);
@@ -133,7 +162,7 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
   }
   if (cmd == "tap") {
     int hold = 1;
-    if (w.size() == 3 && !integer(w[2], hold)) {
+    if (w.size() == 3 && !integer(w[2], hold, 0, kMaxFrames)) {
       error = "tap PATH [FRAMES]";
       return false;
     }
@@ -145,9 +174,10 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
   }
   if (cmd == "drag") {
     int steps = 6;
-    if (w.size() < 4 || w.size() > 5 || !number(w[2], x) || !number(w[3], y) || (w.size() == 5 && !integer(w[4], steps))) {
+    if (w.size() < 4 || w.size() > 5 || !coordinate(w[2], x) || !coordinate(w[3], y) ||
+        (w.size() == 5 && !integer(w[4], steps, 1, kMaxFrames))) {
       // drag PATH TARGETPATH [STEPS]
-      if ((w.size() == 3 || w.size() == 4) && (w.size() == 3 || integer(w[3], steps))) {
+      if ((w.size() == 3 || w.size() == 4) && (w.size() == 3 || integer(w[3], steps, 1, kMaxFrames))) {
         rt::Point p;
         if (!d_.centre(w[2], p, error)) return false;
         return d_.drag(w[1], p.x, p.y, steps, error);
@@ -194,7 +224,7 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
     if (what == "count") {
       // expect count TEXT N: exactly N trace lines contain TEXT.
       int wantedCount;
-      if (w.size() < 4 || !integer(w.back(), wantedCount) || wantedCount < 0) {
+      if (w.size() < 4 || !integer(w.back(), wantedCount, 0, 1000000000)) {
         error = "expect count TEXT N";
         return false;
       }
@@ -245,7 +275,7 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
       return false;
     }
     if (what == "frame") {
-      if (!need(4) || !integer(w[3], k)) return error.empty() ? (error = "expect frame PATH N", false) : false;
+      if (!need(4) || !integer(w[3], k, 0, 1000000000)) return error.empty() ? (error = "expect frame PATH N", false) : false;
       if (clip->currentFrame() == k) return true;
       error = "expect frame " + w[2] + ": wanted " + w[3] + ", got " + std::to_string(clip->currentFrame());
       return false;

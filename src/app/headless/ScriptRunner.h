@@ -10,6 +10,10 @@ namespace app {
 // bad line ends the run; the message names the file and line.
 class ScriptRunner {
  public:
+  // A script file longer than this is refused rather than read (a device file such as
+  // /dev/zero never ends).
+  static constexpr std::size_t kMaxScriptBytes = 4000000;
+
   explicit ScriptRunner(HeadlessDriver& driver) : d_(driver) {}
 
   // Returns 0 when every line ran and held, 1 otherwise. Output of `dump` and `print` goes to

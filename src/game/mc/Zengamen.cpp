@@ -25,7 +25,7 @@ void playAll(rt::DisplayObject* o, bool play) {
 Zengamen::Zengamen() = default;
 
 Zengamen::~Zengamen() {
-  if (timer_ && main_) main_->runtime().timers().cancel(timer_);
+  if (timer_ && runtime_) runtime_->timers().cancel(timer_);
 }
 
 std::shared_ptr<Zengamen> Zengamen::create(Main* main, const std::string& host, int appID, const std::string& vNo,
@@ -43,6 +43,7 @@ std::shared_ptr<Zengamen> Zengamen::create(Main* main, const std::string& host, 
 
 void Zengamen::setUp(Main* main, const std::string& host, int appID, const std::string& vNo, int variant) {
   main_ = main;
+  runtime_ = main ? &main->runtime() : nullptr;
   if (main_) {
     // The promotion lays itself out for the screen's own aspect, without the shell's cap.
     const auto& dev = main_->runtime().device();

@@ -8,6 +8,9 @@
 
 class Main;
 class AdZengamen;
+namespace rt {
+class Runtime;
+}
 
 // The own-app full-screen promotion: a dimmed backdrop with one page of the maker's app
 // portal in a frame, a loading mark until the page has come and a close button after. It
@@ -42,6 +45,8 @@ class Zengamen : public rt::Clip, public AdOverlay {
   void stopTimer();
 
   Main* main_ = nullptr;
+  // The runtime, for the destructor: the page may end while Main itself is being taken down.
+  rt::Runtime* runtime_ = nullptr;
   std::shared_ptr<rt::DisplayObject> haikei_, adWaku_, closeBtn_, loading_;
   rt::TimerQueue::TimerId timer_ = 0;
 };

@@ -24,6 +24,7 @@ Ad::Ad(Main* main, AdManager* adManager, std::string url, int reloadSec, int wid
       url_height(height),
       view_type(std::move(viewType)),
       main_(main),
+      runtime_(main ? &main->runtime() : nullptr),
       adManager_(adManager) {
   webView_ = std::make_unique<NativeWebViewPackage>();
   webView_->setType(view_type);
@@ -35,7 +36,7 @@ Ad::Ad(Main* main, AdManager* adManager, std::string url, int reloadSec, int wid
 }
 
 Ad::~Ad() {
-  if (timer_ && main_) main_->runtime().timers().cancel(timer_);
+  if (timer_ && runtime_) runtime_->timers().cancel(timer_);
 }
 
 void Ad::addEventListener(const std::string& type, Listener fn) { listeners_[type].push_back(std::move(fn)); }

@@ -13,6 +13,9 @@ class DisplayObject;
 struct WebViewEvent;
 }
 class Main;
+namespace rt {
+class Runtime;
+}
 class AdManager;
 class NativeWebViewPackage;
 
@@ -86,6 +89,8 @@ class Ad {
   void onWebViewLocChanging(rt::WebViewEvent& e);
 
   Main* main_;
+  // The runtime, for the destructor: an ad may end while Main itself is being taken down.
+  rt::Runtime* runtime_ = nullptr;
   AdManager* adManager_;
   std::unique_ptr<NativeWebViewPackage> webView_;
   std::map<std::string, std::vector<Listener>> listeners_;

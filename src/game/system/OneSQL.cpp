@@ -82,6 +82,10 @@ void fsyncPath(const std::string& path, bool directory) {
   ::close(fd);
 }
 
+const char* const kInUse =
+    "セーブデータをほかのアプリが使用中のため、読み込めませんでした。<br>"
+    "ほかに起動しているゲームを終了してから、アプリを再起動してください。";
+
 bool isStorageWriteFailure(int extendedCode) {
   int primary = extendedCode & 0xff;
   return primary == SQLITE_FULL || primary == SQLITE_IOERR;
@@ -180,10 +184,21 @@ void OneSQL::build() {
   if (!fs->exists(rt::FileRoot::Storage, backupFile_)) firstFLg = 1;
 
   std::int64_t freeBytes = fs->freeSpace(rt::FileRoot::Storage);
-  if (freeBytes < kMinFreeBytes) {
+  if (freeBytes < 0) {
+    // Not known to be short: the files themselves tell whether they can be used.
+    rt::logMessage("save store: the free space of the storage folder is unknown; going on");
+  } else if (freeBytes < kMinFreeBytes) {
     panelKind_ = "free_space";
     disp_err_pop(std::string("空き容量が不足しています。<br>50MB 以上の空き容量が必要です<br>残容量：") +
                  numberFormat(freeBytes) + " byte");
+    return;
+  }
+
+  // One copy of the game at a time on a storage folder: a second one would roll the first
+  // one's saves back with its backups, or take its locked save for a broken one.
+  if (!fs->holdLock(rt::FileRoot::Storage, prefix_ + ".lock")) {
+    rt::logMessage("save store: another copy of the game is using the storage folder; nothing is saved in this run");
+    showInUse();
     return;
   }
 
@@ -202,17 +217,75 @@ void OneSQL::build() {
   }
 
   _open();
+  if (!isFrozen()) replaceSaveWithoutStore();
+}
+
+OneSQL::Content OneSQL::contentOf(sqlite3* db) const {
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = "SELECT count(*), coalesce(sum(name = 'etc_data_" + prefix_ +
+                          "'), 0) FROM sqlite_master WHERE type = 'table'";
+  Content out = Content::Foreign;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    if (sqlite3_column_int(st, 1) > 0) out = Content::Store;
+    else if (sqlite3_column_int(st, 0) == 0) out = Content::Nothing;
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+// A save that opens but holds no store (a file cut to nothing, or some other database) is as
+// broken as garbage: a new game started on it would be copied over the backup at the first
+// scene change. The backup comes back instead, and the odd file is kept as the broken copy.
+void OneSQL::replaceSaveWithoutStore() {
+  rt::FileSystem* fs = files();
+  if (!fs || !connIns_) return;
+  Content save = contentOf(connIns_);
+  if (save == Content::Store) return;
+
+  bool backupHoldsStore = false;
+  std::string backupPath = fs->nativePath(rt::FileRoot::Storage, backupFile_);
+  if (fs->exists(rt::FileRoot::Storage, backupFile_) && !journalBeside(backupFile_) && !backupPath.empty()) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(backupPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, busyWaitMs);
+      backupHoldsStore = probe(db) == SQLITE_OK && contentOf(db) == Content::Store;
+    }
+    sqlite3_close_v2(db);
+  }
+  const char* how = save == Content::Nothing ? "empty" : "foreign";
+  if (backupHoldsStore) {
+    rt::logMessage(std::string("save store: the save file holds no saved game (") + how + "); restoring the backup");
+    closeSaveConnections();
+    if (restoreSaveFromBackup()) rtm()->trace().event("store.restore", {{"how", how}});
+    else rt::logMessage("save store: restoring the backup failed");
+    _open();
+    return;
+  }
+  if (save == Content::Foreign) {
+    // Not this game's file, and nothing to restore: keep it aside and start afresh.
+    rt::logMessage("save store: the save file is some other database; kept as the broken copy, starting a new save");
+    closeSaveConnections();
+    fs->remove(rt::FileRoot::Storage, brokenFile_ + "-journal");
+    if (fs->rename(rt::FileRoot::Storage, saveFile_, brokenFile_)) rtm()->trace().event("store.set_aside");
+    _open();
+  }
+}
+
+void OneSQL::showInUse() {
+  panelKind_ = "in_use";
+  disp_err_pop(kInUse);
 }
 
 // --- connections ----------------------------------------------------------------------
 
-bool OneSQL::probe(sqlite3* db) const {
+int OneSQL::probe(sqlite3* db) const {
   // Opening is lazy: a garbage or cut-short file opens without complaint. Reading every
   // page tells a healthy database from a broken one.
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
+  int prc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+  if (prc != SQLITE_OK) {
     sqlite3_finalize(st);
-    return false;
+    return (prc & 0xff) == SQLITE_BUSY ? SQLITE_BUSY : SQLITE_CORRUPT;
   }
   int rows = 0;
   bool ok = true;
@@ -223,16 +296,17 @@ bool OneSQL::probe(sqlite3* db) const {
     if (!t || std::string(reinterpret_cast<const char*>(t)) != "ok") ok = false;
   }
   sqlite3_finalize(st);
-  return ok && rc == SQLITE_DONE && rows == 1;
+  if ((rc & 0xff) == SQLITE_BUSY) return SQLITE_BUSY;
+  return ok && rc == SQLITE_DONE && rows == 1 ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
-bool OneSQL::openConnection(Conn which) {
+OneSQL::Opened OneSQL::openConnection(Conn which) {
   rt::FileSystem* fs = files();
-  if (!fs) return false;
+  if (!fs) return Opened::Broken;
   sqlite3** slot = which == Conn::Write ? &connIns_ : which == Conn::Read ? &conn_ : &connMaster_;
   std::string path = which == Conn::Master ? fs->nativePath(rt::FileRoot::Install, masterFile_)
                                            : fs->nativePath(rt::FileRoot::Storage, saveFile_);
-  if (path.empty()) return false;
+  if (path.empty()) return Opened::Broken;
   int flags = SQLITE_OPEN_READONLY;
   if (which == Conn::Write || (which == Conn::Master && isWindows()))
     flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -242,9 +316,12 @@ bool OneSQL::openConnection(Conn which) {
   }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK || !probe(db)) {
+  // A save that another process is writing is waited for, a bounded time.
+  if (rc == SQLITE_OK) sqlite3_busy_timeout(db, busyWaitMs);
+  int health = rc == SQLITE_OK ? probe(db) : SQLITE_CORRUPT;
+  if (health != SQLITE_OK) {
     sqlite3_close_v2(db);
-    return false;
+    return health == SQLITE_BUSY ? Opened::Busy : Opened::Broken;
   }
   if (which == Conn::Write) {
     // Rollback journal, synced: a whole-file copy between transactions is a consistent
@@ -253,7 +330,7 @@ bool OneSQL::openConnection(Conn which) {
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   }
   *slot = db;
-  return true;
+  return Opened::Ok;
 }
 
 void OneSQL::closeConnection(sqlite3*& db) {
@@ -273,8 +350,14 @@ void OneSQL::closeSaveConnections() {
 
 void OneSQL::_open() {
   while (!isFrozen()) {
+    busy_ = false;
+    auto open = [&](Conn which) {
+      Opened r = openConnection(which);
+      if (r == Opened::Busy) busy_ = true;
+      return r == Opened::Ok;
+    };
     if (!connIns_) {
-      if (!openConnection(Conn::Write)) {
+      if (!open(Conn::Write)) {
         openErrFlg = 2;
       } else if (!writeOpenedOnce_) {
         writeOpenedOnce_ = true;
@@ -283,9 +366,16 @@ void OneSQL::_open() {
           rt::logMessage("save store: the first backup copy failed");
       }
     }
-    if (!conn_ && !openConnection(Conn::Read)) openErrFlg = 1;
-    if (!connMaster_ && !openConnection(Conn::Master)) openErrFlg = 3;
+    if (!conn_ && !open(Conn::Read)) openErrFlg = 1;
+    if (!connMaster_ && openConnection(Conn::Master) != Opened::Ok) openErrFlg = 3;
     if (openErrFlg == 0) return;
+    if (busy_) {
+      // Locked is not broken: nothing is replaced, and the lock holder's writes stand.
+      rt::logMessage("save store: the save file stays locked by another process; nothing is saved in this run");
+      closeSaveConnections();
+      showInUse();
+      return;
+    }
 
     rt::FileSystem* fs = files();
     if ((openErrFlg == 1 || openErrFlg == 2) && autoRekabari == 0) {
@@ -515,7 +605,7 @@ void OneSQL::backupEXE() {
   if (isFrozen() || backUpupdFlg == 0) return;
   bool wasOpen = connIns_ != nullptr;
   if (wasOpen) closeConnection(connIns_);
-  bool ok = openConnection(Conn::Write);
+  bool ok = openConnection(Conn::Write) == Opened::Ok;
   if (!ok) {
     // The save went bad under us; saying nothing would drop every later flush silently.
     std::int64_t freeBytes = files() ? files()->freeSpace(rt::FileRoot::Storage) : 0;
@@ -530,10 +620,11 @@ void OneSQL::backupEXE() {
     rt::logMessage("save store: journal beside the save file; backup postponed");
     ok = false;
   } else {
-    // Hold a read lock while the file is copied.
-    sqlite3_exec(connIns_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    ok = copyStorageFile(saveFile_, backupFile_);
-    sqlite3_exec(connIns_, "COMMIT", nullptr, nullptr, nullptr);
+    // Hold a read lock while the file is copied; without it the copy could catch another
+    // writer half-way.
+    ok = sqlite3_exec(connIns_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+         copyStorageFile(saveFile_, backupFile_);
+    if (!sqlite3_get_autocommit(connIns_)) sqlite3_exec(connIns_, "COMMIT", nullptr, nullptr, nullptr);
   }
   if (!wasOpen) closeConnection(connIns_);
   if (ok) {
@@ -553,7 +644,7 @@ void OneSQL::_backup() {
     std::string path = fs->nativePath(rt::FileRoot::Storage, backupFile_);
     sqlite3* db = nullptr;
     if (!path.empty() && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        probe(db)) {
+        probe(db) == SQLITE_OK) {
       ok = true;
     }
     sqlite3_close_v2(db);

@@ -40,6 +40,9 @@ class OneSQL {
   static constexpr std::int64_t kMinFreeBytes = 50000000;
   // Where the shipped master file lies inside the install folder.
   inline static const std::string kMasterFolder = "db/";
+  // How long a connection waits for a save that another process holds locked before it
+  // gives up (a busy save is not a broken one). Tests shorten it.
+  inline static int busyWaitMs = 3000;
 
   // The engine of this run; the first call builds it with `prefix`.
   static std::shared_ptr<OneSQL> getInstance(const std::string& prefix);
@@ -136,10 +139,19 @@ class OneSQL {
   rt::Runtime* rtm() const;
   bool isWindows() const;
 
-  bool openConnection(Conn which);
+  enum class Opened { Ok, Broken, Busy };
+  Opened openConnection(Conn which);
+  // What a database holds: nothing at all, some other program's tables, or this store.
+  enum class Content { Nothing, Foreign, Store };
+  Content contentOf(sqlite3* db) const;
+  // A save that opens but holds no store is replaced by the backup when that holds one.
+  void replaceSaveWithoutStore();
+  void showInUse();
   void closeConnection(sqlite3*& db);
   void closeSaveConnections();
-  bool probe(sqlite3* db) const;
+  // SQLITE_OK for a healthy database, SQLITE_BUSY when another process holds it locked past
+  // the wait, SQLITE_CORRUPT for anything else.
+  int probe(sqlite3* db) const;
   void showSqlError(sqlite3* db, int rc, const std::string& sql, const std::string& errmsg = "");
   void showOpenFailure();
 
@@ -155,6 +167,7 @@ class OneSQL {
   sqlite3* conn_ = nullptr;
   sqlite3* connMaster_ = nullptr;
   bool writeOpenedOnce_ = false;
+  bool busy_ = false;  // a save connection found the file locked by another process
   std::vector<Row> cursor_;
   std::size_t cursorPos_ = 0;
   std::map<std::string, sqlite3_stmt*> writeStatements_;
