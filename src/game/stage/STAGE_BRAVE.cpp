@@ -159,13 +159,11 @@ void STAGE_BRAVE::_loop() {
       return;
 
     case STEP_SWORD_PULL_BRAVE_CLOTHES:
-      passLabel(shSwordPullOutBraveClothesMC);
-      if (onLabel(shSwordPullOutBraveClothesMC, "RESULT_START")) gotoResult("BAD2");
+      endAtResultStart(shSwordPullOutBraveClothesMC, "BAD2");
       return;
 
     case STEP_SH_JERSEY_BITE:
-      passLabel(treasureChestJerseyBiteMC);
-      if (onLabel(treasureChestJerseyBiteMC, "RESULT_START")) gotoResult("BAD3");
+      endAtResultStart(treasureChestJerseyBiteMC, "BAD3");
       return;
 
     case STEP_BRAVE_WEAR_CLOTHES:
@@ -216,8 +214,7 @@ void STAGE_BRAVE::_loop() {
       return;
 
     case STEP_CLEAR:
-      passLabel(clearShMC);
-      if (onLabel(clearShMC, "RESULT_START")) gotoResult("CLEAR1");
+      endAtResultStart(clearShMC, "CLEAR1");
       return;
 
     default:

@@ -173,8 +173,7 @@ void STAGE_CEMETERY::_loop() {
       return;
 
     case STEP_CLEAR_DELAY:
-      passLabel(clearShMC);
-      if (onLabel(clearShMC, "RESULT_START")) gotoResult("CLEAR1");
+      endAtResultStart(clearShMC, "CLEAR1");
       return;
 
     case STEP_FADE_IN:

@@ -138,8 +138,7 @@ void STAGE_CHRISTMAS::_loop() {
       return;
 
     case STEP_CRACKER_BAD:
-      passLabel(shCrackerMC);
-      if (onLabel(shCrackerMC, "RESULT_START")) gotoResult("BAD1");
+      endAtResultStart(shCrackerMC, "BAD1");
       return;
 
     case STEP_CAKE_BAD:
@@ -147,8 +146,7 @@ void STAGE_CHRISTMAS::_loop() {
       return;
 
     case STEP_CHICKEN_BAD:
-      passLabel(shChickenEatMC);
-      if (onLabel(shChickenEatMC, "RESULT_START")) gotoResult("BAD3");
+      endAtResultStart(shChickenEatMC, "BAD3");
       return;
 
     case STEP_BEEF_BAD:
@@ -160,8 +158,7 @@ void STAGE_CHRISTMAS::_loop() {
       return;
 
     case STEP_CLEAR:
-      passLabel(shClearMC);
-      if (onLabel(shClearMC, "RESULT_START")) gotoResult("CLEAR1");
+      endAtResultStart(shClearMC, "CLEAR1");
       return;
 
     default:

@@ -210,8 +210,7 @@ void STAGE_HOSPITAL::_loop() {
       return;
 
     case STEP_PLATE_CLEAR:
-      passLabel(shClearMC);
-      if (onLabel(shClearMC, "RESULT_START")) gotoResult("CLEAR1");
+      endAtResultStart(shClearMC, "CLEAR1");
       return;
 
     case STEP_FADE_IN:

@@ -167,8 +167,7 @@ void STAGE_KAKURENBO::_loop() {
       }
       return;
     case STEP_SH_YOKYAGAKURE_DELAY:
-      passLabel(clearShMC);
-      if (onLabel(clearShMC, "RESULT_START")) gotoResult("CLEAR1");
+      endAtResultStart(clearShMC, "CLEAR1");
       return;
 
     case STEP_FADE_IN:

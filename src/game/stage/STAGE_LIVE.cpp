@@ -105,13 +105,11 @@ void STAGE_LIVE::_loop() {
       break;
 
     case STEP_GUITAR_BREAK:
-      passLabel(shGuitarBreakMC);
-      if (onLabel(shGuitarBreakMC, "RESULT_START")) gotoResult("BAD1");
+      endAtResultStart(shGuitarBreakMC, "BAD1");
       return;
 
     case STEP_TRIANGLE:
-      passLabel(shTriangleMC);
-      if (onLabel(shTriangleMC, "RESULT_START")) gotoResult("BAD2");
+      endAtResultStart(shTriangleMC, "BAD2");
       return;
 
     case STEP_HARMONICA:

@@ -177,8 +177,7 @@ void STAGE_SABAKU::_loop() {
       return;
 
     case STEP_SH_DRINK_RESULT:
-      passLabel(fallingOverShMC);
-      if (onLabel(fallingOverShMC, "RESULT_START")) gotoResult("BAD3");
+      endAtResultStart(fallingOverShMC, "BAD3");
       return;
 
     case STEP_CAMEL_DRINK:

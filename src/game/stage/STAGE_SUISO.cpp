@@ -129,8 +129,7 @@ void STAGE_SUISO::_loop() {
       return;
 
     case STEP_POWER_OFF:
-      passLabel(shPowerOffMC);
-      if (onLabel(shPowerOffMC, "RESULT_START")) gotoResult("BAD1");
+      endAtResultStart(shPowerOffMC, "BAD1");
       return;
 
     case STEP_BIKKURI:
@@ -167,8 +166,7 @@ void STAGE_SUISO::_loop() {
       return;
 
     case STEP_ESA_CLEAR_DELAY:
-      passLabel(clearShMC);
-      if (onLabel(clearShMC, "RESULT_START")) gotoResult("CLEAR1");
+      endAtResultStart(clearShMC, "CLEAR1");
       return;
 
     default:

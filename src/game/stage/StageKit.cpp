@@ -170,6 +170,11 @@ void StageKit::passLabel(const std::shared_ptr<rt::Clip>& clip) {
   if (clip) soundControler(clip->currentLabel());
 }
 
+void StageKit::endAtResultStart(const std::shared_ptr<rt::Clip>& clip, const std::string& tag) {
+  passLabel(clip);
+  if (onLabel(clip, "RESULT_START")) gotoResult(tag);
+}
+
 void StageKit::soundWithTable(const StageSoundTable& table, const std::string& label) {
   STAGE_BASE::soundControler(label);
   if (label.empty() || !main || !main->soundMaster) return;

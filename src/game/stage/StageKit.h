@@ -234,6 +234,9 @@ class StageKit : public STAGE_BASE {
   static bool onLabel(const std::shared_ptr<rt::Clip>& clip, const std::string& label);
   // Passes the clip's current label to the stage's soundControler.
   void passLabel(const std::shared_ptr<rt::Clip>& clip);
+  // The last step of an ending scene: its labels sound, and at "RESULT_START" the ending is
+  // reported with `tag`.
+  void endAtResultStart(const std::shared_ptr<rt::Clip>& clip, const std::string& tag);
   // The base names first, then the table (what every soundControler override does).
   void soundWithTable(const StageSoundTable& table, const std::string& label);
   // Plays a sound effect by name (the sounds of the stage's own actions).
