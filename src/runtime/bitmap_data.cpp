@@ -9,6 +9,7 @@ BitmapData::BitmapData(int width, int height, std::uint32_t fillColor)
       pixels_(std::size_t(width_) * std::size_t(height_), fillColor) {}
 
 void BitmapData::fill(std::uint32_t rgba) {
+  paint_ = nullptr;  // every pixel is replaced
   touch();
   std::fill(pixels_.begin(), pixels_.end(), rgba);
 }
@@ -24,7 +25,27 @@ void BitmapData::fillRect(int x, int y, int w, int h, std::uint32_t rgba) {
 
 namespace rt {
 
+void BitmapData::setPainter(std::function<void(BitmapData&)> paint, bool opaque) {
+  paint_ = std::move(paint);
+  paintOpaque_ = opaque;
+}
+
+void BitmapData::paintNow() const {
+  auto paint = std::move(paint_);
+  paint_ = nullptr;
+  // Drawn on a scratch bitmap, then taken over without counting as a change (and keeping
+  // the look).
+  // The scratch bitmap and the caption's text are new bitmaps nobody shows: their writes are
+  // not counted either.
+  std::uint64_t generation = generation_;
+  BitmapData scratch(width_, height_);
+  paint(scratch);
+  generation_ = generation;
+  if (scratch.width_ == width_ && scratch.height_ == height_) const_cast<BitmapData*>(this)->pixels_ = std::move(scratch.pixels_);
+}
+
 bool BitmapData::opaque() const {
+  if (paint_) return paintOpaque_;
   if (opaqueAt_ != version_) {
     opaque_ = !pixels_.empty() &&
               std::all_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return (p & 0xff) == 0xff; });
