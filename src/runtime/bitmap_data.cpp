@@ -11,7 +11,7 @@ BitmapData::BitmapData(int width, int height, std::uint32_t fillColor)
 void BitmapData::fill(std::uint32_t rgba) {
   paint_ = nullptr;  // every pixel is replaced
   touch();
-  std::fill(pixels_.begin(), pixels_.end(), rgba);
+  pixels_.assign(std::size_t(width_) * std::size_t(height_), rgba);
 }
 
 void BitmapData::fillRect(int x, int y, int w, int h, std::uint32_t rgba) {
@@ -25,9 +25,14 @@ void BitmapData::fillRect(int x, int y, int w, int h, std::uint32_t rgba) {
 
 namespace rt {
 
-void BitmapData::setPainter(std::function<void(BitmapData&)> paint, bool opaque) {
-  paint_ = std::move(paint);
-  paintOpaque_ = opaque;
+std::shared_ptr<BitmapData> BitmapData::painted(int width, int height, std::function<void(BitmapData&)> paint,
+                                                bool opaque) {
+  auto b = std::make_shared<BitmapData>(0, 0);
+  b->width_ = std::max(0, width);
+  b->height_ = std::max(0, height);
+  b->paint_ = std::move(paint);  // no pixels are kept until then
+  b->paintOpaque_ = opaque;
+  return b;
 }
 
 void BitmapData::paintNow() const {
@@ -41,7 +46,11 @@ void BitmapData::paintNow() const {
   BitmapData scratch(width_, height_);
   paint(scratch);
   generation_ = generation;
-  if (scratch.width_ == width_ && scratch.height_ == height_) const_cast<BitmapData*>(this)->pixels_ = std::move(scratch.pixels_);
+  // Bitmaps are made to be written (`painted` gives a non-const one), so the pixels can be put
+  // in from a const reader.
+  auto& pixels = const_cast<BitmapData*>(this)->pixels_;
+  if (scratch.width_ == width_ && scratch.height_ == height_) pixels = std::move(scratch.pixels_);
+  else pixels.assign(std::size_t(width_) * std::size_t(height_), 0);  // a painter that resized its bitmap
 }
 
 bool BitmapData::opaque() const {

@@ -51,11 +51,12 @@ class BitmapData {
     return pixels_;
   }
 
-  // Pixels made when they are first read: `paint` draws them into a bitmap of this size (a
-  // placeholder's box and caption cost a text layout, and most are never shown at their own
-  // size). `opaque` is what `opaque()` answers until then. The pixels count as this bitmap's
-  // from the start: painting them is no change.
-  void setPainter(std::function<void(BitmapData&)> paint, bool opaque);
+  // A bitmap whose pixels are made when they are first read: `paint` draws them into a
+  // bitmap of this size (a placeholder's box and caption cost a text layout, and most are only
+  // ever drawn again at their shown size from their look). `opaque` is what `opaque()` answers
+  // until then. The pixels count as this bitmap's from the start: painting them is no change.
+  static std::shared_ptr<BitmapData> painted(int width, int height, std::function<void(BitmapData&)> paint,
+                                             bool opaque);
   bool paintPending() const { return bool(paint_); }
   // True when every pixel is opaque (worked out again only after the pixels changed).
   bool opaque() const;

@@ -648,11 +648,10 @@ BitmapDataPtr Library::bitmapData(const std::string& name) const {
   if (!bmp) {
     int w = std::max(1, d->width), h = std::max(1, d->height);
     PlaceholderLook look{d->fill, d->border, d->caption, d->captionColor, d->captionSize};
-    bmp = std::make_shared<BitmapData>(w, h, d->fill);
     // The box and its caption are drawn when the pixels are first read: most placeholders are
     // only ever drawn again at their shown size from their look.
     bool opaque = (d->fill & 0xff) == 0xff && ((d->border & 0xff) == 0 || (d->border & 0xff) == 0xff);
-    bmp->setPainter([look](BitmapData& b) { paintPlaceholder(b, look); }, opaque);
+    bmp = BitmapData::painted(w, h, [look](BitmapData& b) { paintPlaceholder(b, look); }, opaque);
     bmp->setLook(std::make_shared<PlaceholderLook>(std::move(look)));
   }
   bitmapCache_[name] = bmp;
