@@ -19,6 +19,7 @@
 #include "game/scenes/TitleScene.h"
 #include "game/stage/STAGE_BASE.h"
 #include "game/stage/StageRegistry.h"
+#include "game/system/Ad.h"
 #include "runtime/asset_needs.h"
 #include "runtime/container.h"
 #include "runtime/library.h"
@@ -218,6 +219,42 @@ TEST_P(EveryStageArt, ThePlayHeaderAndOtherArtLeaveTheStagesTextsReadableAndOutl
   // As the player first sees the stage: the header and the buttons over it, the item bar down.
   for (auto& e : artlayout::coveredTextsAndButtons(*scene, game.runtime->library(), stage.get())) ADD_FAILURE() << e;
   for (auto& e : artlayout::outlinesWithoutTouch(*stage)) ADD_FAILURE() << e;
+}
+
+// The item bar against the footer banner, on the play scene's own art: raised, the bar lies
+// wholly above the banner the ad slot places along the display's bottom edge; lowered, it is
+// wholly below what the display shows, so without a banner nothing of it peeks out.
+TEST(PlaySceneArt, TheRaisedItemBarClearsTheFooterBannerAndTheLoweredOneIsOffScreen) {
+  struct Display {
+    int width, height;
+  };
+  for (Display d : {Display{640, 1120}, Display{640, 1270}, Display{840, 1120}}) {
+    SCOPED_TRACE(std::to_string(d.width) + " x " + std::to_string(d.height));
+    Game game;
+    game.start();
+    ASSERT_TRUE(game.waitScene<TitleScene>());
+    game.main->displayWidth = d.width;
+    game.main->displayHeight = d.height;
+    game.main->pro->setStageSelectNo(1);
+    game.main->pro->tutorialEnd();
+    game.sc().toScene<GameScene>();
+    auto scene = game.waitScene<GameScene>();
+    ASSERT_TRUE(scene && scene->footer());
+    auto bar = scene->footer();
+    bar->setVisible(true);
+    bar->setY(scene->footerTopY);
+    const rt::Rect up = bar->boundsIn(nullptr);
+    bar->setY(scene->footerBottomY);
+    const rt::Rect down = bar->boundsIn(nullptr);
+
+    Ad banner(game.main.get(), game.main->adManager.get(), "", 0, d.width, 100);
+    banner._setOnlyDisplayFotter();
+    const rt::Rect ad{double(banner.adX), double(banner.adY), double(banner.adW), double(banner.adH)};
+    const bool meet = up.x < ad.right() && ad.x < up.right() && up.y < ad.bottom() && ad.y < up.bottom();
+    EXPECT_FALSE(meet) << "bar " << up.y << ".." << up.bottom() << ", banner " << ad.y << ".." << ad.bottom();
+    const double shownBottom = game.main->pro->getStdY() + d.height;
+    EXPECT_GE(down.y, shownBottom) << "the lowered bar's top";
+  }
 }
 
 std::string name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
