@@ -396,7 +396,13 @@ TEST(BarArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
   for (auto& e : stageart::soundLabelsOnStandingFrames(lib, S::SYMBOL, sounds)) ADD_FAILURE() << e;
   for (auto* end : {"ClearMC_BAR_1", "BadMC_BAR_1", "BadMC_DEFAULT"})
     EXPECT_TRUE(lib.hasSymbol(end)) << end;
-  // Every area the player taps is finger-sized and clear of the raised item bar (960-1120).
+  // Every area the player taps is finger-sized and clear of the raised item bar, where the play
+  // scene's art puts it.
+  auto playScene = lib.create("GameScene");
+  ASSERT_TRUE(playScene);
+  auto bar = playScene->findPath("_footerMC");
+  ASSERT_TRUE(bar);
+  const double barTop = bar->y();
   auto stageClip = [&] {
     rt::Library& l = lib;
     return l.create(S::SYMBOL);
@@ -410,7 +416,7 @@ TEST(BarArt, MeetsTheNeedsAndStandsWhereTheStepsWait) {
     rt::Rect b = o->boundsIn(stageClip.get());
     EXPECT_GE(b.width, 88) << area;
     EXPECT_GE(b.height, 88) << area;
-    EXPECT_LE(b.y + b.height, 960) << area;
+    EXPECT_LE(b.y + b.height, barTop) << area;
   }
 }
 
