@@ -191,6 +191,43 @@ TEST_F(BarPlay, Clear1TheSpareGlassSlidesToTheGalAndBack) {
   EXPECT_FALSE(next->mouseEnabled());
 }
 
+// The player taps the sound button so that its press is served in the very frame in which
+// the bartender's clip ends and the stage asks for the pan back. The pan still happens, so
+// the end scene plays on the tile in view.
+TEST_F(BarPlay, Clear1PansBackEvenWithAButtonPressedInItsFrame) {
+  enter();
+  order(S::PAGE_JUICE, 2);
+  waitMixing();
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_JUICE_TWO; }, 200), 0);
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_TAIKI; }, 300), 0);
+  game.frames(1);
+  tapObject("_juiceHitAreaMC");
+  ASSERT_GT(game.framesUntil([&] { return stage->getTileNowNo() == 1 && stage->getTileMoveFlg() == 0; }, 90), 0);
+  // Clips advance before the stage's tick: the clip ends in the tick after the one that
+  // leaves it on its last frame but one.
+  rt::Clip& bartender = clip("_bartenderSlideMC");
+  const int last = bartender.totalFrames();
+  ASSERT_GT(game.framesUntil([&] { return bartender.currentFrame() == last - 2; }, 200), 0);
+  rt::Point sound;
+  std::string err;
+  ASSERT_TRUE(game.driver->centre("_headerMC._soundBtn", sound, err)) << err;
+  const int soundBefore = game.main->getSoundNg();
+  const int requests = tracedSinceEntry("field=moveTileCheckFlg");
+  tapAt(sound, 0);  // pressed, held a frame, let go: served in the next frame
+  ASSERT_EQ(bartender.currentFrame(), last - 1);
+  ASSERT_EQ(game.main->getSoundNg(), soundBefore) << "not served yet";
+  game.frames(1);
+  ASSERT_EQ(tracedSinceEntry("field=moveTileCheckFlg"), requests + 1) << "the stage asked in this frame";
+  EXPECT_NE(game.main->getSoundNg(), soundBefore) << "and the press was served in it";
+  EXPECT_EQ(step(), S::STEP_CLEAR_SLIDE);
+  EXPECT_EQ(stage->getTileNowNo(), 2) << "the stage plays the end on tile 2";
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_CLEAR; }, 30), 0);
+  EXPECT_EQ(scene->tileNowNo, 2);
+  EXPECT_DOUBLE_EQ(stage->x(), -640) << "and tile 2 is in view";
+  waitEnding("CLEAR1");
+  EXPECT_EQ(game.traceCount("play.tile"), 2);
+}
+
 TEST_F(BarPlay, EachPageKeepsItsOwnCount) {
   enter();
   openTablet();

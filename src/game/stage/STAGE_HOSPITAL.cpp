@@ -196,7 +196,7 @@ void STAGE_HOSPITAL::_loop() {
       return;
 
     case STEP_PLATE_MOVE:
-      // Slid or not (a scene button in the same tick drops the request), the visit goes on.
+      // Once the view has followed the friends to tile 2.
       if (tileMoveFlg == 0) {
         shNormalMC->setVisible(false);
         showAndPlay(shClearMC);
