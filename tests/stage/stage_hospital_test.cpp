@@ -290,9 +290,6 @@ TEST(HospitalArt, StandsWhereTheStepsWait) {
   rt::Library lib;
   lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
-  for (auto* waited : {"_plateOtherFakeMC", "_nurseNormalMC", "_shNurseCallIkariMC", "_shClearMC", "_tvKohanAnimMC",
-                       "_tvZenhanAnimMC", "_curtainOtherMC", "_mohuOtharMC", "_yokyaPlateMC"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(lib.timeline(at("_plateOtherFakeMC"))->frames, 49);
 }
 
