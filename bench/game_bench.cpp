@@ -25,7 +25,7 @@
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/sdl/game_window.h"
-#include "app/sdl/stage_fit.h"
+#include "app/stage_fit.h"
 #include "app/sdl/ttf_text_rasterizer.h"
 #include "desktop/png_io.h"
 #include "game/lib/Pro.h"

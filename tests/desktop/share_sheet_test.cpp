@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/sdl/file_share_sheet.h"
+#include "app/file_share_sheet.h"
 #include "desktop/png_io.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
-#include "app/sdl/stage_shot.h"
+#include "app/stage_shot.h"
 
-#include "app/sdl/stage_fit.h"
+#include "app/stage_fit.h"
 #include "desktop/png_io.h"
 #include "runtime/renderer.h"
 
