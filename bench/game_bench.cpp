@@ -27,7 +27,7 @@
 #include "app/sdl/game_window.h"
 #include "app/sdl/png_io.h"
 #include "app/sdl/stage_fit.h"
-#include "app/sdl/ttf_text_rasterizer.h"
+#include "desktop/freetype_text_rasterizer.h"
 #include "game/lib/Pro.h"
 #include "game/main/GameSettings.h"
 #include "game/main/Main.h"
@@ -78,7 +78,7 @@ class Game {
   Game() : dir_(freshDir("game")) {
     static bool fontSet = [] {
       rt::setLogSink([](const std::string&) {});
-      return app::useJapaneseText("");
+      return desktop::useJapaneseText("");
     }();
     (void)fontSet;
     MainShori::exitHandler = [](int) {};

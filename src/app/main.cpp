@@ -10,12 +10,12 @@
 #include "app/headless/ScriptRunner.h"
 #include "app/sdl/png_io.h"
 #include "app/sdl/stage_shot.h"
-#include "app/sdl/ttf_text_rasterizer.h"
 #include "app/sdl/windowed_app.h"
 #include "desktop/app_settings.h"
 #include "desktop/command_line.h"
 #include "desktop/desktop_extensions.h"
 #include "desktop/desktop_services.h"
+#include "desktop/freetype_text_rasterizer.h"
 #include "desktop/html_web_view.h"
 #include "game/main/Main.h"
 #include "runtime/log.h"
@@ -91,7 +91,7 @@ int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& set
   rt::Runtime runtime;  // manual clock: frames run as fast as they compute
   // The same pictures and text as in the window, so sizes and touch areas agree.
   runtime.library().setPngLoader(&app::loadPng);
-  app::useJapaneseText(settings.fontPath);
+  desktop::useJapaneseText(settings.fontPath);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
   if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return app::decodePng(b); });
   if (!settings.screenSizeSet) {
