@@ -8,6 +8,7 @@
 
 #include "desktop/freetype_text_rasterizer.h"
 #include "runtime/log.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -173,16 +174,10 @@ TEST_F(FreetypeText, DrawsTextThatIsNotCleanOrHasNoGlyphAtItsMeasuredSize) {
   }
 }
 
-class TempDir {
+// A folder for fixture fonts.
+class FontDir : public TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/zanpo_fonts_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+  FontDir() : TempDir("fonts") {}
   // A bitmap font (BDF, a text format FreeType reads) with an 8x8 box for each code point.
   std::string bdf(const std::string& name, const std::vector<char32_t>& chars) const {
     std::string f =
@@ -205,7 +200,7 @@ class TempDir {
 };
 
 TEST(JapaneseFontLookup, TakesTheFirstListedFileWithKanaAndKanji) {
-  TempDir dir;
+  FontDir dir;
   const std::string missing = (dir.path / "missing.ttf").string();
   const std::string folder = (dir.path / "folder.ttf").string();
   fs::create_directory(folder);
@@ -236,7 +231,7 @@ TEST(JapaneseFontLookup, PrefersAnInstalledKnownPath) {
 // A size whose face cannot be opened (here: the file went away after the first size) is a
 // line in the log and empty text, never a crash; the sizes already open keep drawing.
 TEST(FreetypeFaces, ASizeThatCannotBeOpenedIsLoggedAndLeftOut) {
-  TempDir dir;
+  FontDir dir;
   const std::string font = dir.bdf("box.bdf", {U'A', U'B'});
   std::string err;
   auto text = desktop::FreetypeTextRasterizer::open(font, err);
