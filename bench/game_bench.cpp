@@ -26,7 +26,7 @@
 #include "app/headless/ScriptRunner.h"
 #include "app/sdl/game_window.h"
 #include "app/sdl/png_io.h"
-#include "app/sdl/stage_fit.h"
+#include "app/stage_fit.h"
 #include "desktop/freetype_text_rasterizer.h"
 #include "game/lib/Pro.h"
 #include "game/main/GameSettings.h"

@@ -9,8 +9,12 @@
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/sdl/png_io.h"
-#include "app/sdl/stage_shot.h"
+#include "app/stage_shot.h"
+#if ZANPO_WITH_WINDOW
 #include "app/sdl/windowed_app.h"
+#else
+#include "app/window_program.h"
+#endif
 #include "desktop/app_settings.h"
 #include "desktop/command_line.h"
 #include "desktop/desktop_extensions.h"
@@ -24,7 +28,11 @@
 #include "game/main/MainShori.h"
 #include "game/main/StartGame.h"
 #include "game/system/MyShare.h"
-#include "app/sdl/file_share_sheet.h"
+#include "app/file_share_sheet.h"
+
+#ifndef ZANPO_WITH_WINDOW
+#define ZANPO_WITH_WINDOW 1
+#endif
 
 #ifndef ZANPO_DEFAULT_ASSETS
 #define ZANPO_DEFAULT_ASSETS "assets"
@@ -143,6 +151,15 @@ int main(int argc, char** argv) {
     std::cout << desktop::usageText();
     return 0;
   }
+#if !ZANPO_WITH_WINDOW
+  // The window and everything it needs (SDL, sound, ...) live in their own program, so that a
+  // headless run loads none of it. It is given the same command line and does the rest.
+  std::string noWindow;
+  if (!opt.headless) {
+    app::runWindowProgram(argv, noWindow);  // returns only when it could not be started
+    std::cerr << "zanpo: no display available (" << noWindow << "); playing the headless demo instead\n";
+  }
+#endif
   desktop::AppSettings settings;
   settings.assetsDir = ZANPO_DEFAULT_ASSETS;
   settings.storageDir = desktop::defaultStorageDir();
@@ -203,6 +220,7 @@ int main(int argc, char** argv) {
     return rc;
   };
 
+#if ZANPO_WITH_WINDOW
   if (!opt.headless) {
     bool noDisplay = false;
     std::string why;
@@ -216,5 +234,6 @@ int main(int argc, char** argv) {
     if (!noDisplay) return finish(rc);
     std::cerr << "zanpo: no display available (" << why << "); playing the headless demo instead\n";
   }
+#endif
   return finish(runHeadless(opt, settings, launch, &traceFile));
 }

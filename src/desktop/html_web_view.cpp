@@ -67,15 +67,31 @@ struct Image {
   bool pending = false;
 };
 
+}  // namespace
+
+// One litehtml context (the browser's style sheet) for every view of a host; documents keep a
+// pointer to it, and each view keeps it alive as long as its document.
+struct PageStyles {
+  litehtml::context* context() {
+    if (!loaded) {
+      ctx.load_master_stylesheet(kUserAgentCss);
+      loaded = true;
+    }
+    return &ctx;
+  }
+  litehtml::context ctx;
+  bool loaded = false;
+};
+
+namespace {
+
 class HtmlWebView : public rt::WebView,
                     public litehtml::document_container,
                     public std::enable_shared_from_this<HtmlWebView> {
  public:
   HtmlWebView(rt::Runtime& runtime, std::shared_ptr<HtmlWebViewHost::ImageDecoder> decoder,
-              const HtmlWebViewHost::Limits& limits)
-      : runtime_(runtime), decoder_(decoder), limits_(limits) {
-    context_.load_master_stylesheet(kUserAgentCss);
-  }
+              const HtmlWebViewHost::Limits& limits, std::shared_ptr<PageStyles> styles)
+      : runtime_(runtime), decoder_(decoder), limits_(limits), styles_(std::move(styles)) {}
   ~HtmlWebView() override {
     cancelAll();
     // The document gives its fonts back through this container: drop it while they exist.
@@ -307,7 +323,7 @@ class HtmlWebView : public rt::WebView,
     base_.clear();
     loadingTitle_.clear();
     doc_.reset();
-    doc_ = litehtml::document::createFromString(r.body.c_str(), this, &context_);
+    doc_ = litehtml::document::createFromString(r.body.c_str(), this, styles_->context());
     title_ = loadingTitle_;
     layout();
     rt::WebViewEvent e{rt::WebViewEvent::Kind::Complete, location_};
@@ -355,7 +371,7 @@ class HtmlWebView : public rt::WebView,
   rt::Runtime& runtime_;
   std::shared_ptr<HtmlWebViewHost::ImageDecoder> decoder_;
   HtmlWebViewHost::Limits limits_;
-  litehtml::context context_;
+  std::shared_ptr<PageStyles> styles_;  // before the document, which points into it
   litehtml::document::ptr doc_;
   std::map<Font*, std::unique_ptr<Font>> fonts_;
   std::map<std::string, Image> images_;
@@ -377,7 +393,8 @@ std::shared_ptr<HtmlWebViewHost> HtmlWebViewHost::install(rt::Runtime& runtime) 
 }
 
 std::shared_ptr<rt::WebView> HtmlWebViewHost::make() {
-  return std::make_shared<HtmlWebView>(runtime_, decoder_, limits_);
+  if (!styles_) styles_ = std::make_shared<PageStyles>();
+  return std::make_shared<HtmlWebView>(runtime_, decoder_, limits_, styles_);
 }
 
 }  // namespace desktop

@@ -17,6 +17,9 @@ namespace desktop {
 // the front end lays over the game. A press and release on a link make the navigation
 // events. Nothing in a page runs: litehtml has no script engine, and style sheets and images
 // come only from the page itself and from http(s) addresses, within size limits.
+// The browser's own style sheet, parsed once for all views when the first page comes.
+struct PageStyles;
+
 class HtmlWebViewHost : public rt::WebViewHost {
  public:
   // Turns image bytes into pixels (nullptr when they are no image it reads).
@@ -48,6 +51,7 @@ class HtmlWebViewHost : public rt::WebViewHost {
   rt::Runtime& runtime_;
   std::shared_ptr<ImageDecoder> decoder_ = std::make_shared<ImageDecoder>();
   Limits limits_;
+  std::shared_ptr<PageStyles> styles_;
 };
 
 }  // namespace desktop

@@ -9,8 +9,9 @@ BitmapData::BitmapData(int width, int height, std::uint32_t fillColor)
       pixels_(std::size_t(width_) * std::size_t(height_), fillColor) {}
 
 void BitmapData::fill(std::uint32_t rgba) {
+  paint_ = nullptr;  // every pixel is replaced
   touch();
-  std::fill(pixels_.begin(), pixels_.end(), rgba);
+  pixels_.assign(std::size_t(width_) * std::size_t(height_), rgba);
 }
 
 void BitmapData::fillRect(int x, int y, int w, int h, std::uint32_t rgba) {
@@ -24,7 +25,36 @@ void BitmapData::fillRect(int x, int y, int w, int h, std::uint32_t rgba) {
 
 namespace rt {
 
+std::shared_ptr<BitmapData> BitmapData::painted(int width, int height, std::function<void(BitmapData&)> paint,
+                                                bool opaque) {
+  auto b = std::make_shared<BitmapData>(0, 0);
+  b->width_ = std::max(0, width);
+  b->height_ = std::max(0, height);
+  b->paint_ = std::move(paint);  // no pixels are kept until then
+  b->paintOpaque_ = opaque;
+  return b;
+}
+
+void BitmapData::paintNow() const {
+  auto paint = std::move(paint_);
+  paint_ = nullptr;
+  // Drawn on a scratch bitmap, then taken over without counting as a change (and keeping
+  // the look).
+  // The scratch bitmap and the caption's text are new bitmaps nobody shows: their writes are
+  // not counted either.
+  std::uint64_t generation = generation_;
+  BitmapData scratch(width_, height_);
+  paint(scratch);
+  generation_ = generation;
+  // Bitmaps are made to be written (`painted` gives a non-const one), so the pixels can be put
+  // in from a const reader.
+  auto& pixels = const_cast<BitmapData*>(this)->pixels_;
+  if (scratch.width_ == width_ && scratch.height_ == height_) pixels = std::move(scratch.pixels_);
+  else pixels.assign(std::size_t(width_) * std::size_t(height_), 0);  // a painter that resized its bitmap
+}
+
 bool BitmapData::opaque() const {
+  if (paint_) return paintOpaque_;
   if (opaqueAt_ != version_) {
     opaque_ = !pixels_.empty() &&
               std::all_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return (p & 0xff) == 0xff; });

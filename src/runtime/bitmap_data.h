@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,19 +29,35 @@ class BitmapData {
   BitmapData& operator=(BitmapData&& o) { return assign(std::move(o)); }
   int width() const { return width_; }
   int height() const { return height_; }
-  std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
+  std::uint32_t pixel(int x, int y) const {
+    paintIfPending();
+    return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+  }
   void setPixel(int x, int y, std::uint32_t rgba) {
+    paintIfPending();
     touch();
     pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = rgba;
   }
   void fill(std::uint32_t rgba);
   void fillRect(int x, int y, int w, int h, std::uint32_t rgba);
-  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  const std::vector<std::uint32_t>& pixels() const {
+    paintIfPending();
+    return pixels_;
+  }
   // Writable pixels: counted as a change of this bitmap's pixels.
   std::vector<std::uint32_t>& pixels() {
+    paintIfPending();
     touch();
     return pixels_;
   }
+
+  // A bitmap whose pixels are made when they are first read: `paint` draws them into a
+  // bitmap of this size (a placeholder's box and caption cost a text layout, and most are only
+  // ever drawn again at their shown size from their look). `opaque` is what `opaque()` answers
+  // until then. The pixels count as this bitmap's from the start: painting them is no change.
+  static std::shared_ptr<BitmapData> painted(int width, int height, std::function<void(BitmapData&)> paint,
+                                             bool opaque);
+  bool paintPending() const { return bool(paint_); }
   // True when every pixel is opaque (worked out again only after the pixels changed).
   bool opaque() const;
 
@@ -57,6 +74,8 @@ class BitmapData {
   int width_;
   int height_;
   BitmapData& assign(BitmapData&& o) {
+    o.paintIfPending();
+    paint_ = nullptr;
     width_ = o.width_;
     height_ = o.height_;
     pixels_ = std::move(o.pixels_);
@@ -68,7 +87,13 @@ class BitmapData {
     ++version_;
     look_.reset();
   }
+  void paintIfPending() const {
+    if (paint_) paintNow();
+  }
+  void paintNow() const;
   std::vector<std::uint32_t> pixels_;
+  mutable std::function<void(BitmapData&)> paint_;
+  bool paintOpaque_ = false;
   std::shared_ptr<const PlaceholderLook> look_;
   std::uint64_t version_ = 0;
   mutable std::uint64_t opaqueAt_ = ~std::uint64_t(0);  // version the answer was worked out at

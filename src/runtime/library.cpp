@@ -600,6 +600,44 @@ const Library::BitmapDef* Library::bitmapDef(const std::string& name) const {
   return it == bitmaps_.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// A placeholder's pixels: its fill, a two-pixel border and the caption centred in it.
+void paintPlaceholder(BitmapData& bmp, const PlaceholderLook& look) {
+  int w = bmp.width(), h = bmp.height();
+  bmp.fill(look.fill);
+  if ((look.border & 0xff) != 0) {
+    bmp.fillRect(0, 0, w, 2, look.border);
+    bmp.fillRect(0, h - 2, w, 2, look.border);
+    bmp.fillRect(0, 0, 2, h, look.border);
+    bmp.fillRect(w - 2, 0, 2, h, look.border);
+  }
+  if (look.caption.empty()) return;
+  TextStyle st;
+  st.size = look.captionSize;
+  st.color = look.captionColor;
+  st.wrap = true;
+  st.wrapWidth = w - 4;
+  auto text = textRasterizer().render(look.caption, st);
+  if (!text) return;
+  int ox = std::max(0, (w - text->width()) / 2), oy = std::max(0, (h - text->height()) / 2);
+  for (int y = 0; y < text->height() && y + oy < h; ++y)
+    for (int x = 0; x < text->width() && x + ox < w; ++x) {
+      // Source-over onto the box, so thin strokes of the font keep their soft edges.
+      std::uint32_t p = text->pixel(x, y), q = bmp.pixel(x + ox, y + oy);
+      unsigned a = p & 0xff;
+      if (a == 0) continue;
+      auto mix = [&](int shift) {
+        unsigned s = (p >> shift) & 0xff, d = (q >> shift) & 0xff;
+        return ((s * a + d * (255 - a)) / 255) << shift;
+      };
+      unsigned outA = std::min(255u, a + (q & 0xff) * (255 - a) / 255);
+      bmp.setPixel(x + ox, y + oy, mix(24) | mix(16) | mix(8) | outA);
+    }
+}
+
+}  // namespace
+
 BitmapDataPtr Library::bitmapData(const std::string& name) const {
   auto cached = bitmapCache_.find(name);
   if (cached != bitmapCache_.end()) return cached->second;
@@ -609,40 +647,12 @@ BitmapDataPtr Library::bitmapData(const std::string& name) const {
   if (!d->file.empty() && pngLoader_) bmp = pngLoader_((fs::path(baseDir_) / d->file).string());
   if (!bmp) {
     int w = std::max(1, d->width), h = std::max(1, d->height);
-    bmp = std::make_shared<BitmapData>(w, h, d->fill);
-    if ((d->border & 0xff) != 0) {
-      bmp->fillRect(0, 0, w, 2, d->border);
-      bmp->fillRect(0, h - 2, w, 2, d->border);
-      bmp->fillRect(0, 0, 2, h, d->border);
-      bmp->fillRect(w - 2, 0, 2, h, d->border);
-    }
-    if (!d->caption.empty()) {
-      TextStyle st;
-      st.size = d->captionSize;
-      st.color = d->captionColor;
-      st.wrap = true;
-      st.wrapWidth = w - 4;
-      auto text = textRasterizer().render(d->caption, st);
-      if (text) {
-        int ox = std::max(0, (w - text->width()) / 2), oy = std::max(0, (h - text->height()) / 2);
-        for (int y = 0; y < text->height() && y + oy < h; ++y)
-          for (int x = 0; x < text->width() && x + ox < w; ++x) {
-            // Source-over onto the box, so thin strokes of the font keep their soft edges.
-            std::uint32_t p = text->pixel(x, y), q = bmp->pixel(x + ox, y + oy);
-            unsigned a = p & 0xff;
-            if (a == 0) continue;
-            auto mix = [&](int shift) {
-              unsigned s = (p >> shift) & 0xff, d = (q >> shift) & 0xff;
-              return ((s * a + d * (255 - a)) / 255) << shift;
-            };
-            unsigned outA = std::min(255u, a + (q & 0xff) * (255 - a) / 255);
-            bmp->setPixel(x + ox, y + oy, mix(24) | mix(16) | mix(8) | outA);
-          }
-      }
-    }
-    // Set last: writing the pixels drops it.
-    bmp->setLook(std::make_shared<PlaceholderLook>(
-        PlaceholderLook{d->fill, d->border, d->caption, d->captionColor, d->captionSize}));
+    PlaceholderLook look{d->fill, d->border, d->caption, d->captionColor, d->captionSize};
+    // The box and its caption are drawn when the pixels are first read: most placeholders are
+    // only ever drawn again at their shown size from their look.
+    bool opaque = (d->fill & 0xff) == 0xff && ((d->border & 0xff) == 0 || (d->border & 0xff) == 0xff);
+    bmp = BitmapData::painted(w, h, [look](BitmapData& b) { paintPlaceholder(b, look); }, opaque);
+    bmp->setLook(std::make_shared<PlaceholderLook>(std::move(look)));
   }
   bitmapCache_[name] = bmp;
   return bmp;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/sdl/stage_fit.h"
+#include "app/stage_fit.h"
 #include "desktop/app_settings.h"
 #include "desktop/command_line.h"
 #include "desktop/desktop_services.h"

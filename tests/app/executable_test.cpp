@@ -77,6 +77,24 @@ TEST_F(ExecutableTest, ATraceThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(r.err.find("zanpo: writing the trace to /dev/full failed"), std::string::npos) << r.err;
 }
 
+// The window is a program of its own beside the game's; a game copied away from it still
+// plays, headless, and says why.
+TEST_F(ExecutableTest, WithoutTheWindowProgramBesideItAWindowRunPlaysHeadless) {
+  const fs::path alone = dir / "alone" / "zanpo";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(ZANPO_APP_PATH, alone);
+  fs::permissions(alone, fs::perms::owner_all);
+  const fs::path trace = dir / "trace.txt";
+  ProcessRun r = runProcess({alone.string(), "--window", "360x630", "--frames", "3", "--storage", (dir / "storage").string(),
+                             "--trace-file", trace.string()},
+                            {{"DISPLAY", ":0"}, {"XDG_DATA_HOME", (dir / "xdg").string()}}, dir, 120);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string why = "zanpo: no display available (cannot start the window program " +
+                          (alone.parent_path() / "zanpo-window").string() + ": No such file or directory)";
+  EXPECT_NE(r.err.find(why), std::string::npos) << r.err;
+  EXPECT_NE(readAll(trace).find("pro.first_run"), std::string::npos) << "the game did not start: " << readAll(trace);
+}
+
 TEST_F(ExecutableTest, AScriptThatIsAFolderFails) {
   ProcessRun r = game({"--storage", (dir / "storage").string(), "--script", dir.string()});
   EXPECT_EQ(r.exitCode, 1) << r.err;

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #ifdef ZANPO_HAVE_SDL
-#include "app/sdl/file_share_sheet.h"
+#include "app/file_share_sheet.h"
 #include "app/sdl/png_io.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 
 #include "endpoints.h"
 #include "pending_save.h"
+#include "runtime/directory_file_system.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,13 @@ TEST(DevServerPendingSave, MarksTheGamesSaveAsWaiting) {
                nullptr, nullptr, nullptr);
   sqlite3_close(h);
 
+  {
+    // A game running on the folder holds its lock: the save is left alone.
+    rt::DirectoryFileSystem game(dir.path.string(), dir.path.string());
+    ASSERT_TRUE(game.holdLock(rt::FileRoot::Storage, "zanpo.lock"));
+    EXPECT_FALSE(devserver::markPendingSave(dir.path.string(), "ABCDEFGH", "1234", error));
+    EXPECT_NE(error.find("the game is running on"), std::string::npos) << error;
+  }
   ASSERT_TRUE(devserver::markPendingSave(dir.path.string(), "ABCDEFGH", "1234", error)) << error;
   ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
   sqlite3_stmt* st = nullptr;

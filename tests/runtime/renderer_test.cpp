@@ -253,6 +253,59 @@ TEST_F(RendererTest, APlaceholderBitmapShownScaledIsDrawnAgainAtThatSizeUntilIts
   EXPECT_EQ(canvas.pixel(5, 5), kGreen);
 }
 
+// A placeholder's own pixels (box, border, caption) are drawn only when something reads them;
+// until then a frame draws it from its look, and it answers `opaque` as its pixels will.
+TEST_F(RendererTest, APlaceholderIsPaintedOnlyWhenItsPixelsAreRead) {
+  struct Case {
+    std::uint32_t fill, border;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {kRed, 0, true},                   // opaque box, no border
+      {kRed, kBlue, true},               // opaque border too
+      {kRed, 0x0000ff80, false},         // a translucent border replaces the box's edge pixels
+      {0xff000080, 0, false},            // translucent box
+      {0xff000080, kBlue, false},
+  };
+  for (const Case& c : cases) {
+    rt::Library lib;
+    rt::Library::BitmapDef def;
+    def.name = "Box";
+    def.width = 40;
+    def.height = 20;
+    def.fill = c.fill;
+    def.border = c.border;
+    def.caption = "a";
+    def.captionColor = kGreen;
+    def.captionSize = 10;
+    lib.addBitmap(def);
+    raster->renders = 0;
+    auto bmp = lib.bitmapData("Box");
+    ASSERT_TRUE(bmp);
+    EXPECT_TRUE(bmp->paintPending());
+    EXPECT_EQ(raster->renders, 0) << "the caption was laid out before anything needed it";
+    EXPECT_EQ(bmp->opaque(), c.opaque);
+    EXPECT_TRUE(bmp->paintPending()) << "asking whether it is opaque painted it";
+
+    std::uint64_t generation = rt::BitmapData::generation();
+    std::uint32_t corner = bmp->pixel(0, 0);
+    EXPECT_FALSE(bmp->paintPending());
+    EXPECT_EQ(raster->renders, 1);
+    EXPECT_EQ(corner, (c.border & 0xff) ? c.border : c.fill);
+    EXPECT_EQ(bmp->pixel(20, 10), kGreen);  // the caption's 10 x 10 block in the middle
+    EXPECT_EQ(bmp->pixel(5, 10), c.fill);
+    EXPECT_EQ(bmp->opaque(), c.opaque) << "the answer before painting was not the pixels' answer";
+    EXPECT_EQ(rt::BitmapData::generation(), generation) << "painting counted as a change";
+    EXPECT_NE(bmp->look(), nullptr) << "painting dropped the look";
+
+    // A copy taken before painting paints its own pixels the same.
+    auto again = lib.bitmapData("Box");
+    EXPECT_EQ(again, bmp);
+    rt::BitmapData copy = *std::make_shared<rt::BitmapData>(*bmp);
+    EXPECT_EQ(copy.pixels(), bmp->pixels());
+  }
+}
+
 TEST_F(RendererTest, TextIsRasterizedOncePerTextAndStyle) {
   auto tf = std::make_shared<rt::TextField>();
   tf->setText("ab");

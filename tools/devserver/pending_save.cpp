@@ -1,16 +1,60 @@
 #include "pending_save.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace devserver {
+
+namespace {
+
+// The lock a running game holds on its storage folder for its whole run (zanpo.lock, an
+// exclusive flock). Held here while the save is written, so the game and this tool never
+// write the save at the same time.
+class StorageLock {
+ public:
+  explicit StorageLock(const std::string& storageDir) {
+    path_ = (std::filesystem::path(storageDir) / "zanpo.lock").string();
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      why_ = "cannot open " + path_ + ": " + std::strerror(errno);
+    } else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      why_ = errno == EWOULDBLOCK ? "the game is running on " + storageDir + " (it holds " + path_ + "); close it first"
+                                  : "cannot lock " + path_ + ": " + std::strerror(errno);
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~StorageLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StorageLock(const StorageLock&) = delete;
+  StorageLock& operator=(const StorageLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string path_, why_;
+  int fd_ = -1;
+};
+
+}  // namespace
 
 bool markPendingSave(const std::string& storageDir, const std::string& savekey, const std::string& randId,
                      std::string& error) {
   const std::string path = (std::filesystem::path(storageDir) / "zanpoDB.db").string();
   if (!std::filesystem::exists(path)) {
     error = path + " does not exist; start the game once with this storage folder first";
+    return false;
+  }
+  StorageLock lock(storageDir);
+  if (!lock.held()) {
+    error = lock.why();
     return false;
   }
   sqlite3* db = nullptr;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/sdl/stage_fit.h"
+#include "app/stage_fit.h"
 #include "runtime/bitmap.h"
 #include "runtime/clip.h"
 #include "runtime/text_field.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sdl/stage_fit.h"
+#include "app/stage_fit.h"
 #include "runtime/bitmap_data.h"
 #include "runtime/renderer.h"
 #include "runtime/runtime.h"

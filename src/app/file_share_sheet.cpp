@@ -1,4 +1,4 @@
-#include "app/sdl/file_share_sheet.h"
+#include "app/file_share_sheet.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "app/sdl/stage_shot.h"
+#include "app/stage_shot.h"
 
 #include "app/sdl/png_io.h"
-#include "app/sdl/stage_fit.h"
+#include "app/stage_fit.h"
 #include "runtime/renderer.h"
 
 namespace app {
