@@ -26,7 +26,7 @@
 #include "app/headless/ScriptRunner.h"
 #include "app/sdl/game_window.h"
 #include "app/stage_fit.h"
-#include "app/sdl/ttf_text_rasterizer.h"
+#include "desktop/freetype_text_rasterizer.h"
 #include "desktop/png_io.h"
 #include "game/lib/Pro.h"
 #include "game/main/GameSettings.h"
@@ -78,7 +78,7 @@ class Game {
   Game() : dir_(freshDir("game")) {
     static bool fontSet = [] {
       rt::setLogSink([](const std::string&) {});
-      return app::useJapaneseText("");
+      return desktop::useJapaneseText("");
     }();
     (void)fontSet;
     MainShori::exitHandler = [](int) {};

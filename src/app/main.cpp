@@ -9,7 +9,6 @@
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/stage_shot.h"
-#include "app/sdl/ttf_text_rasterizer.h"
 #if ZANPO_WITH_WINDOW
 #include "app/sdl/windowed_app.h"
 #else
@@ -19,6 +18,7 @@
 #include "desktop/command_line.h"
 #include "desktop/desktop_extensions.h"
 #include "desktop/desktop_services.h"
+#include "desktop/freetype_text_rasterizer.h"
 #include "desktop/html_web_view.h"
 #include "desktop/png_io.h"
 #include "game/main/Main.h"
@@ -99,7 +99,7 @@ int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& set
   rt::Runtime runtime;  // manual clock: frames run as fast as they compute
   // The same pictures and text as in the window, so sizes and touch areas agree.
   runtime.library().setPngLoader(&desktop::loadPng);
-  app::useJapaneseText(settings.fontPath);
+  desktop::useJapaneseText(settings.fontPath);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
   if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return desktop::decodePng(b); });
   if (!settings.screenSizeSet) {

@@ -5,13 +5,13 @@
 #include "app/sdl/game_window.h"
 #include "app/sdl/mixer_sound_playback.h"
 #include "app/sdl/sdl_clipboard.h"
-#include "app/sdl/ttf_text_rasterizer.h"
 #include "desktop/png_io.h"
 #if __has_include("desktop/CurlHttpClient.h")
 #include "desktop/CurlHttpClient.h"
 #define ZANPO_HAVE_CURL_CLIENT 1
 #endif
 #include "desktop/desktop_services.h"
+#include "desktop/freetype_text_rasterizer.h"
 #include "desktop/html_web_view.h"
 #include "runtime/log.h"
 
@@ -41,7 +41,7 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   }
 
   // Text in the Japanese font; without one the block text keeps the game playable.
-  useJapaneseText(settings.fontPath);
+  desktop::useJapaneseText(settings.fontPath);
 
   rt::Runtime runtime(std::make_shared<rt::SystemClock>());
   runtime.library().setPngLoader(&desktop::loadPng);
