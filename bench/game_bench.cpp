@@ -25,9 +25,9 @@
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/ScriptRunner.h"
 #include "app/sdl/game_window.h"
-#include "app/sdl/png_io.h"
 #include "app/stage_fit.h"
-#include "app/sdl/ttf_text_rasterizer.h"
+#include "desktop/freetype_text_rasterizer.h"
+#include "desktop/png_io.h"
 #include "game/lib/Pro.h"
 #include "game/main/GameSettings.h"
 #include "game/main/Main.h"
@@ -78,13 +78,13 @@ class Game {
   Game() : dir_(freshDir("game")) {
     static bool fontSet = [] {
       rt::setLogSink([](const std::string&) {});
-      return app::useJapaneseText("");
+      return desktop::useJapaneseText("");
     }();
     (void)fontSet;
     MainShori::exitHandler = [](int) {};
     runtime = std::make_unique<rt::Runtime>();
     runtime->trace().setRecording(true);  // the replay's "expect trace" lines read it
-    runtime->library().setPngLoader(&app::loadPng);
+    runtime->library().setPngLoader(&desktop::loadPng);
     // As the program reads it: a stage's own art when the stage is entered.
     runtime->library().loadDirectoryDeferring((fs::path(ZANPO_ASSET_DIR) / "library").string(), "stage_");
     auto files = std::make_shared<rt::DirectoryFileSystem>(ZANPO_ASSET_DIR, dir_.string());

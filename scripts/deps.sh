@@ -7,8 +7,8 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-ipafont-gothic
+  libsdl2-dev libsdl2-mixer-dev libpng-dev
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   liblitehtml-dev
   xvfb xauth
 )

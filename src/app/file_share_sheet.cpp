@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/sdl/png_io.h"
+#include "desktop/png_io.h"
 #include "runtime/log.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ bool FileShareSheet::open(const std::string& text, const rt::BitmapDataPtr& imag
   out << text << '\n';
   if (!link.empty()) out << link << '\n';
   bool ok = bool(out.flush());
-  if (ok && image) ok = savePng(*image, base + ".png");
+  if (ok && image) ok = desktop::savePng(*image, base + ".png");
   if (!ok) {
     rt::logMessage("share: could not write " + base);
     return false;

@@ -8,9 +8,7 @@
 
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/ScriptRunner.h"
-#include "app/sdl/png_io.h"
 #include "app/stage_shot.h"
-#include "app/sdl/ttf_text_rasterizer.h"
 #if ZANPO_WITH_WINDOW
 #include "app/sdl/windowed_app.h"
 #else
@@ -20,7 +18,9 @@
 #include "desktop/command_line.h"
 #include "desktop/desktop_extensions.h"
 #include "desktop/desktop_services.h"
+#include "desktop/freetype_text_rasterizer.h"
 #include "desktop/html_web_view.h"
+#include "desktop/png_io.h"
 #include "game/main/Main.h"
 #include "runtime/log.h"
 
@@ -98,10 +98,10 @@ int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& set
                 std::ofstream* traceFile) {
   rt::Runtime runtime;  // manual clock: frames run as fast as they compute
   // The same pictures and text as in the window, so sizes and touch areas agree.
-  runtime.library().setPngLoader(&app::loadPng);
-  app::useJapaneseText(settings.fontPath);
+  runtime.library().setPngLoader(&desktop::loadPng);
+  desktop::useJapaneseText(settings.fontPath);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
-  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return app::decodePng(b); });
+  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return desktop::decodePng(b); });
   if (!settings.screenSizeSet) {
     // As in the window: the window size given is the screen; else the design size.
     runtime.device().screenWidth = settings.windowWidth > 0 ? settings.windowWidth : 640;

@@ -1,7 +1,7 @@
 #include "app/stage_shot.h"
 
-#include "app/sdl/png_io.h"
 #include "app/stage_fit.h"
+#include "desktop/png_io.h"
 #include "runtime/renderer.h"
 
 namespace app {
@@ -19,7 +19,7 @@ bool saveStageShot(rt::Runtime& runtime, int width, int height, const std::strin
                                                 runtime.stage().stageWidth(), runtime.stage().stageHeight()));
   frame.fillRect(0, 0, width, fit.viewY, 0x000000ff);
   frame.fillRect(0, fit.viewY + fit.viewH, width, height - fit.viewY - fit.viewH, 0x000000ff);
-  return savePng(frame, path);
+  return desktop::savePng(frame, path);
 }
 
 }  // namespace app

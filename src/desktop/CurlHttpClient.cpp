@@ -1,24 +1,14 @@
 #include "desktop/CurlHttpClient.h"
 
-#include <curl/curl.h>
-
 #include <utility>
 
+#include "desktop/curl_library.h"
 #include "runtime/log.h"
 #include "runtime/runtime.h"
 
 namespace desktop {
 
 namespace {
-
-// curl_global_init is not thread-safe; do it once before the first client exists.
-void globalInit() {
-  static const bool done = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    return true;
-  }();
-  (void)done;
-}
 
 // Scheme, host and path of an address, without the query: enough to tell which request
 // failed, and never the ids that some requests carry in their query.
@@ -56,6 +46,7 @@ std::string errorName(CURLcode code, bool tooLarge) {
 }  // namespace
 
 struct CurlHttpClient::Transfer {
+  const CurlApi* curl = nullptr;
   RequestId id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -65,8 +56,8 @@ struct CurlHttpClient::Transfer {
   bool tooLarge = false;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->easy_cleanup(easy);
+    if (headers) curl->slist_free_all(headers);
   }
 
   static size_t write(char* data, size_t size, size_t count, void* user) {
@@ -84,9 +75,7 @@ struct CurlHttpClient::Transfer {
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
 CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) {
-  globalInit();
-  multi_ = curl_multi_init();
-  worker_ = std::thread([this] { run(); });
+  if (!options_.library) options_.library = CurlLibrary::system();
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -94,11 +83,37 @@ CurlHttpClient::~CurlHttpClient() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
   if (worker_.joinable()) worker_.join();
-  for (auto& [easy, t] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+  for (auto& [easy, t] : transfers_) curl_->multi_remove_handle(static_cast<CURLM*>(multi_), easy);
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+bool CurlHttpClient::start() {
+  if (started_) return multi_ != nullptr;
+  started_ = true;
+  const CurlApi* curl = options_.library->api();
+  if (!curl) return false;  // the library said why
+  multi_ = curl->multi_init();
+  if (!multi_) {
+    rt::logMessage("http: cannot start transfers, requests fail");
+    return false;
+  }
+  curl_ = curl;
+  worker_ = std::thread([this] { run(); });
+  return true;
+}
+
+void CurlHttpClient::queueReply(RequestId id, rt::HttpResponse response) {
+  std::function<void()> wake;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready_.push_back(Done{id, std::move(response)});
+    wake = wake_;
+  }
+  readyCv_.notify_all();
+  if (wake) wake();
 }
 
 std::shared_ptr<CurlHttpClient> CurlHttpClient::install(rt::Runtime& runtime) { return install(runtime, Options{}); }
@@ -121,11 +136,16 @@ rt::HttpClient::RequestId CurlHttpClient::send(const rt::HttpRequest& request,
                                                std::function<void(const rt::HttpResponse&)> done) {
   RequestId id = next_++;
   callbacks_[id] = std::move(done);
+  if (!start()) {
+    // Answered on the runtime's next turn, as any failed request is.
+    queueReply(id, rt::HttpResponse{0, "", "no_http_library"});
+    return id;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     incoming_.push_back(Job{id, request});
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  curl_->multi_wakeup(static_cast<CURLM*>(multi_));
   return id;
 }
 
@@ -135,7 +155,7 @@ void CurlHttpClient::cancel(RequestId id) {
     std::lock_guard<std::mutex> lock(mutex_);
     cancelled_.insert(id);
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 std::size_t CurlHttpClient::deliver() {
@@ -170,57 +190,56 @@ void CurlHttpClient::setWakeup(std::function<void()> wake) {
 
 void CurlHttpClient::startJob(Job job) {
   auto t = std::make_unique<Transfer>();
+  t->curl = curl_;
   t->id = job.id;
   t->url = job.request.url;
   t->limit = options_.maxBodyBytes;
-  CURL* e = curl_easy_init();
+  CURL* e = curl_->easy_init();
   t->easy = e;
   if (!e) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ready_.push_back(Done{job.id, rt::HttpResponse{0, "", "io"}});
-    readyCv_.notify_all();
+    queueReply(job.id, rt::HttpResponse{0, "", "io"});
     return;
   }
-  curl_easy_setopt(e, CURLOPT_URL, job.request.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options_.followRedirects ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, options_.verifyTls ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, options_.verifyTls ? 2L : 0L);
-  if (!options_.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
-  curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_->easy_setopt(e, CURLOPT_URL, job.request.url.c_str());
+  curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, options_.followRedirects ? 1L : 0L);
+  curl_->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, options_.verifyTls ? 1L : 0L);
+  curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, options_.verifyTls ? 2L : 0L);
+  if (!options_.caFile.empty()) curl_->easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
+  curl_->easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
+  curl_->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   if (job.request.timeoutMs > 0) {
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(job.request.timeoutMs));
+    curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, long(job.request.timeoutMs));
     long connect = options_.connectTimeoutMs;
     if (connect <= 0 || connect > job.request.timeoutMs) connect = job.request.timeoutMs;
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connect);
+    curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connect);
   } else if (options_.connectTimeoutMs > 0) {
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+    curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
   }
   bool expectGiven = false;
   for (auto& [name, value] : job.request.headers) {
     std::string line = name + ": " + value;
-    t->headers = curl_slist_append(t->headers, line.c_str());
-    if (curl_strequal(name.c_str(), "Expect")) expectGiven = true;
+    t->headers = curl_->slist_append(t->headers, line.c_str());
+    if (curl_->strequal(name.c_str(), "Expect")) expectGiven = true;
   }
   // No "Expect: 100-continue" handshake before larger bodies (a save upload): some servers
   // never answer it, and it costs a round trip or a second of waiting.
-  if (job.request.method == "POST" && !expectGiven) t->headers = curl_slist_append(t->headers, "Expect:");
-  if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  if (job.request.method == "POST" && !expectGiven) t->headers = curl_->slist_append(t->headers, "Expect:");
+  if (t->headers) curl_->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
   if (job.request.method == "POST") {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job.request.body.size()));
-    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, job.request.body.c_str());
+    curl_->easy_setopt(e, CURLOPT_POST, 1L);
+    curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job.request.body.size()));
+    curl_->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, job.request.body.c_str());
   } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_->easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+  curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
+  curl_->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl_->multi_add_handle(static_cast<CURLM*>(multi_), e);
   transfers_[e] = std::move(t);
 }
 
@@ -232,30 +251,23 @@ void CurlHttpClient::finishTransfer(void* easy, int code) {
   auto cc = static_cast<CURLcode>(code);
   if (cc == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &status);
     r.status = int(status);
     r.body = std::move(t.body);
   } else {
     r.error = errorName(cc, t.tooLarge);
-    rt::logMessage("http: " + addressForLog(t.url) + " failed: " + r.error + " (" + curl_easy_strerror(cc) + ")");
+    rt::logMessage("http: " + addressForLog(t.url) + " failed: " + r.error + " (" + curl_->easy_strerror(cc) + ")");
   }
   RequestId id = t.id;
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+  curl_->multi_remove_handle(static_cast<CURLM*>(multi_), easy);
   transfers_.erase(it);
-  std::function<void()> wake;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ready_.push_back(Done{id, std::move(r)});
-    wake = wake_;
-  }
-  readyCv_.notify_all();
-  if (wake) wake();
+  queueReply(id, std::move(r));
 }
 
 void CurlHttpClient::dropTransfer(RequestId id) {
   for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
     if (it->second->id == id) {
-      curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->first);
+      curl_->multi_remove_handle(static_cast<CURLM*>(multi_), it->first);
       transfers_.erase(it);
       return;
     }
@@ -281,12 +293,12 @@ void CurlHttpClient::run() {
     for (RequestId id : cancels) dropTransfer(id);
 
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl_->multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl_->multi_info_read(multi, &left)) {
       if (msg->msg == CURLMSG_DONE) finishTransfer(msg->easy_handle, int(msg->data.result));
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl_->multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
 }
 

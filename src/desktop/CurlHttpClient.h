@@ -20,10 +20,16 @@ class Runtime;
 
 namespace desktop {
 
+class CurlLibrary;
+struct CurlApi;
+
 // The desktop HTTP client over libcurl. Transfers run on one worker thread (curl's multi
 // interface); finished replies wait in a queue until the frame thread takes them in
 // `deliver`, which the runtime calls between frames once `attach` has registered it. So the
 // game's callbacks always run on the frame thread, never on the worker.
+//
+// libcurl is opened and the worker started by the first `send`: a run that sends nothing
+// loads neither. Without the library every request ends in the error "no_http_library".
 //
 // Only http and https are spoken (no file:, no other schemes, redirects off unless asked);
 // https peers are verified against the system's certificates unless switched off.
@@ -39,6 +45,8 @@ class CurlHttpClient : public rt::HttpClient, public std::enable_shared_from_thi
     std::string userAgent = "zanpo-desktop";
     // Extra CA bundle (PEM file); empty = the system's.
     std::string caFile;
+    // The libcurl to open; null = the system's (CurlLibrary::system()).
+    std::shared_ptr<CurlLibrary> library;
   };
 
   CurlHttpClient();
@@ -80,12 +88,18 @@ class CurlHttpClient : public rt::HttpClient, public std::enable_shared_from_thi
   };
   struct Transfer;
 
+  // Frame thread, first `send`: opens libcurl and starts the worker; false without libcurl.
+  bool start();
+  void queueReply(RequestId id, rt::HttpResponse response);
   void run();
   void startJob(Job job);
   void finishTransfer(void* easy, int code);
   void dropTransfer(RequestId id);
 
   Options options_;
+  // Set once by `start`, before the worker exists; then read by both threads.
+  const CurlApi* curl_ = nullptr;
+  bool started_ = false;
   // Frame thread only.
   std::map<RequestId, std::function<void(const rt::HttpResponse&)>> callbacks_;
   RequestId next_ = 1;

@@ -210,7 +210,9 @@ std::vector<std::string> Library::loadDirectoryDeferring(const std::string& dir,
     if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (auto& f : files) {
-    std::string rel = fs::relative(f, dir, ec).string();
+    // Found under `dir`, so the name relative to it is a matter of the path's text (no
+    // look-ups of every folder on the way, as fs::relative does).
+    std::string rel = f.lexically_relative(dir).string();
     if (!deferPrefix.empty() && f.filename().string().rfind(deferPrefix, 0) == 0) {
       deferred_.push_back({f.string(), rel});
       continue;

@@ -77,6 +77,18 @@ TEST_F(ExecutableTest, ATraceThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(r.err.find("zanpo: writing the trace to /dev/full failed"), std::string::npos) << r.err;
 }
 
+// A headless run loads no window, sound or network library: the dynamic loader's own list of
+// the files it maps (glibc's LD_DEBUG) names none of them. A run that talks to a server loads
+// libcurl when it sends its first request (the loopback tests of the ads and videos).
+TEST_F(ExecutableTest, AHeadlessRunLoadsNeitherSdlNorCurl) {
+  ProcessRun r = runProcess({ZANPO_APP_PATH, "--headless", "--frames", "3", "--storage", (dir / "storage").string()},
+                            {{"LD_DEBUG", "files"}, {"XDG_DATA_HOME", (dir / "xdg").string()}}, dir, 120);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_NE(r.err.find("file=libsqlite3"), std::string::npos) << "the loader listed nothing: " << r.err.substr(0, 2000);
+  for (const char* lib : {"libSDL2", "libcurl", "libasound", "libpulse", "libX11", "libwayland", "libssl"})
+    EXPECT_EQ(r.err.find(std::string("file=") + lib), std::string::npos) << lib << " was loaded";
+}
+
 // The window is a program of its own beside the game's; a game copied away from it still
 // plays, headless, and says why.
 TEST_F(ExecutableTest, WithoutTheWindowProgramBesideItAWindowRunPlaysHeadless) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #ifdef ZANPO_HAVE_SDL
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -20,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "desktop/png_io.h"
 #include "endpoints.h"
 #include "portal_server.h"
 #include "runtime/directory_file_system.h"
@@ -91,18 +90,11 @@ struct Picture {
 };
 
 bool loadPicture(const fs::path& p, Picture& out) {
-  SDL_Surface* raw = IMG_Load(p.c_str());
-  if (!raw) return false;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA8888, 0);
-  SDL_FreeSurface(raw);
-  if (!s) return false;
-  out.w = s->w;
-  out.h = s->h;
-  out.px.resize(std::size_t(s->w) * std::size_t(s->h));
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(out.px.data() + std::size_t(y) * std::size_t(s->w),
-                static_cast<std::uint8_t*>(s->pixels) + std::size_t(y) * std::size_t(s->pitch), std::size_t(s->w) * 4);
-  SDL_FreeSurface(s);
+  auto bmp = desktop::loadPng(p.string());
+  if (!bmp) return false;
+  out.w = bmp->width();
+  out.h = bmp->height();
+  out.px = bmp->pixels();
   return true;
 }
 

@@ -9,26 +9,14 @@
 #include "endpoints.h"
 #include "pending_save.h"
 #include "runtime/directory_file_system.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/zanpo_devserver_XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
-
 TEST(DevServerStore, KeepsTransfersInItsFolderAcrossRestarts) {
-  TempDir dir;
+  TempDir dir("devserver");
   devserver::TransferStore::Codes codes;
   {
     devserver::TransferStore store(dir.path.string());
@@ -50,7 +38,7 @@ TEST(DevServerStore, KeepsTransfersInItsFolderAcrossRestarts) {
 }
 
 TEST(DevServerStore, ABrokenIndexStartsEmpty) {
-  TempDir dir;
+  TempDir dir("devserver");
   std::ofstream(dir.path / "transfers.json") << "{ not json";
   devserver::TransferStore store(dir.path.string());
   EXPECT_EQ(store.size(), 0u);
@@ -135,7 +123,7 @@ TEST(DevServerForm, DecodingIsForgivingAndBase64IsStrict) {
 }
 
 TEST(DevServerPendingSave, MarksTheGamesSaveAsWaiting) {
-  TempDir dir;
+  TempDir dir("devserver");
   std::string error;
   EXPECT_FALSE(devserver::markPendingSave(dir.path.string(), "ABCDEFGH", "1234", error));
   EXPECT_NE(error.find("does not exist"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "game/mc/ItemMC.h"
 #include "game/mc/TapMC.h"
 #include "game/pop/MenuPop.h"
+#include "game/pop/NoAdPop.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SelectScene.h"
 #include "game/system/ButtonManager.h"
@@ -112,6 +113,53 @@ TEST(PopupBase, CallsItsCloseCallbackBetweenFramesAtTheEndOfItsClose) {
   pop->closeCommon();
   b.runtime.advanceFrames(12);
   EXPECT_EQ(pop->getIsStat(), 0);
+}
+
+// The notice registers its close button in its constructor, before any shared pointer holds
+// it, as most popups do. Through the pointer: a press latches the close, a second press while
+// that close is running does nothing, a press once the popup is open again closes it again;
+// a latch that fires after its popup is gone touches nothing.
+TEST(PopupBase, ButtonsRegisteredWhileThePopupIsBuiltLatchTheirPresses) {
+  Bare b;
+  b.runtime.library().registerClass<NoAdPop>(NoAdPop::SYMBOL);
+  auto pop = b.runtime.library().createAs<NoAdPop>(NoAdPop::SYMBOL);
+  ASSERT_TRUE(pop);
+  b.main->addChild(pop);
+  b.runtime.frames().addHandler([&] { pop->_loop(); });
+  auto closeBtn = pop->findPath("_dialogMC._closeBtn");
+  ASSERT_TRUE(closeBtn);
+  auto tap = [&] {
+    rt::Rect r = closeBtn->boundsIn(nullptr);
+    const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+    b.runtime.pointer().press(x, y);
+    b.runtime.advanceFrames(1);
+    b.runtime.pointer().release(x, y);
+    b.runtime.advanceMs(2);  // the click handler runs 1 ms after the release
+  };
+  int closes = 0;
+  pop->setCallBackFunction([&] { ++closes; });
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    pop->_open();
+    b.runtime.advanceFrames(12);
+    ASSERT_EQ(pop->currentFrame(), BasePop::FRAME_OPEN);
+    tap();
+    b.runtime.advanceFrames(1);
+    EXPECT_TRUE(pop->isPlaying()) << "the latched close runs";
+    EXPECT_GT(pop->currentFrame(), BasePop::FRAME_OPEN);
+    tap();  // while the close runs
+    b.runtime.advanceFrames(14);
+    EXPECT_EQ(pop->getIsStat(), 0);
+    EXPECT_EQ(closes, round) << "one close for each round";
+    EXPECT_EQ(pop->currentFrame(), BasePop::FRAME_END) << "the second press did not start the close again";
+  }
+  struct Probe : NoAdPop {
+    using BasePop::latch;
+  };
+  auto probe = std::make_shared<Probe>();
+  auto handler = probe->latch(NoAdPop::BTN_CLOSE);
+  probe.reset();
+  handler(rt::PointerEvent{});  // a press delivered after the popup went
 }
 
 TEST(ItemIcon, AMissingPictureGivesAnEmptyPicture) {

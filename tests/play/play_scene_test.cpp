@@ -6,6 +6,7 @@
 #include "game/lib/Pro.h"
 #include "game/mc/ItemMC.h"
 #include "game/pop/ItemGetPop.h"
+#include "game/pop/MenuPop.h"
 #include "game/pop/ResultPop.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SelectScene.h"
@@ -187,7 +188,7 @@ TEST(PlayRequests, ReadInOrderAfterTheTickAndCleared) {
   EXPECT_EQ(st.ticks, ticks);
 }
 
-TEST(PlayRequests, AStageSlideIsDroppedWhenAButtonWasPressed) {
+TEST(PlayRequests, AStageSlideTakesThirteenFramesAndTheStageKnowsItsTarget) {
   PlayGame g;
   g.start();
   GameScene& s = *g.enter(2, 1);  // three tiles, on tile 2
@@ -200,13 +201,45 @@ TEST(PlayRequests, AStageSlideIsDroppedWhenAButtonWasPressed) {
   g.frames(13);
   EXPECT_DOUBLE_EQ(g.stage().x(), 0) << "a 640-unit slide takes 13 frames";
   EXPECT_EQ(g.stage().getTileMoveFlg(), 0);
-  // Now with the sound button pressed in the same frame: the sound toggles, no slide.
-  int before = g.main->getSoundNg();
-  s.btnFlg = GameScene::BTN_SOUND;
-  g.stage().once = [](PlayTestStage& st) { st.moveTileRight(); };
-  g.frames(1);
-  EXPECT_EQ(s.tileNowNo, 1);
-  EXPECT_NE(g.main->getSoundNg(), before);
+}
+
+// A button released by the finger just before the frame in which the stage asks for its
+// slide: the slide still happens, since the stage plays on on its new tile; a move button
+// gives way to it, any other button is served as well.
+TEST(PlayRequests, AStageSlideHappensWhenAButtonIsPressedInItsFrame) {
+  struct Case {
+    const char* button;
+    bool right;  // the stage's request
+    int tile;
+    double x;
+  } cases[] = {
+      {"_headerMC._soundBtn", false, 1, 0},
+      {"_headerMC._menuBtn", true, 3, -1280},
+      {"_rightBtn", false, 1, 0},
+      {"_leftBtn", true, 3, -1280},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    PlayGame g;
+    g.start();
+    GameScene& s = *g.enter(2, 1);  // three tiles, on tile 2, both move buttons shown
+    g.frames(26);                   // the header has arrived and takes touches
+    const int soundBefore = g.main->getSoundNg();
+    std::string err;
+    ASSERT_TRUE(g.driver().tap(c.button, 1, err)) << err;
+    // The release is handled before the next frame's tick, in which the stage asks.
+    g.stage().once = [&c](PlayTestStage& st) { c.right ? st.moveTileRight() : st.moveTileLeft(); };
+    g.frames(1);
+    EXPECT_EQ(s.tileNowNo, c.tile);
+    for (int i = 0; i < 20 && s.tileMoveFlg; ++i) g.frames(1);
+    EXPECT_EQ(s.tileNowNo, c.tile);
+    EXPECT_EQ(g.stage().getTileNowNo(), c.tile) << "the view and the stage agree";
+    EXPECT_DOUBLE_EQ(g.stage().x(), c.x);
+    EXPECT_EQ(g.traced("play.tile").size(), 1u) << "one slide";
+    const std::string b = c.button;
+    EXPECT_EQ(g.main->getSoundNg() != soundBefore, b == "_headerMC._soundBtn") << "the sound toggles";
+    EXPECT_EQ(s.menu() && s.menu()->getIsStat() == 1, b == "_headerMC._menuBtn") << "the menu opens";
+  }
 }
 
 TEST(PlayTaps, ATapOutsideTheIdleStepIsLost) {

@@ -1,6 +1,5 @@
 // Stage 10's art against what its steps wait for: every bound path and waited label exists;
-// the window carries its four labels in slide order and nothing stops it; the clips the
-// steps wait on stand on their last frame; the swarms' reveal, loop and cue frames; the
+// the window carries its four labels in slide order and nothing stops it; the swarms' reveal, loop and cue frames; the
 // locker stands shut; no sound label sits where its clip can stand still; tap areas lie
 // above the art with the fade on top; the ending animations stop on their last frame.
 #include <gtest/gtest.h>
@@ -67,13 +66,7 @@ TEST_F(Break2Art, WindowLabelsLieInSlideOrderOffItsLastFrame) {
   EXPECT_TRUE(w.actions.empty());
 }
 
-TEST_F(Break2Art, WaitedClipsStandOnTheirLastFrame) {
-  for (const char* path :
-       {"_shSenakaSwitchMC", "_shKabutoMC", "_shBeeMC", "_shBeeHatimituMC", "_hakeShNuriMC", "_kidoriReturnMC",
-        "_beeThroughMC", "_windowSotoMC._hakeMC", "_windowSotoMC._kabutoMC", "_windowSotoMC._hatimituMC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
+TEST_F(Break2Art, TheOpeningEndsOnItsLastFrameAndTheLockerHasTwoPoses) {
   EXPECT_TRUE(stageart::standsOnLastFrame(*lib, stageart::symbolAt(*lib, STAGE_BREAK2::SYMBOL, "_haikeiAnimMC")))
       << "the opening ends on its last frame";
   // The locker stands shut on frame 1 and shows open on frame 2.

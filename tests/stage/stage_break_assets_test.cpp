@@ -1,6 +1,5 @@
 // Stage 1's art against what its steps wait for: every bound path and waited label exists in
-// the right clip, in the order the steps need; the clips the steps wait on stand on their
-// last frame; no sound label sits where its clip can stand still. Also the title clip and
+// the right clip, in the order the steps need; no sound label sits where its clip can stand still. Also the title clip and
 // the LINE popup the tutorial hands over to.
 #include <gtest/gtest.h>
 
@@ -50,15 +49,6 @@ TEST_F(BreakArt, TheTitleAndTheLinePopupMeetTheirNeeds) {
     if (n.owner == "TitleMC" || n.owner == "LineAtPop") mine.push_back(n);
   EXPECT_EQ(mine.size(), 2u);
   for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
-}
-
-TEST_F(BreakArt, WaitedClipsStandOnTheirLastFrame) {
-  for (const char* path : {"_haikeiAnimMC", "_haikeiAnimMC._animMC._windowMC", "_haikeiAnimMC._animMC._shKabutoMC",
-                           "_haikeiAnimMC._animMC._yokyaKidukiMC", "_haikeiAnimMC._animMC._kidoriKidukiMC",
-                           "_haikeiAnimMC._animMC._tutoroal1MC", "_haikeiAnimMC._animMC._tutoroal2MC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
 }
 
 TEST_F(BreakArt, NoticingClipsCueAt58AndStopAt196) {

@@ -1,6 +1,5 @@
 // Stage 11's art against what its steps wait for: the declared paths, labels, bitmaps and
-// sounds; the cue clips and the wisp with their scripted frames; the clips waited on by their
-// last frame stand there; every label a step passes on is one the sound table or a step
+// sounds; the cue clips and the wisp with their scripted frames; every label a step passes on is one the sound table or a step
 // knows and comes before the cue that ends its step; the paving stone's frames; the ending
 // animations; tap areas above the art, the end scene above them and the fade on top.
 #include <gtest/gtest.h>
@@ -98,15 +97,6 @@ TEST_F(CemeteryArt, FadeCuesComeWithinTheirClips) {
   EXPECT_LE(clear, 328);
   const auto& hero = timelineAt("_clearMC._shMC");
   EXPECT_GT(hero.frameOfLabel("RESULT_START"), 1);
-  EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at("_clearMC._shMC")));
-}
-
-TEST_F(CemeteryArt, WaitedClipsStandOnTheirLastFrame) {
-  for (const char* path : {"_shOpMC", "_shNormalEndMC", "_shRousokuEndMC", "_yokyaOpMC", "_kidoriOpMC",
-                           "_hinotamaMC", "_shDollEndMC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
 }
 
 TEST_F(CemeteryArt, ThePavingStoneBreaksFrameByFrameBeforeItsLast) {

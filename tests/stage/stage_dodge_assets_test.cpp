@@ -1,6 +1,6 @@
 // Stage 12's art against what its steps wait for: every bound path and keyed label exists;
-// the clips the steps wait on, and the poses left standing under the result, stand on their
-// last frame; no sound label sits where its clip can stand still; the clones appear only from
+// the clips the steps wait on, and the poses left standing under the result, stop nowhere
+// before their last frame; no sound label sits where its clip can stand still; the clones appear only from
 // their frame 2; the tap areas lie above the art; the item picture and both ending
 // animations are there.
 #include <gtest/gtest.h>
@@ -51,7 +51,6 @@ TEST_F(DodgeArt, WaitedClipsAndEndPosesStandOnTheirLastFrame) {
         "_shTypeMClearMC", "_shTypeBClearMC", "_kidoriClearMC", "_yokyaClearMC", "_galClearMC", "_debuClearMC",
         "_seitoAClearMC", "_seitoBClearMC"}) {
     SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
     // Nothing stops them earlier, so their labels pass once and the waits end.
     EXPECT_EQ(stageart::stopFrames(timeline(path)), std::set<int>{timeline(path).frames});
   }

@@ -1,6 +1,6 @@
 // Stage 3's art against what its steps wait for: the declared needs, the seats and rucksacks
 // that show themselves from frame 2 and stop at their end (the walk ends when they stop),
-// clips waited on standing on their last frame, labels ahead of the frame that ends their
+// labels ahead of the frame that ends their
 // watch, no sound label where its clip can stand still, the item and the ending animations,
 // and the tap areas drawn above the art.
 #include <gtest/gtest.h>
@@ -68,13 +68,6 @@ TEST_F(EnsokuArt, SeatsAndRucksacksRevealFromFrame2AndStopAtTheirEnd) {
     std::set<int> all;
     for (int f = 1; f <= t->frames; ++f) all.insert(f);
     EXPECT_EQ(stageart::stopFrames(*t), all) << inner;
-  }
-}
-
-TEST_F(EnsokuArt, WaitedClipsStandOnTheirLastFrame) {
-  for (const char* path : {"_shToireGoZenhanMC", "_shYokyaKidukiMC", "_toireEndMC._doorMC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
   }
 }
 

@@ -358,8 +358,6 @@ TEST(GekidanArt, StandsWhereTheStepsWait) {
   rt::Library lib;
   lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
-  for (auto* waited : {"_otherHeroPosterMC", "_curtainMC", "_friendsClearMC", "_doorNotOpenMC"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(lib.timeline(at("_friendsClearMC"))->frames, 163);
   EXPECT_TRUE(stageart::hasAction(lib, at("_friendsClearMC"), 36, rt::FrameAction::Kind::PlayChild, "_friendsMC"));
 }

@@ -1,5 +1,5 @@
 // Stage 7's art against what its steps wait for: the declared paths, labels, bitmaps and
-// sounds; the clips waited on by their last frame stand there; every label the steps pass on
+// sounds; the wagon's roll; every label the steps pass on
 // is one the sound table or a step knows, and comes before the cue that ends its step; the
 // foam reveals itself at frame 25; the photo cut places its inner hairdresser from frame 26;
 // the ending animations; tap areas above the art and the fade above everything.
@@ -68,13 +68,7 @@ TEST_F(HairArt, ItemPicturesAndSoundTable) {
     for (auto& a : actions) EXPECT_TRUE(lib->hasSound(a.name)) << label;
 }
 
-TEST_F(HairArt, WaitedClipsStandOnTheirLastFrame) {
-  for (const char* path : {"_oityanAhuroZenhanMC", "_oityanAhuroKohanMC", "_casterMC", "_ikumoBubbleMC",
-                           "_oityanLongHairMC", "_oityanMohikanMC", "_oityanPhotoMC", "_shLongHairMC",
-                           "_longHairEndMC._shMC", "_mohikanEndMC._shMC", "_ahuroEndMC._shMC", "_clearEndMC._shMC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
+TEST_F(HairArt, TheWagonRollsPastTheCatalogueFrameBeforeItStops) {
   // The wagon rolls past the frame that frees the mohawk catalogue before it stops.
   const auto& caster = timelineAt("_casterMC");
   EXPECT_GT(caster.frames, STAGE_HAIR::CASTER_OPEN_FRAME);

@@ -1,7 +1,7 @@
 // Stage 13's art against what its steps wait for: every bound path, label and bitmap exists;
 // the scripted clips carry their frame actions (the bubble's open and close, the hero's late
-// figure, the thought cloud's late reveal, the fireworks' bursts with no stop); waited clips
-// stand on their last frame; no sound label sits where its clip can stand still; the
+// figure, the thought cloud's late reveal, the fireworks' bursts with no stop); the bubble
+// stands with the coin; no sound label sits where its clip can stand still; the
 // go-home face and the items; the endings stop on their last frame; tap areas above the art
 // and the fade above everything.
 #include <gtest/gtest.h>
@@ -121,13 +121,7 @@ TEST_F(HanabiArt, TheScriptedClipsCarryTheirFrameActions) {
   EXPECT_TRUE(stageart::stopFrames(*sign).count(1));
 }
 
-TEST_F(HanabiArt, WaitedClipsStandOnTheirLastFrame) {
-  // The store's door must stop for the second tap; the bubble and the kid's way out are
-  // waited for on their last frames.
-  for (const char* path : {"_conveniMC", "_yokyaKaimonoHukidasiMC", "_yokyaKaimonoEndMC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
+TEST_F(HanabiArt, TheBubbleStandsWithTheCoinBeforeItsEnd) {
   // The bubble's inner clip stands with the coin until handed back.
   auto inner = lib->timeline(at("_yokyaKaimonoHukidasiMC._hukidasiMC"));
   ASSERT_TRUE(inner);

@@ -363,9 +363,7 @@ TEST_F(HazardArt, LoadsAndMeetsTheDeclaredNeeds) {
   }
 }
 
-TEST_F(HazardArt, WaitedClipsStandOnTheirLastFrameAndCuesComeInOrder) {
-  for (const char* path : {"_shWalkDetekuruMC", "_shWalkMizutamariMC", "_yokyaKidoriDanceMC", "_clearEndMC._shMC"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path))) << path;
+TEST_F(HazardArt, RouteCuesComeInOrder) {
   // The route clips' cues come in order, before each clip stops.
   struct Cues {
     const char* path;

@@ -125,9 +125,9 @@ TEST_F(HospitalPlay, Clear1ThePaperSendsTheFriendsToTheRightRoom) {
   expectEnding("CLEAR1", {1, 5});
 }
 
-// A scene button pressed on the tick the friends ask for the slide drops the slide; the
-// visit goes on without it.
-TEST_F(HospitalPlay, Clear1WithoutTheSlideWhenAButtonTookThatTick) {
+// A scene button pressed on the tick the friends ask for the slide: the button is served and
+// the view still follows them, so the clear plays on the tile in view.
+TEST_F(HospitalPlay, Clear1SlidesEvenWhenAButtonTookThatTick) {
   enter();
   slide("_leftBtn", 1);
   takePaper();
@@ -139,12 +139,14 @@ TEST_F(HospitalPlay, Clear1WithoutTheSlideWhenAButtonTookThatTick) {
                                        "PANEL_MIGI_MOVE");
   ASSERT_GT(cue, 1);
   ASSERT_GT(game.framesUntil([&] { return clip("_yokyaPlateMC").currentFrame() == cue - 1; }, 60), 0);
+  const int soundBefore = game.main->getSoundNg();
   scene->btnFlg = GameScene::BTN_SOUND;
   game.frames(1);
   ASSERT_EQ(step(), S::STEP_PLATE_MOVE);
-  game.frames(1);
-  EXPECT_EQ(step(), S::STEP_PLATE_CLEAR);
-  EXPECT_EQ(stage->getTileNowNo(), 1) << "no slide ran";
+  EXPECT_NE(game.main->getSoundNg(), soundBefore) << "the button was served";
+  EXPECT_EQ(stage->getTileNowNo(), 2) << "and the slide runs";
+  ASSERT_GT(game.framesUntil([&] { return step() == S::STEP_PLATE_CLEAR; }, 30), 0);
+  EXPECT_DOUBLE_EQ(stage->x(), -640);
   EXPECT_TRUE(clip("_shClearMC").visible());
   waitEnding("CLEAR1");
   expectEnding("CLEAR1", {1, 5});
@@ -288,9 +290,6 @@ TEST(HospitalArt, StandsWhereTheStepsWait) {
   rt::Library lib;
   lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
-  for (auto* waited : {"_plateOtherFakeMC", "_nurseNormalMC", "_shNurseCallIkariMC", "_shClearMC", "_tvKohanAnimMC",
-                       "_tvZenhanAnimMC", "_curtainOtherMC", "_mohuOtharMC", "_yokyaPlateMC"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(lib.timeline(at("_plateOtherFakeMC"))->frames, 49);
 }
 

@@ -239,9 +239,6 @@ TEST(KarimonoArt, StandsWhereTheStepsWait) {
   rt::Library lib;
   lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
-  for (auto* waited : {"_shOpMC", "_shKibasenMC", "_shGalMC", "_shSyozyoMC", "_shBunsinMC", "_shBonbonMC",
-                       "_syozyoBadMC._shMC", "_bunsinBadMC._shMC", "_bonbonClearMC._friendMC"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(stageart::labelFrame(lib, at("_shGalMC"), "FADE_START"), 236);
   EXPECT_EQ(stageart::labelFrame(lib, at("_shSyozyoMC"), "FADE_START"), 232);
   EXPECT_EQ(lib.timeline(at("_bunsinAppMC"))->frames, 174);

@@ -1,5 +1,5 @@
 // Stage 16's art against what its steps key on: every bound path, label and bitmap exists;
-// the three route clips reach "RESULT_START" and stop on their last frame, the harmonica
+// the three route clips reach "RESULT_START", the harmonica
 // after its note and with its cue for the music notes; the state frames of the square's set
 // pieces; the walkers at the stage's origin with their figure on every frame; no sound
 // label where its clip can stand still; the endings stop on their last frame; tap areas
@@ -59,11 +59,10 @@ TEST_F(LiveArt, ItemPicturesAndSoundTable) {
   }
 }
 
-TEST_F(LiveArt, RouteClipsReachTheirResultAndStandOnTheirLastFrame) {
+TEST_F(LiveArt, RouteClipsReachTheirResult) {
   for (const char* route : {"_shGuitarBreakMC", "_shTriangleMC", "_shHarmonicaMC"}) {
     SCOPED_TRACE(route);
     EXPECT_GT(stageart::labelFrame(*lib, at(route), "RESULT_START"), 1);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(route)));
   }
   // The harmonica: the notes come in on frame 26, the passers-by stop at its note, and the
   // result comes after both, by frame 280.

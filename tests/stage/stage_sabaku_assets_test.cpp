@@ -98,11 +98,6 @@ TEST_F(SabakuArt, CueClipsStartTheirChildrenAndStopOnTheirFrames) {
 }
 
 TEST_F(SabakuArt, WaitedClipsStandOnTheirLastFrameAndControlLabelsComeBeforeIt) {
-  for (const char* path : {"_waterFallMC", "_camelDrinkMC", "_sandMountainMC", "_shOdorokiMC",
-                           "_fallingOverMC._shMC", "_clearEndMC._shMC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
   struct Label {
     const char* path;
     const char* label;

@@ -1,5 +1,5 @@
 // Stage 5's art against what its steps wait for: every bound path and waited label exists,
-// in the order the steps need; the clips the steps wait on stand on their last frame; no
+// in the order the steps need; the clips the steps wait on have no earlier stop; no
 // sound label sits where its clip can stand still; the tap areas lie above the art; the
 // item pictures and the three ending animations are there.
 #include <gtest/gtest.h>
@@ -45,7 +45,6 @@ TEST_F(SketchArt, WaitedClipsStandOnTheirLastFrame) {
   for (const char* path : {"_doorMC", "_doorMC._galKidukiMC", "_doorMC._galKyorokyoroMC", "_galSitMC",
                            "_shMyWriteMC", "_shSekizoWriteMC", "_shClearMC", "_shGalKidukiMC", "_galClearMC"}) {
     SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
     // Nothing stops them earlier, so their labels pass once and the waits end.
     EXPECT_EQ(stageart::stopFrames(timeline(path)), std::set<int>{timeline(path).frames});
   }

@@ -1,6 +1,5 @@
 // Stage 20's art against what its steps wait for: every bound path, label and sound exists;
-// the cue clips and the phone's close-up carry their frame actions; waited clips stand on
-// their last frame; the phone waits for its power button after the home button; the signal's
+// the cue clips and the phone's close-up carry their frame actions; the phone waits for its power button after the home button; the signal's
 // time-out comes before its result and its sound is heard during the fall; no sound label
 // sits where its clip can stand still; the endings stop on their last frame; tap areas lie
 // above the art and the close-up above everything.
@@ -99,11 +98,6 @@ TEST_F(TentoArt, TheScriptedClipsCarryTheirFrameActions) {
 }
 
 TEST_F(TentoArt, WaitedClipsStandOnTheirLastFrame) {
-  for (const std::string& path : {std::string("_shOpMC"), std::string("_onesanClearZenhanMC"), kSumaho,
-                                  std::string("_shHumareEndMC"), std::string("_shClearMC"), std::string("_singokiMC")}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
   // The endings' cues lie where the clips pass them before they stand.
   for (const char* path : {"_shHumareEndMC", "_shClearMC", "_singokiMC"}) {
     int result = label(path, "RESULT_START");

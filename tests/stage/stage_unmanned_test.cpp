@@ -307,10 +307,6 @@ TEST(IslandArt, StandsWhereTheStepsWait) {
   rt::Library lib;
   lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
   auto at = [&](const std::string& p) { return stageart::symbolAt(lib, S::SYMBOL, p); };
-  for (auto* waited : {"_yasiRightShakeSeedDropMC", "_yasiLeftShakeSeedDropMC", "_yasiRightShakeLeafDropMC",
-                       "_yasiLeftShakeLeafDropMC", "_kinoedaHiokosiMC", "_shEdaWriteMC", "_shAoguMC",
-                       "_clearEndHelicopterMC", "_fallLeafMC"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(lib, at(waited))) << waited;
   EXPECT_EQ(lib.timeline(at("_kinoedaHiokosiMC"))->frames, 181);
   EXPECT_EQ(lib.timeline(at("_shAoguMC"))->frames, 213);
 }

@@ -1,5 +1,5 @@
 // Stage 9's art against what its steps and the binocular close-up wait for: every bound path
-// exists; waited clips stand on their last frame; the falling coin is a reveal clip; the
+// exists; the falling coin is a reveal clip; the
 // close-up's labels lie where its frame scripts need them and its wheel has sixteen wagons;
 // the guests' cue comes once, early enough; no sound label sits where its clip can stand
 // still; the ride clips carry stage 4's yellow-cup clips without defining them again; the
@@ -49,10 +49,12 @@ rt::Library* Yuenti2Art::lib = nullptr;
 std::vector<std::string> Yuenti2Art::loadErrors;
 
 TEST_F(Yuenti2Art, TheCloseUpsNeedsAndTheItemPictures) {
+  // The close-up's own need (the stage's is checked with every stage's).
   std::vector<rt::AssetNeed> mine;
   for (auto& n : rt::AssetNeeds::all())
-    if (n.owner == STAGE_YUENTI2::SYMBOL || n.owner == SogankyoUpMC::SYMBOL) mine.push_back(n);
-  ASSERT_EQ(mine.size(), 2u);
+    if (n.owner == SogankyoUpMC::SYMBOL) mine.push_back(n);
+  ASSERT_EQ(mine.size(), 1u);
+  EXPECT_EQ(mine.front().ends, std::vector<std::string>{"_coinMC"}) << "the coin is waited on at its end";
   for (auto& e : rt::AssetNeeds::check(*lib, mine)) ADD_FAILURE() << e;
   for (int n = 1; n <= 3; ++n) {
     auto item = lib->bitmapDef("ITEM_BMP_YUENTI2_" + std::to_string(n));
@@ -64,12 +66,6 @@ TEST_F(Yuenti2Art, TheCloseUpsNeedsAndTheItemPictures) {
 }
 
 TEST_F(Yuenti2Art, WaitedClipsStandOnTheirLastFrame) {
-  for (const char* path : {"_coinFallMC", "_shUsagiMC", "_shNuigurumiSpinMC", "_mobuLeftDivideMC",
-                           "_mobuRightDivideMC", "_balloonDividePurpleMC", "_balloonDivideBlueMC",
-                           "_balloonDivideRedMC", "_sogankyoUpMC._coinMC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
   auto guest = lib->timeline(at("_mobuNuigurumiMC"));
   ASSERT_TRUE(guest);
   EXPECT_GE(guest->frames, 2) << "with and without the toy";
@@ -122,11 +118,7 @@ TEST_F(Yuenti2Art, TheGuestsCueTheirBalloonsOnceWithinTheRide) {
     int cue = stageart::labelFrame(*lib, at(path), "BALLUUN_START");
     EXPECT_GT(cue, 1);
     EXPECT_LT(cue, 24 * 7) << "seen before the ride ends";
-    // A clip that looped would cue again and start the rising balloon over.
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
   }
-  for (const char* path : {"_balloonYellowUpMC", "_balloonOrangeUpMC"})
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path))) << path;
 }
 
 TEST_F(Yuenti2Art, NoSoundLabelWhereItsClipCanStandStill) {

@@ -1,5 +1,4 @@
-// Stage 4's art against what its steps wait for: every bound path exists; the pop clips, the
-// rabbit's walk and the ride clip stand on their last frame; no sound label sits where its
+// Stage 4's art against what its steps wait for: every bound path exists; no sound label sits where its
 // clip can stand still; the yellow-cup layer clips show and hide their back layers on the
 // frames the ride needs; the ending animations stop on their last frame; tap areas lie above
 // the art and the fade above everything.
@@ -50,11 +49,6 @@ TEST_F(YuentiArt, ItemPicturesAndSoundTable) {
 }
 
 TEST_F(YuentiArt, WaitedClipsStandOnTheirLastFrame) {
-  for (const char* path : {"_mobuLeftDivideMC", "_mobuRightDivideMC", "_balloonDividePurpleMC", "_balloonDivideBlueMC",
-                           "_balloonDivideRedMC", "_usagiInMC", "_shUsagiMC"}) {
-    SCOPED_TRACE(path);
-    EXPECT_TRUE(stageart::standsOnLastFrame(*lib, at(path)));
-  }
   // The guest is shown on frame 2.
   auto guest = lib->timeline(at("_mobuNuigurumiMC"));
   ASSERT_TRUE(guest);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/sdl/png_io.h"
+#include "desktop/png_io.h"
 #include "runtime/log.h"
 
 namespace app {
@@ -473,7 +473,7 @@ void GameWindow::afterFrame(rt::Runtime& runtime, std::uint64_t frame) {
   if (!opt_.screenshot.empty() && frame == std::uint64_t(shotAt)) {
     // The frame as the window shows it, drawn once more in the runtime's own pixel layout.
     auto shot = frameImage(runtime);
-    if (shot && savePng(*shot, opt_.screenshot))
+    if (shot && desktop::savePng(*shot, opt_.screenshot))
       std::printf("screenshot: %s (%dx%d)\n", opt_.screenshot.c_str(), shot->width(), shot->height());
     else exitCode_ = 1;
     std::fflush(stdout);

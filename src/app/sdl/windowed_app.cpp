@@ -4,14 +4,14 @@
 
 #include "app/sdl/game_window.h"
 #include "app/sdl/mixer_sound_playback.h"
-#include "app/sdl/png_io.h"
 #include "app/sdl/sdl_clipboard.h"
-#include "app/sdl/ttf_text_rasterizer.h"
+#include "desktop/png_io.h"
 #if __has_include("desktop/CurlHttpClient.h")
 #include "desktop/CurlHttpClient.h"
 #define ZANPO_HAVE_CURL_CLIENT 1
 #endif
 #include "desktop/desktop_services.h"
+#include "desktop/freetype_text_rasterizer.h"
 #include "desktop/html_web_view.h"
 #include "runtime/log.h"
 
@@ -41,12 +41,12 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   }
 
   // Text in the Japanese font; without one the block text keeps the game playable.
-  useJapaneseText(settings.fontPath);
+  desktop::useJapaneseText(settings.fontPath);
 
   rt::Runtime runtime(std::make_shared<rt::SystemClock>());
-  runtime.library().setPngLoader(&loadPng);
+  runtime.library().setPngLoader(&desktop::loadPng);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
-  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return decodePng(b); });
+  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return desktop::decodePng(b); });
   if (!settings.screenSizeSet) {
     // The window is the screen the game sizes its display for.
     runtime.device().screenWidth = window->width();

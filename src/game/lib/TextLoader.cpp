@@ -30,18 +30,19 @@ TextLoader::TextLoader(std::string fileName) : fileName_(std::move(fileName)) {
 }
 
 std::string TextLoader::normalise(const std::string& raw) {
+  // Every line end ("\r\n", "\n" or "\r") becomes "\r"; the text between is copied a run at a time.
   std::string out;
   out.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c == '\r') {
-      out.push_back('\r');
-      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out.push_back('\r');
-    } else {
-      out.push_back(c);
+  std::size_t from = 0;
+  while (from < raw.size()) {
+    std::size_t end = raw.find_first_of("\r\n", from);
+    if (end == std::string::npos) {
+      out.append(raw, from, std::string::npos);
+      break;
     }
+    out.append(raw, from, end - from);
+    out.push_back('\r');
+    from = end + (raw[end] == '\r' && end + 1 < raw.size() && raw[end + 1] == '\n' ? 2 : 1);
   }
   return MyUtil::trim(out);
 }

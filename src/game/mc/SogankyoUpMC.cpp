@@ -34,6 +34,8 @@ const rt::AssetNeeds kNeeds{{
     .minFrames = SogankyoUpMC::FRAME_CLOSED,
     .sounds = {"SE_OKANE_IN", "SE_BUTTON"},
     .owner = SogankyoUpMC::SYMBOL,
+    // The coin dropped into the slot plays to its end and stays there.
+    .ends = {"_coinMC"},
 }};
 
 // Angles move in steps of 0.5 from multiples of 22.5, so one decimal writes them exactly.

@@ -50,9 +50,9 @@ void BasePop::frameEnd() {
 }
 
 std::function<void(const rt::PointerEvent&)> BasePop::latch(int code) {
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  return [self, code](const rt::PointerEvent&) {
-    if (auto s = self.lock()) static_cast<BasePop*>(s.get())->btnFlg = code;
+  std::weak_ptr<int> alive = alive_;
+  return [this, alive, code](const rt::PointerEvent&) {
+    if (!alive.expired()) btnFlg = code;
   };
 }
 

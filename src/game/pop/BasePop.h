@@ -46,9 +46,8 @@ class BasePop : public rt::Clip {
   void addCloseButton(const std::shared_ptr<rt::DisplayObject>& button,
                       std::function<void(const rt::PointerEvent&)> handler, double scale);
   const std::shared_ptr<rt::DisplayObject>& closeButton() const { return closeBtn_; }
-  // A touch handler that latches the button code in btnFlg while the popup lives. Only for a
-  // popup already held by a shared pointer (not from its constructor): it holds the popup
-  // weakly.
+  // A touch handler that latches the button code in btnFlg while the popup lives; a press
+  // that arrives after the popup is gone does nothing. Usable from a constructor.
   std::function<void(const rt::PointerEvent&)> latch(int code);
 
   Main* main = nullptr;
@@ -58,4 +57,6 @@ class BasePop : public rt::Clip {
 
  private:
   std::shared_ptr<rt::DisplayObject> closeBtn_;
+  // Lives as long as the popup; the latches watch it.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

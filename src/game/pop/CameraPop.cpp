@@ -29,8 +29,8 @@ CameraPop::CameraPop() {
   photoBmp = std::make_shared<rt::Bitmap>(std::make_shared<rt::BitmapData>(0, 0));
   if (photoMC) photoMC->addChild(photoBmp);
   if (shareBtn && main && main->buttonManager)
-    main->buttonManager->addEventListenerDownUp(shareBtn, [this](const rt::PointerEvent&) { btnFlg = BTN_SHARE; }, 0.9);
-  addCloseButton(findPath("_dialogMC._closeBtn"), [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; }, 0.9);
+    main->buttonManager->addEventListenerDownUp(shareBtn, latch(BTN_SHARE), 0.9);
+  addCloseButton(findPath("_dialogMC._closeBtn"), latch(BTN_CLOSE), 0.9);
 }
 
 std::string CameraPop::shareText(int stageNo) {

@@ -57,7 +57,7 @@ HintPop::HintPop() {
         if (auto f = b->findPath(t)) Tutility::toEnabled(f, false);
     }
   }
-  addCloseButton(findPath("_dialogMC._closeBtn"), [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; }, 0.9);
+  addCloseButton(findPath("_dialogMC._closeBtn"), latch(BTN_CLOSE), 0.9);
 }
 
 void HintPop::_open() {
@@ -100,7 +100,7 @@ void HintPop::layout() {
       if (b) {
         b->setVisible(true);
         b->gotoAndStop(1);
-        if (bm) bm->addEventListenerDownUp(b, [this, i](const rt::PointerEvent&) { btnFlg = i; }, 0.9, i);
+        if (bm) bm->addEventListenerDownUp(b, latch(i), 0.9, i);
         if (noTxt) noTxt->setVisible(false);
         if (hintTxt) hintTxt->setVisible(false);
       }

@@ -21,8 +21,8 @@ KaihoPop::KaihoPop() {
   setVisible(false);
   adBtn = findPath("_dialogMC._adBtn");
   if (adBtn && main && main->buttonManager)
-    main->buttonManager->addEventListenerDownUp(adBtn, [this](const rt::PointerEvent&) { btnFlg = BTN_AD; }, 0.9);
-  addCloseButton(findPath("_dialogMC._closeBtn"), [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; }, 0.9);
+    main->buttonManager->addEventListenerDownUp(adBtn, latch(BTN_AD), 0.9);
+  addCloseButton(findPath("_dialogMC._closeBtn"), latch(BTN_CLOSE), 0.9);
 }
 
 bool KaihoPop::_loop() {

@@ -29,22 +29,22 @@ MenuPop::MenuPop() {
   retryBtn = dialogMC->findPath("_retryBtn");
   stageBtn = dialogMC->findPath("_stageBtn");
   shareBtn = dialogMC->findPath("_shareBtn");
-  addCloseButton(dialogMC->findPath("_closeBtn"), [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; }, 0.9);
+  addCloseButton(dialogMC->findPath("_closeBtn"), latch(BTN_CLOSE), 0.9);
   if (auto* bm = main->buttonManager.get()) {
-    if (hintBtn) bm->addEventListenerDownUp(hintBtn, [this](const rt::PointerEvent&) { btnFlg = BTN_HINT; }, 0.9);
+    if (hintBtn) bm->addEventListenerDownUp(hintBtn, latch(BTN_HINT), 0.9);
     // Retry and stage select sound from the menu itself, after the sound effects stop.
     if (retryBtn) {
-      bm->addEventListenerDownUp(retryBtn, [this](const rt::PointerEvent&) { btnFlg = BTN_RETRY; }, 0.9);
+      bm->addEventListenerDownUp(retryBtn, latch(BTN_RETRY), 0.9);
       bm->changeSoundEfect(retryBtn, "");
     }
     if (stageBtn) {
-      bm->addEventListenerDownUp(stageBtn, [this](const rt::PointerEvent&) { btnFlg = BTN_STAGE; }, 0.9);
+      bm->addEventListenerDownUp(stageBtn, latch(BTN_STAGE), 0.9);
       bm->changeSoundEfect(stageBtn, "");
     }
   }
   // Share is a plain tap: no press effect and no sound of its own.
   if (shareBtn && main->myClickManager)
-    main->myClickManager->addEventListener(shareBtn, [this](const rt::PointerEvent&) { btnFlg = BTN_SHARE; });
+    main->myClickManager->addEventListener(shareBtn, latch(BTN_SHARE));
 }
 
 void MenuPop::_open() { openCommon(); }

@@ -16,7 +16,7 @@ const rt::AssetNeeds kNeeds{{
 
 NoAdPop::NoAdPop() {
   setVisible(false);
-  addCloseButton(findPath("_dialogMC._closeBtn"), [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; }, 0.9);
+  addCloseButton(findPath("_dialogMC._closeBtn"), latch(BTN_CLOSE), 0.9);
 }
 
 bool NoAdPop::_loop() {

@@ -57,7 +57,7 @@ SharePop::SharePop() {
     }
   shareUrl = appLink();
   if (shareBtn && main && main->buttonManager)
-    main->buttonManager->addEventListenerDownUp(shareBtn, [this](const rt::PointerEvent&) { btnFlg = BTN_SHARE; }, 0.9);
+    main->buttonManager->addEventListenerDownUp(shareBtn, latch(BTN_SHARE), 0.9);
   for (int i = 0; i < 2; ++i) initCard(i);
   if (satueiSetMC) {
     satueiSetMC->setVisible(false);
@@ -65,7 +65,7 @@ SharePop::SharePop() {
       if (auto p = satueiSetMC->findPath(t)) p->setVisible(false);
     Tutility::toEnabled(satueiSetMC, false);
   }
-  addCloseButton(findPath("_dialogMC._closeBtn"), [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; }, 0.9);
+  addCloseButton(findPath("_dialogMC._closeBtn"), latch(BTN_CLOSE), 0.9);
 }
 
 void SharePop::initCard(int i) {

@@ -67,12 +67,10 @@ StickerHintPop::StickerHintPop() {
     if (t) t->setMouseEnabled(false);
   if (_gotoStickerBtn) _gotoStickerBtn->gotoAndStop(2);
   if (main && main->buttonManager) {
-    auto latch = [this](int code) { return [this, code](const rt::PointerEvent&) { btnFlg = code; }; };
     if (_hintBtn) main->buttonManager->addEventListenerDownUp(_hintBtn, latch(BTN_HINT), 0.9);
     if (_gotoStickerBtn) main->buttonManager->addEventListenerDownUp(_gotoStickerBtn, latch(BTN_GOTO), 0.9);
   }
-  addCloseButton(find<rt::Clip>("_dialogMC._closeBtn"), [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; },
-                 0.9);
+  addCloseButton(find<rt::Clip>("_dialogMC._closeBtn"), latch(BTN_CLOSE), 0.9);
 }
 
 StickerHintPop::~StickerHintPop() = default;

@@ -39,7 +39,6 @@ StickerPop::StickerPop() {
   wakuCenterMC = find<StickerPopWakuMC>("_dialogMC._wakuCenterMC");
   wakuNextMC = find<StickerPopWakuMC>("_dialogMC._wakuNextMC");
   if (main && main->buttonManager) {
-    auto latch = [this](int code) { return [this, code](const rt::PointerEvent&) { btnFlg = code; }; };
     if (leftBtn) main->buttonManager->addEventListenerDownUp(leftBtn, latch(BTN_LEFT), 0.9);
     if (rightBtn) main->buttonManager->addEventListenerDownUp(rightBtn, latch(BTN_RIGHT), 0.9);
     if (shareBtn) main->buttonManager->addEventListenerDownUp(shareBtn, latch(BTN_SHARE), 0.9);
@@ -47,7 +46,7 @@ StickerPop::StickerPop() {
     if (closeBtn) main->buttonManager->addEventListenerDownUp(closeBtn, latch(BTN_CLOSE), 0.9);
   }
   if (closeHitAreaMC && main && main->myClickManager)
-    main->myClickManager->addEventListener(closeHitAreaMC, [this](const rt::PointerEvent&) { btnFlg = BTN_CLOSE; });
+    main->myClickManager->addEventListener(closeHitAreaMC, latch(BTN_CLOSE));
   int max = (main && main->_tables) ? main->_tables->getStickerMax() : 0;
   STICKER_NO_ARR.assign(std::size_t(max) + 1, 0);
 }

@@ -479,18 +479,18 @@ void GameScene::play_loop() {
   if (tileMoveFlg) tileMove();
   // 6. A popup that is up takes the frame.
   if (popLoop()) return;
-  // 7-8. The stage's tick and its requests; a move request becomes this frame's button.
-  int requested = gameLoop(code);
-  if (requested != 0) {
-    code = requested;
-    btnFlg = 0;
-  }
+  // 7-8. The stage's tick and its requests. A slide the stage asks for always happens, as the
+  // stage plays on on its new tile: a move button pressed in the same frame gives way to it,
+  // any other button is served as well.
+  const int stageSlide = gameLoop();
+  if (stageSlide != 0 && isSlideCode(code)) code = 0;
   // 9.
   footerLoop();
   itemLoop();
   buttonLoop();
   // 10.
   serveButton(code);
+  if (stageSlide != 0) startTileSlide(stageSlide);
   // 11. Deferred save, so an ending is on disk in its own frame.
   if (main->pro) main->pro->_loop();
 }
@@ -637,7 +637,7 @@ bool GameScene::popLoop() {
   return false;
 }
 
-int GameScene::gameLoop(int code) {
+int GameScene::gameLoop() {
   if (!stageMC) return 0;
   STAGE_BASE& s = *stageMC;
   s._loop();
@@ -648,14 +648,11 @@ int GameScene::gameLoop(int code) {
   if ((s.tutorialStat == 1 && !titleMC_) || (s.tutorialStat == 2 && delayCnt == 0))
     served("tutorialStat", std::to_string(s.tutorialStat));
   serveTutorialStat();
-  // A slide asked by the stage is dropped when the player pressed a button this frame.
+  // A slide asked by the stage, served with this frame's buttons.
   int moveCode = 0;
   if (s.moveTileCheckFlg > 0) {
     served("moveTileCheckFlg", std::to_string(s.moveTileCheckFlg));
-    if (code == 0) {
-      moveCode = s.moveTileCheckFlg == 1 ? BTN_LEFT : BTN_RIGHT;
-      btnFlg = moveCode;
-    }
+    moveCode = s.moveTileCheckFlg == 1 ? BTN_LEFT : BTN_RIGHT;
     s.moveTileCheckFlg = 0;
   }
   if (s.GOSEI_ARR) {

@@ -41,6 +41,9 @@ class GameScene : public IFScene {
   static constexpr int BTN_START = 6;
   static constexpr int BTN_DOWN = 8;
   static constexpr int BTN_UP = 9;
+  static constexpr bool isSlideCode(int code) {
+    return code == BTN_RIGHT || code == BTN_LEFT || code == BTN_DOWN || code == BTN_UP;
+  }
 
   static constexpr int ITEM_MAX = 5;
   static constexpr int TAP_MAX = 30;
@@ -143,7 +146,9 @@ class GameScene : public IFScene {
   void cutInLoop();
   void tapEffectLoop();
   bool popLoop();
-  int gameLoop(int code);
+  // One tick of the stage and its requests; answers the slide the stage asked for (a move
+  // button code, 0 when none).
+  int gameLoop();
   void serveButton(int code);
   void changeSound();
   void openMenu();

@@ -47,7 +47,7 @@ const StageClips<STAGE_BREAK2> STAGE_BREAK2::CLIPS{
          {.labels = {"HIDARI_OPEN", "HIDARI_CLOSE", "MIGI_OPEN", "MIGI_CLOSE"}}},
         {&STAGE_BREAK2::windowSotoMC, kAnim + "_windowSotoMC"},
         {&STAGE_BREAK2::sotoHatinosuMC, kAnim + "_windowSotoMC._hatinosuMC"},
-        {&STAGE_BREAK2::sotoHatimituMC, kAnim + "_windowSotoMC._hatimituMC"},
+        {&STAGE_BREAK2::sotoHatimituMC, kAnim + "_windowSotoMC._hatimituMC", {.end = true}},
         {&STAGE_BREAK2::sotoHakeMC, kAnim + "_windowSotoMC._hakeMC", {.end = true}},
         {&STAGE_BREAK2::sotoKabutoMC, kAnim + "_windowSotoMC._kabutoMC", {.end = true}},
         {&STAGE_BREAK2::lockerMC, kAnim + "_lockerMC"},

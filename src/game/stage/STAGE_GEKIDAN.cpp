@@ -28,7 +28,7 @@ const StageClips<STAGE_GEKIDAN> STAGE_GEKIDAN::CLIPS{
         {&STAGE_GEKIDAN::posterMC, "_audienceMC._posterMC"},
         {&STAGE_GEKIDAN::breakerMC, "_breakerMC"},
         {&STAGE_GEKIDAN::keyLightMC, "_keyLightMC"},
-        {&STAGE_GEKIDAN::doorNotOpenMC, "_doorNotOpenMC"},
+        {&STAGE_GEKIDAN::doorNotOpenMC, "_doorNotOpenMC", {.end = true}},
         {&STAGE_GEKIDAN::doorOpenMC, "_doorOpenMC"},
         {&STAGE_GEKIDAN::nightHitAreaMC, "_nightHitAreaMC"},
         {&STAGE_GEKIDAN::heroStandHitAreaMC, "_heroStandHitAreaMC"},

@@ -35,7 +35,7 @@ const StageClips<STAGE_HANABI> STAGE_HANABI::CLIPS{
         {&STAGE_HANABI::mobMC, "_mobMC"},
         {&STAGE_HANABI::gaitoNoLightMC, "_gaitoNoLightMC"},
         {&STAGE_HANABI::gaitoLightMC, "_gaitoLightMC"},
-        {&STAGE_HANABI::conveniMC, "_conveniMC"},
+        {&STAGE_HANABI::conveniMC, "_conveniMC", {.end = true}},
         {&STAGE_HANABI::yokyaNoMoneyMC, "_conveniMC._yokyaNoMoneyMC"},
         {&STAGE_HANABI::conveniKanbanMC, "_conveniKanbanMC"},
         {&STAGE_HANABI::darkFilterNoLightMC, "_darkFilterNoLightMC"},

@@ -22,21 +22,21 @@ const StageClips<STAGE_HOSPITAL> STAGE_HOSPITAL::CLIPS{
         {&STAGE_HOSPITAL::shMangaReadMC, "_shMangaReadMC"},
         {&STAGE_HOSPITAL::shTvLookMC, "_shTvLookMC"},
         {&STAGE_HOSPITAL::shNurseCallNormalMC, "_shNurseCallNormalMC"},
-        {&STAGE_HOSPITAL::shNurseCallIkariMC, "_shNurseCallIkariMC", {.labels = {"RESULT_START"}}},
-        {&STAGE_HOSPITAL::shClearMC, "_shClearMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HOSPITAL::shNurseCallIkariMC, "_shNurseCallIkariMC", {.labels = {"RESULT_START"}, .end = true}},
+        {&STAGE_HOSPITAL::shClearMC, "_shClearMC", {.labels = {"RESULT_START"}, .end = true}},
         {&STAGE_HOSPITAL::yokyaNormalMC, "_yokyaNormalMC"},
         {&STAGE_HOSPITAL::kidoriNormalMC, "_kidoriNormalMC"},
-        {&STAGE_HOSPITAL::yokyaPlateMC, "_yokyaPlateMC", {.labels = {"PANEL_MIGI_MOVE"}}},
+        {&STAGE_HOSPITAL::yokyaPlateMC, "_yokyaPlateMC", {.labels = {"PANEL_MIGI_MOVE"}, .end = true}},
         {&STAGE_HOSPITAL::kidoriPlateMC, "_kidoriPlateMC"},
         {&STAGE_HOSPITAL::yokyaKidoriClearMC, "_yokyaKidoriClearMC"},
         {&STAGE_HOSPITAL::otherNormalMC, "_otherNormalMC"},
         {&STAGE_HOSPITAL::nurseNormalMC, "_nurseNormalMC", {.end = true}},
         {&STAGE_HOSPITAL::nurseIkariMC, "_nurseIkariMC", {.end = true}},
         {&STAGE_HOSPITAL::nurseCallMC, "_nurseCallMC"},
-        {&STAGE_HOSPITAL::curtainOtherMC, "_curtainOtherMC"},
-        {&STAGE_HOSPITAL::mohuOtharMC, "_mohuOtharMC"},
-        {&STAGE_HOSPITAL::tvZenhanAnimMC, "_tvZenhanAnimMC", {.labels = {"FADE_START"}}},
-        {&STAGE_HOSPITAL::tvKohanAnimMC, "_tvKohanAnimMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_HOSPITAL::curtainOtherMC, "_curtainOtherMC", {.end = true}},
+        {&STAGE_HOSPITAL::mohuOtharMC, "_mohuOtharMC", {.end = true}},
+        {&STAGE_HOSPITAL::tvZenhanAnimMC, "_tvZenhanAnimMC", {.labels = {"FADE_START"}, .end = true}},
+        {&STAGE_HOSPITAL::tvKohanAnimMC, "_tvKohanAnimMC", {.labels = {"RESULT_START"}, .end = true}},
         {&STAGE_HOSPITAL::plateOtherFakeMC, "_plateOtherFakeMC", {.end = true}},
         {"_plateOtherFakeMC.kamioti"},
         {&STAGE_HOSPITAL::plateOtherMC, "_plateOtherMC"},
@@ -196,7 +196,7 @@ void STAGE_HOSPITAL::_loop() {
       return;
 
     case STEP_PLATE_MOVE:
-      // Slid or not (a scene button in the same tick drops the request), the visit goes on.
+      // Once the view has followed the friends to tile 2.
       if (tileMoveFlg == 0) {
         shNormalMC->setVisible(false);
         showAndPlay(shClearMC);

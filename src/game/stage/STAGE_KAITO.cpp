@@ -16,11 +16,11 @@ const std::string kDial = "_sekizoBtnKakudaiMC._dialogMC.";
 // both come from here.
 const StageClips<STAGE_KAITO> STAGE_KAITO::CLIPS{
     {
-        {&STAGE_KAITO::shJwelTapMC, "_shJwelTapMC", {.labels = {"RESULT_START"}}},
+        {&STAGE_KAITO::shJwelTapMC, "_shJwelTapMC", {.labels = {"RESULT_START"}, .end = true}},
         {&STAGE_KAITO::shMimisenSetMC, "_shMimisenSetMC", {.end = true}},
-        {&STAGE_KAITO::shBadLaserMC, "_shBadLaserMC", {.labels = {"RESULT_START"}}},
-        {&STAGE_KAITO::shBadKagiMC, "_shBadKagiMC", {.labels = {"TILE_MOVE", "RESULT_START"}}},
-        {&STAGE_KAITO::shClearMC, "_shClearMC", {.labels = {"TILE_MOVE", "RESULT_START"}}},
+        {&STAGE_KAITO::shBadLaserMC, "_shBadLaserMC", {.labels = {"RESULT_START"}, .end = true}},
+        {&STAGE_KAITO::shBadKagiMC, "_shBadKagiMC", {.labels = {"TILE_MOVE", "RESULT_START"}, .end = true}},
+        {&STAGE_KAITO::shClearMC, "_shClearMC", {.labels = {"TILE_MOVE", "RESULT_START"}, .end = true}},
         {&STAGE_KAITO::yokyaJwelTapMC, "_yokyaJwelTapMC"},
         {&STAGE_KAITO::kidoriJwelTapMC, "_kidoriJwelTapMC"},
         {&STAGE_KAITO::galJwelTapMC, "_galJwelTapMC"},

@@ -237,6 +237,10 @@ void STAGE_KARAOKE::_loop() {
   STAGE_BASE::_loop();
 }
 
+// Not the kit's endAtResultStart, on purpose: every ending of the booth fades the music out
+// as it is reported (the sent song or the booth's own track would otherwise play on under the
+// result), and each caller passes its clip's labels itself where that clip has sounds (the
+// drink bar's end clip has none).
 void STAGE_KARAOKE::endWith(const std::string& tag) {
   gotoResult(tag);
   if (main && main->soundMaster) main->soundMaster->stopFadeBGM();

@@ -16,9 +16,10 @@ const std::string kFigure = "_mobMC";
 // both come from here.
 const StageClips<STAGE_LIVE> STAGE_LIVE::CLIPS{
     {
-        {&STAGE_LIVE::shGuitarBreakMC, "_shGuitarBreakMC", {.labels = {"RESULT_START"}}},
-        {&STAGE_LIVE::shTriangleMC, "_shTriangleMC", {.labels = {"RESULT_START"}}},
-        {&STAGE_LIVE::shHarmonicaMC, "_shHarmonicaMC", {.labels = {"RESULT_START"}, .soundLabels = {"SE_HARMONICA"}}},
+        {&STAGE_LIVE::shGuitarBreakMC, "_shGuitarBreakMC", {.labels = {"RESULT_START"}, .end = true}},
+        {&STAGE_LIVE::shTriangleMC, "_shTriangleMC", {.labels = {"RESULT_START"}, .end = true}},
+        {&STAGE_LIVE::shHarmonicaMC, "_shHarmonicaMC",
+         {.labels = {"RESULT_START"}, .soundLabels = {"SE_HARMONICA"}, .end = true}},
         {"_shHarmonicaMC._otoMC"},
         {&STAGE_LIVE::mobWalkTemaeMC, "_mobWalkTemaeMC"},
         {&STAGE_LIVE::mobWalkOkuMC, "_mobWalkOkuMC"},

@@ -7,9 +7,8 @@
 
 #include <unistd.h>
 
-#ifdef ZANPO_HAVE_SDL
 #include "app/file_share_sheet.h"
-#include "app/sdl/png_io.h"
+#include "desktop/png_io.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +29,7 @@ TEST(FileShareSheetTest, WritesTextAndPictureAndClosesOnTheNextTurn) {
   std::stringstream s;
   s << text.rdbuf();
   EXPECT_EQ(s.str(), "ザンポトベル #ザンポトベル\nhttps://example.org/app\n");
-  auto back = app::loadPng((dir / "share-1.png").string());
+  auto back = desktop::loadPng((dir / "share-1.png").string());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width(), 795);
   EXPECT_EQ(back->pixel(10, 10), 0x336699ffu);
@@ -51,6 +50,3 @@ TEST(FileShareSheetTest, AFolderThatCannotBeWrittenFailsTheShare) {
   runtime.advanceMs(1);
   EXPECT_FALSE(closed);
 }
-#else
-TEST(FileShareSheetTest, NeedsTheDesktopApp) { GTEST_SKIP() << "built without the SDL app"; }
-#endif

@@ -3,9 +3,10 @@
 
 #include "runtime/bitmap_data.h"
 
-namespace app {
+namespace desktop {
 
-// Reads a PNG (or any image SDL_image knows) into straight RGBA; nullptr (logged) on failure.
+// Reads a PNG file into straight RGBA; nullptr (logged) on failure, a truncated or corrupt
+// file included.
 rt::BitmapDataPtr loadPng(const std::string& path);
 // Decodes PNG bytes that came from outside (a web page's picture): PNG only, at most
 // `maxSide` pixels a side, checked before anything is decoded; nullptr otherwise.
@@ -13,4 +14,4 @@ rt::BitmapDataPtr decodePng(const std::string& bytes, int maxSide = 2048);
 // Writes the pixels as PNG; false (logged) on failure.
 bool savePng(const rt::BitmapData& pixels, const std::string& path);
 
-}  // namespace app
+}  // namespace desktop

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/text_rasterizer.h"
+
+struct FT_LibraryRec_;
+
+namespace desktop {
+
+// Where Debian's IPA Gothic (fonts-ipafont-gothic) puts its faces, the system's choice of
+// Japanese Gothic font first.
+const std::vector<std::string>& knownJapaneseFontPaths();
+
+// The first of `paths` that is a font file with kana and kanji; empty when none is.
+std::string firstJapaneseFont(const std::vector<std::string>& paths);
+
+// A font file with Japanese glyphs: a known path when one holds such a font (no fontconfig
+// start-up), else fontconfig's (IPA Gothic first, then any font that covers Japanese). Empty
+// when there is none.
+std::string findJapaneseFont();
+
+// Makes the process's text rasterizer the Japanese font (`fontPath` as given, or the one
+// found when empty). On failure logs why and keeps the block text; returns whether it took.
+bool useJapaneseText(const std::string& fontPath);
+
+// Text through FreeType with one font file, opened once per pixel size (1..512) when first
+// asked for. Lines break at '\n' and, when wrapping, before the character that would pass
+// the width (at a space when the line has one, so that Latin words stay whole); Japanese
+// closing marks stay at the end of the line before. Glyphs are hinted and anti-aliased; a
+// glyph or size that fails is logged and left out.
+class FreetypeTextRasterizer : public rt::TextRasterizer {
+ public:
+  // Opens the font; nullptr with a message when FreeType or the file fails.
+  static std::shared_ptr<FreetypeTextRasterizer> open(const std::string& fontPath, std::string& error);
+  ~FreetypeTextRasterizer() override;
+
+  rt::TextMetrics measure(const std::string& utf8, const rt::TextStyle& style) override;
+  rt::BitmapDataPtr render(const std::string& utf8, const rt::TextStyle& style) override;
+
+  const std::string& fontPath() const { return path_; }
+
+ private:
+  struct Face;
+  struct Glyph;
+  using Line = std::vector<char32_t>;
+
+  FreetypeTextRasterizer(FT_LibraryRec_* library, std::string path);
+  Face* face(double size);
+  const Glyph* glyph(Face& f, char32_t ch);
+  long kerning(Face& f, unsigned prev, const Glyph& g);
+  long linePen(Face& f, const Line& line, unsigned& last);
+  int lineWidth(Face& f, const Line& line);
+  std::vector<Line> layout(Face& f, const std::string& utf8, const rt::TextStyle& style);
+
+  FT_LibraryRec_* library_;
+  std::string path_;
+  std::map<int, std::unique_ptr<Face>> faces_;
+  std::map<std::string, rt::TextMetrics> measured_;
+};
+
+// The code points of UTF-8 text; each byte that does not start a well-formed sequence
+// (a stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF)
+// becomes U+FFFD.
+std::vector<char32_t> decodeUtf8(const std::string& utf8);
+
+}  // namespace desktop
