@@ -2,9 +2,9 @@
 // later is covered once it is registered): its art file loads and meets what its code keys
 // on; no sound label sits where its clip can stand still; its endings stand on their last
 // frame; its item pictures are there; and no stage can trap the player: every tap area and
-// drop target keeps a fingertip's worth of itself outside the raised item bar, the header
-// and the move buttons, uncovered by other clips that take touches, and an area that shows
-// its outline takes touches. Each stage's own checks live in its own test file.
+// drop target keeps a fingertip's worth of itself outside the raised item bar, the footer
+// banner, the header and the move buttons, uncovered by other clips that take touches, and an
+// area that shows its outline takes touches. Each stage's own checks live in its own test file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,6 +176,11 @@ TEST_P(EveryStageArt, NoStageCanTrapThePlayer) {
   footer->setVisible(true);
   footer->setY(scene->footerTopY);
   const rt::Rect screen{0, 0, 640, double(game.main->displayHeight)};
+  // A served footer banner covers the display's bottom edge: a finger reaches only what lies
+  // above it (the banner placed as its ad slot places it).
+  Ad banner(game.main.get(), game.main->adManager.get(), "", 0, game.main->displayWidth, 100);
+  banner._setOnlyDisplayFotter();
+  const rt::Rect reach{screen.x, screen.y, screen.width, std::min(screen.bottom(), double(banner.adY)) - screen.y};
   auto areas = stagereach::areasBelow(stage);
   ASSERT_FALSE(areas.empty());
   const rt::Point home{stage->x(), stage->y()};
@@ -202,11 +207,11 @@ TEST_P(EveryStageArt, NoStageCanTrapThePlayer) {
       if (cover) later.emplace_back(a, cover);
       else here.push_back(a);
     }
-    for (auto& e : stagereach::unreachable(game.runtime->pointer(), here, screen, footer.get())) ADD_FAILURE() << e;
+    for (auto& e : stagereach::unreachable(game.runtime->pointer(), here, reach, footer.get())) ADD_FAILURE() << e;
     for (auto& [area, cover] : later) {
       bool was = cover->visible();
       cover->setVisible(false);
-      for (auto& e : stagereach::unreachable(game.runtime->pointer(), {area}, screen, footer.get()))
+      for (auto& e : stagereach::unreachable(game.runtime->pointer(), {area}, reach, footer.get()))
         ADD_FAILURE() << e;
       cover->setVisible(was);
     }
