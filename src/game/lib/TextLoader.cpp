@@ -33,16 +33,15 @@ std::string TextLoader::normalise(const std::string& raw) {
   // Every line end ("\r\n", "\n" or "\r") becomes "\r"; the text between is copied a run at a time.
   std::string out;
   out.reserve(raw.size());
-  std::size_t from = 0;
-  while (from < raw.size()) {
-    std::size_t end = raw.find_first_of("\r\n", from);
-    if (end == std::string::npos) {
-      out.append(raw, from, std::string::npos);
-      break;
-    }
-    out.append(raw, from, end - from);
+  const char* run = raw.data();
+  const char* const end = run + raw.size();
+  for (const char* p = run; p < end; ++p) {
+    if (*p != '\r' && *p != '\n') continue;
+    out.append(run, std::size_t(p - run));
     out.push_back('\r');
-    from = end + (raw[end] == '\r' && end + 1 < raw.size() && raw[end + 1] == '\n' ? 2 : 1);
+    if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+    run = p + 1;
   }
+  out.append(run, std::size_t(end - run));
   return MyUtil::trim(out);
 }
