@@ -38,10 +38,9 @@ std::shared_ptr<BitmapData> BitmapData::painted(int width, int height, std::func
 void BitmapData::paintNow() const {
   auto paint = std::move(paint_);
   paint_ = nullptr;
-  // Drawn on a scratch bitmap, then taken over without counting as a change (and keeping
-  // the look).
-  // The scratch bitmap and the caption's text are new bitmaps nobody shows: their writes are
-  // not counted either.
+  // Drawn on a scratch bitmap, then taken over without counting as a change and keeping the
+  // look. The scratch bitmap and the caption's text are new bitmaps nobody shows, so their
+  // writes are not counted either.
   std::uint64_t generation = generation_;
   BitmapData scratch(width_, height_);
   paint(scratch);
