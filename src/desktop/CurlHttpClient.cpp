@@ -17,9 +17,14 @@ std::string addressForLog(const std::string& url) {
   return cut == std::string::npos ? url : url.substr(0, cut);
 }
 
-std::string errorName(CURLcode code, bool tooLarge) {
+std::string errorName(CURLcode code, bool tooLarge, bool following) {
   if (tooLarge) return "too_large";
+  // The first address is the caller's and was http or https: a scheme refused now is a
+  // redirect's target, which is never fetched.
+  if (following && code == CURLE_UNSUPPORTED_PROTOCOL) return "bad_redirect";
   switch (code) {
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "too_many_redirects";
     case CURLE_OPERATION_TIMEDOUT:
       return "timeout";
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -54,6 +59,7 @@ struct CurlHttpClient::Transfer {
   std::string body;
   std::size_t limit = 0;
   bool tooLarge = false;
+  bool following = false;
 
   ~Transfer() {
     if (easy) curl->easy_cleanup(easy);
@@ -194,6 +200,7 @@ void CurlHttpClient::startJob(Job job) {
   t->id = job.id;
   t->url = job.request.url;
   t->limit = options_.maxBodyBytes;
+  t->following = job.request.maxRedirects > 0;
   CURL* e = curl_->easy_init();
   t->easy = e;
   if (!e) {
@@ -203,8 +210,9 @@ void CurlHttpClient::startJob(Job job) {
   curl_->easy_setopt(e, CURLOPT_URL, job.request.url.c_str());
   curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, options_.followRedirects ? 1L : 0L);
-  curl_->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  // Redirects only when the request asks: the game's own services must see the server's answer.
+  curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->following ? 1L : 0L);
+  if (t->following) curl_->easy_setopt(e, CURLOPT_MAXREDIRS, long(job.request.maxRedirects));
   curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, options_.verifyTls ? 1L : 0L);
   curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, options_.verifyTls ? 2L : 0L);
@@ -254,8 +262,15 @@ void CurlHttpClient::finishTransfer(void* easy, int code) {
     curl_->easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &status);
     r.status = int(status);
     r.body = std::move(t.body);
+    // The address as the caller wrote it unless a redirect moved it (curl's own spelling of
+    // an address may differ from the caller's).
+    long hops = 0;
+    char* answered = nullptr;
+    curl_->easy_getinfo(static_cast<CURL*>(easy), CURLINFO_REDIRECT_COUNT, &hops);
+    curl_->easy_getinfo(static_cast<CURL*>(easy), CURLINFO_EFFECTIVE_URL, &answered);
+    r.url = hops > 0 && answered ? answered : t.url;
   } else {
-    r.error = errorName(cc, t.tooLarge);
+    r.error = errorName(cc, t.tooLarge, t.following);
     rt::logMessage("http: " + addressForLog(t.url) + " failed: " + r.error + " (" + curl_->easy_strerror(cc) + ")");
   }
   RequestId id = t.id;

@@ -31,13 +31,12 @@ struct CurlApi;
 // libcurl is opened and the worker started by the first `send`: a run that sends nothing
 // loads neither. Without the library every request ends in the error "no_http_library".
 //
-// Only http and https are spoken (no file:, no other schemes, redirects off unless asked);
+// Only http and https are spoken (no file:, no other schemes, redirects only where a request asks: `rt::HttpRequest::maxRedirects`);
 // https peers are verified against the system's certificates unless switched off.
 class CurlHttpClient : public rt::HttpClient, public std::enable_shared_from_this<CurlHttpClient> {
  public:
   struct Options {
     bool verifyTls = true;
-    bool followRedirects = false;
     // Replies larger than this end as an error ("too_large") rather than filling memory.
     std::size_t maxBodyBytes = 16u * 1024u * 1024u;
     // Connect phase limit; the request's own timeoutMs bounds the whole transfer.

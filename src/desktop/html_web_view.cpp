@@ -114,11 +114,8 @@ class HtmlWebView : public rt::WebView,
     cancelAll();
     location_ = url;
     loadingTitle_.clear();
-    rt::HttpRequest req;
-    req.url = url;
-    req.timeoutMs = limits_.timeoutMs;
     std::weak_ptr<HtmlWebView> self = weak_from_this();
-    page_ = runtime_.http().send(req, [self](const rt::HttpResponse& r) {
+    page_ = runtime_.http().send(request(url), [self](const rt::HttpResponse& r) {
       if (auto v = self.lock()) v->onPage(r);
     });
     return true;
@@ -202,11 +199,8 @@ class HtmlWebView : public rt::WebView,
     if (!XdgUrlOpener::isWebAddress(url) || url.size() > limits_.maxUrlLength) return;
     Image& img = images_[url];
     img.pending = true;
-    rt::HttpRequest req;
-    req.url = url;
-    req.timeoutMs = limits_.timeoutMs;
     std::weak_ptr<HtmlWebView> self = weak_from_this();
-    img.request = runtime_.http().send(req, [self, url](const rt::HttpResponse& r) {
+    img.request = runtime_.http().send(request(url), [self, url](const rt::HttpResponse& r) {
       if (auto v = self.lock()) v->onImage(url, r);
     });
   }
@@ -299,6 +293,15 @@ class HtmlWebView : public rt::WebView,
     return litehtml::resolve(litehtml::url(b), litehtml::url(ref)).string();
   }
 
+  // A page's or picture's fetch: redirects followed as a browser does, within the limit.
+  rt::HttpRequest request(const std::string& url) const {
+    rt::HttpRequest req;
+    req.url = url;
+    req.timeoutMs = limits_.timeoutMs;
+    req.maxRedirects = limits_.maxRedirects;
+    return req;
+  }
+
   void cancelAll() {
     if (page_) runtime_.http().cancel(page_);
     page_ = 0;
@@ -318,6 +321,9 @@ class HtmlWebView : public rt::WebView,
     page_ = 0;
     if (r.status == 0) return fail(r.error.empty() ? "no answer" : r.error);
     if (r.body.size() > limits_.maxPageBytes) return fail("too_large");
+    // After redirects the page is where it was finally found: its links and pictures resolve
+    // against that address, and that is the view's location.
+    if (!r.url.empty()) location_ = r.url;
     // A new page: the old one's pictures go with it.
     images_.clear();
     base_.clear();

@@ -33,6 +33,8 @@ class HtmlWebViewHost : public rt::WebViewHost {
     std::size_t maxUrlLength = 4096;
     std::size_t maxTitleBytes = 1024;
     int timeoutMs = 10000;
+    // Redirects a page or picture load follows (http and https targets only).
+    int maxRedirects = 5;
   };
 
   explicit HtmlWebViewHost(rt::Runtime& runtime);

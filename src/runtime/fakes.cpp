@@ -103,11 +103,44 @@ bool FakeHttpClient::respond(const HttpResponse& r) {
 bool FakeHttpClient::respond(RequestId id, const HttpResponse& r) {
   for (auto it = pending_.begin(); it != pending_.end(); ++it)
     if (it->id == id) {
-      ready_.emplace_back(std::move(it->done), r);
+      HttpResponse answer = r;
+      if (answer.status != 0 && answer.url.empty()) answer.url = it->request.url;
+      ready_.emplace_back(std::move(it->done), std::move(answer));
       pending_.erase(it);
       return true;
     }
   return false;
+}
+
+namespace {
+
+std::string resolveLocation(const std::string& base, const std::string& ref) {
+  auto colon = ref.find(':');
+  if (colon != std::string::npos && ref.find_first_of("/?#") > colon) return ref;  // has a scheme
+  auto schemeEnd = base.find("://");
+  if (schemeEnd == std::string::npos) return ref;
+  if (ref.rfind("//", 0) == 0) return base.substr(0, schemeEnd + 1) + ref;
+  auto pathStart = base.find('/', schemeEnd + 3);
+  std::string origin = base.substr(0, pathStart);
+  if (!ref.empty() && ref[0] == '/') return origin + ref;
+  std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart, base.find_first_of("?#", pathStart) - pathStart);
+  return origin + path.substr(0, path.rfind('/') + 1) + ref;
+}
+
+}  // namespace
+
+bool FakeHttpClient::redirect(const std::string& location, int status) {
+  if (pending_.empty()) return false;
+  Pending& p = pending_.front();
+  if (p.request.maxRedirects <= 0) return respond(p.id, HttpResponse{status, "", "", p.request.url});
+  std::string target = resolveLocation(p.request.url, location);
+  if (target.rfind("http://", 0) != 0 && target.rfind("https://", 0) != 0)
+    return respond(p.id, HttpResponse{0, "", "bad_redirect"});
+  if (p.redirects >= p.request.maxRedirects) return respond(p.id, HttpResponse{0, "", "too_many_redirects"});
+  ++p.redirects;
+  p.request.url = target;
+  sent_.push_back(p.request);
+  return true;
 }
 
 void FakeHttpClient::deliver() {

@@ -67,6 +67,7 @@ class FakeHttpClient : public HttpClient {
     RequestId id;
     HttpRequest request;
     std::function<void(const HttpResponse&)> done;
+    int redirects = 0;  // followed so far (`request.url` is the current target)
   };
   RequestId send(const HttpRequest& request, std::function<void(const HttpResponse&)> done) override;
   void cancel(RequestId id) override;
@@ -79,6 +80,11 @@ class FakeHttpClient : public HttpClient {
   // Answers the oldest pending request (queued for delivery).
   bool respond(const HttpResponse& r);
   bool respond(RequestId id, const HttpResponse& r);
+  // Answers the oldest pending request with a redirect to `location` (absolute, or relative to
+  // the address that answered; no dot segments), as a client does: a request that follows
+  // redirects stays pending for the new address (one more entry in `sent`), one that does not
+  // gets the 3xx itself.
+  bool redirect(const std::string& location, int status = 302);
   void deliver();
 
  private:

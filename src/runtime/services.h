@@ -59,12 +59,17 @@ struct HttpRequest {
   std::map<std::string, std::string> headers;
   std::string body;            // POST body as given (form-encoded by the caller)
   int timeoutMs = 10000;
+  // Redirects followed, to http and https addresses only (a relative Location is resolved
+  // against the address that answered); one more ends the request with "too_many_redirects",
+  // a target of another scheme with "bad_redirect". 0: the server's own 3xx is the reply.
+  int maxRedirects = 0;
 };
 
 struct HttpResponse {
   int status = 0;              // HTTP status; 0 when no answer came
   std::string body;
   std::string error;           // transport error ("timeout", "connect", ...), empty on an answer
+  std::string url;             // the address that answered (after redirects), empty when none did
 };
 
 // HTTP requests; the reply is delivered on the frame thread (between frames).

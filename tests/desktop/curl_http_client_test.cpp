@@ -94,6 +94,56 @@ TEST_F(CurlClientTest, ServerErrorIsAnAnswerWithItsStatus) {
   EXPECT_EQ(r->error, "");
 }
 
+TEST_F(CurlClientTest, RedirectsAreFollowedOnlyWhenAskedAndOnlyToWebAddresses) {
+  auto moved = [](int status, std::string to) {
+    return [status, to](const devserver::Request&) {
+      devserver::Reply r{status, ""};
+      r.location = to;
+      return r;
+    };
+  };
+  server.route("/hop/a", moved(302, "b"));  // relative to the address that answered
+  server.route("/hop/b", moved(307, "/echo"));
+  server.route("/loop", moved(302, "loop"));
+  server.route("/to-file", moved(302, "file:///etc/hostname"));
+  server.route("/to-ftp", moved(301, "ftp://127.0.0.1/x"));
+  server.route("/to-data", moved(303, "data:text/html,hi"));
+  struct Case {
+    const char* path;
+    int maxRedirects;
+    int status;
+    const char* error;
+    const char* answeredPath;  // where the answer came from; empty when none did
+    int requests;              // what the server was sent for the one request
+  } cases[] = {
+      // The default: the server's own answer, the target untouched.
+      {"hop/a", 0, 302, "", "hop/a", 1},
+      {"hop/a", 5, 200, "", "echo", 3},
+      {"hop/a", 2, 200, "", "echo", 3},
+      {"hop/a", 1, 0, "too_many_redirects", "", 2},
+      {"loop", 5, 0, "too_many_redirects", "", 6},
+      {"to-file", 5, 0, "bad_redirect", "", 1},
+      {"to-ftp", 5, 0, "bad_redirect", "", 1},
+      {"to-data", 5, 0, "bad_redirect", "", 1},
+  };
+  for (const Case& c : cases) {
+    server.clearRequests();
+    rt::HttpRequest req;
+    req.url = server.baseUrl() + c.path;
+    req.maxRedirects = c.maxRedirects;
+    req.timeoutMs = 5000;
+    auto r = sendAndWait(req);
+    ASSERT_TRUE(r) << c.path;
+    EXPECT_EQ(r->status, c.status) << c.path << " " << c.maxRedirects;
+    EXPECT_EQ(r->error, c.error) << c.path << " " << c.maxRedirects;
+    EXPECT_EQ(r->url, *c.answeredPath ? server.baseUrl() + c.answeredPath : "") << c.path << " " << c.maxRedirects;
+    if (c.status == 200) {
+      EXPECT_EQ(r->body, "GET|/echo|");
+    }
+    EXPECT_EQ(server.requests().size(), std::size_t(c.requests)) << c.path << " " << c.maxRedirects;
+  }
+}
+
 TEST_F(CurlClientTest, RefusedConnectionIsAConnectError) {
   devserver::PortalServer gone;
   int port = gone.start();

@@ -86,50 +86,67 @@ void AdPages::addRoutes(const std::string& appPrefix) {
   PortalServer& server = server_;
   auto self = shared_from_this();
   const std::string ad = "/ad/" + appPrefix + "/" + appPrefix;
-  struct Page {
-    std::string path, title, label, width, height, colour;
-  };
-  const Page pages[] = {
+  std::vector<Page> pages = {
       {ad + "_fotter.php", "ローカル広告", "ローカル広告（バナー）", "100%", "100%", "#ffe9a8"},
       {ad + "_600_500.php", "ローカル広告", "ローカル広告（レクタングル）", "100%", "100%", "#d8f0ff"},
       {"/app_cm/300x250_disp_ver2.php", "おすすめアプリ", "ザンポトベルの仲間たち", "100%", "100%", "#e8ffd8"},
       {"/prof/index_ver3.php", "おすすめアプリ一覧", "おすすめアプリ", "100%", "1400px", "#fff0f8"},
   };
+  // The recommended apps the cross-promotion popup links to.
+  for (const char* slug : {"pm-vesk", "pm-quen", "pm-pirra", "pm-tovel", "pm-tovel2", "pm-tovel3"})
+    pages.push_back({std::string("/") + slug, std::string("おすすめアプリ ") + slug, slug, "100%", "100%", "#f4f4f4"});
   for (const Page& p : pages) {
     paths_.push_back(p.path);
-    server.route(p.path, [self, p](const Request&) { return self->page(p.title, p.label, p.width, p.height, p.colour); });
-  }
-  // The recommended apps the cross-promotion popup links to.
-  for (const char* slug : {"pm-vesk", "pm-quen", "pm-pirra", "pm-tovel", "pm-tovel2", "pm-tovel3"}) {
-    std::string path = std::string("/") + slug;
-    paths_.push_back(path);
-    server.route(path, [self, slug](const Request&) {
-      return self->page(std::string("おすすめアプリ ") + slug, slug, "100%", "100%", "#f4f4f4");
+    server.route(p.path, [self, p](const Request&) { return self->answer(p); });
+    // Where the page has moved to (the redirect modes).
+    std::string name = p.path.substr(p.path.rfind('/') + 1);
+    server.route(kMovedPrefix + ("go/" + name), [name](const Request&) {
+      Reply r{307, "", "text/html; charset=utf-8"};
+      r.location = "../" + name;
+      return r;
     });
+    server.route(kMovedPrefix + name, [self, p](const Request&) { return self->page(p, "moved.png"); });
   }
+  server.route(kLoopPath, [](const Request&) {
+    Reply r{302, "", "text/html; charset=utf-8"};
+    r.location = "loop";
+    return r;
+  });
   static const std::string picture = makePng(120, 60, 0xc09030, 0xfff4d0);
+  static const std::string movedPicture = makePng(120, 60, 0x3060c0, 0xd0e4ff);
   server.route(kPicturePath, [](const Request&) { return Reply{200, picture, "image/png"}; });
+  server.route(kMovedPicturePath, [](const Request&) { return Reply{200, movedPicture, "image/png"}; });
 }
 
-Reply AdPages::page(const std::string& title, const std::string& label, const std::string& width,
-                    const std::string& height, const std::string& colour) const {
+Reply AdPages::answer(const Page& p) const {
   Mode m = mode_;
   if (m == Mode::Error)
     return Reply{404,
                  "<!DOCTYPE html><html><head><title>404 Not Found</title></head><body><h1>Not Found</h1>"
                  "<p>The requested URL was not found on this server.</p></body></html>",
                  "text/html; charset=utf-8"};
-  std::string head = m == Mode::Untitled ? "" : "<title>" + title + "</title>";
+  if (m == Mode::Redirect || m == Mode::RedirectLoop || m == Mode::RedirectFile) {
+    Reply r{302, "", "text/html; charset=utf-8"};
+    if (m == Mode::Redirect) r.location = kMovedPrefix + ("go/" + p.path.substr(p.path.rfind('/') + 1));
+    else if (m == Mode::RedirectLoop) r.location = kLoopPath;
+    else r.location = kFileTarget;
+    return r;
+  }
+  return page(p, kPicturePath);
+}
+
+Reply AdPages::page(const Page& p, const std::string& picture) const {
+  std::string head = mode_ == Mode::Untitled ? "" : "<title>" + p.title + "</title>";
   return Reply{200,
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + head +
                    "<style>html,body{height:100%;margin:0;font-family:sans-serif}"
-                   "a.ad{display:block;box-sizing:border-box;width:" + width + ";height:" + height +
-                   ";background:" + colour +
+                   "a.ad{display:block;box-sizing:border-box;width:" + p.width + ";height:" + p.height +
+                   ";background:" + p.colour +
                    ";border:4px solid #c09030;color:#503000;text-decoration:none;padding:6px;"
                    "font-size:26px;text-align:center}"
                    "img{vertical-align:middle;margin-right:12px}</style></head><body>"
-                   "<a class=\"ad\" href=\"" + std::string(kLinkTarget) + "\"><img src=\"" + kPicturePath +
-                   "\" width=\"120\" height=\"60\" alt=\"\">" + label + "</a></body></html>",
+                   "<a class=\"ad\" href=\"" + std::string(kLinkTarget) + "\"><img src=\"" + picture +
+                   "\" width=\"120\" height=\"60\" alt=\"\">" + p.label + "</a></body></html>",
                "text/html; charset=utf-8"};
 }
 
@@ -148,6 +165,9 @@ bool AdPages::parseMode(const std::string& text, Mode& out) {
   else if (text == "error") out = Mode::Error;
   else if (text == "untitled") out = Mode::Untitled;
   else if (text == "silent") out = Mode::Silent;
+  else if (text == "redirect") out = Mode::Redirect;
+  else if (text == "redirect-loop") out = Mode::RedirectLoop;
+  else if (text == "redirect-file") out = Mode::RedirectFile;
   else return false;
   return true;
 }

@@ -19,6 +19,12 @@ class AdPages : public std::enable_shared_from_this<AdPages> {
     Error,     // a 404 error page titled "404 Not Found"
     Untitled,  // pages without a title
     Silent,    // no answer: the request is held until the mode changes or the server stops
+    // The pages have moved: 302 to kMovedPrefix + "go/" + the page's file name, which
+    // answers 307 to "../" + that name (resolved there: kMovedPrefix + name), the page,
+    // whose picture is the relative "moved.png".
+    Redirect,
+    RedirectLoop,  // 302 to kLoopPath, which redirects to itself for ever
+    RedirectFile,  // 302 to kFileTarget, a local file
   };
 
   // Adds the routes to `server`; the routes keep the pages alive.
@@ -35,11 +41,19 @@ class AdPages : public std::enable_shared_from_this<AdPages> {
   // machine (a loopback address nothing listens on), so a test's click reaches nobody.
   static constexpr const char* kLinkTarget = "http://127.0.0.2/zanpo/store";
   static constexpr const char* kPicturePath = "/ad/img/ad.png";
+  static constexpr const char* kMovedPrefix = "/ad/moved/";
+  static constexpr const char* kMovedPicturePath = "/ad/moved/moved.png";
+  static constexpr const char* kLoopPath = "/ad/moved/loop";
+  static constexpr const char* kFileTarget = "file:///etc/hostname";
 
  private:
   void addRoutes(const std::string& appPrefix);
-  Reply page(const std::string& title, const std::string& label, const std::string& width,
-             const std::string& height, const std::string& colour) const;
+  struct Page {
+    std::string path, title, label, width, height, colour;
+  };
+  // A page's answer in the current mode.
+  Reply answer(const Page& p) const;
+  Reply page(const Page& p, const std::string& picture) const;
 
   PortalServer& server_;
   std::vector<std::string> paths_;

@@ -29,7 +29,8 @@ void usage() {
                "  --silent PATH           PATH never answers (held until the server stops)\n"
                "  --no-videos             the video unit ids say there are none\n"
                "  --ads MODE              how the ad and own-app pages answer: ok (default), error\n"
-               "                          (a 404 page), untitled (no title) or silent (no answer)\n"
+               "                          (a 404 page), untitled (no title), silent (no answer),\n"
+               "                          redirect (moved pages), redirect-loop, redirect-file\n"
                "  --quiet                 no line per request\n");
 }
 }  // namespace

@@ -33,6 +33,7 @@ PortalServer::PortalServer(Options options) : options_(options), server_(std::ma
     Reply r = dispatch(req);
     res.status = r.status;
     res.set_content(r.body, r.contentType.c_str());
+    if (!r.location.empty()) res.set_header("Location", r.location);
     if (options_.verbose) std::fprintf(stderr, "devserver: %s %s -> %d\n", req.method.c_str(), req.path.c_str(), r.status);
   };
   server_->Get(".*", [handle](const httplib::Request& hr, httplib::Response& res) { handle(hr, std::string(), res); });

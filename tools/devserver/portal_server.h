@@ -31,6 +31,7 @@ struct Reply {
   int status = 200;
   std::string body;
   std::string contentType = "text/plain; charset=utf-8";
+  std::string location;  // sent as the Location header when not empty (redirects)
 };
 
 using Handler = std::function<Reply(const Request&)>;
