@@ -4,11 +4,13 @@
 // link goes to the URL opener unless the exclusion list keeps it in the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "desktop/CurlHttpClient.h"
 #include "desktop/html_web_view.h"
+#include "desktop/png_io.h"
 #include "endpoints.h"
 #include "game/common/NativeWebViewPackage.h"
 #include "game/shell/shell_fixture.h"
@@ -39,7 +41,8 @@ class AdLoopbackTest : public ::testing::Test {
   void start(rt::DeviceFacts device = {}) {
     game.start(device, [this](rt::Runtime& runtime) {
       client = desktop::CurlHttpClient::install(runtime);
-      desktop::HtmlWebViewHost::install(runtime);
+      desktop::HtmlWebViewHost::install(runtime)->setImageDecoder(
+          [](const std::string& bytes) { return desktop::decodePng(bytes); });
     });
     settle();
   }
@@ -188,6 +191,57 @@ TEST_F(AdLoopbackTest, APageThatNeverAnswersIsGivenUpAndTheGameGoesOn) {
   EXPECT_TRUE(game.main->adManager->sinsaCheck());
 }
 
+TEST_F(AdLoopbackTest, AMovedBannerIsShownFromWhereItWasFoundWithItsPicture) {
+  pages->setMode(AdPages::Mode::Redirect);
+  start();
+  Ad& ad = footer();
+  ad._start();
+  ASSERT_TRUE(pumpUntil([&] { return ad.compFlg == 1 && client->outstanding() == 0; }));
+  EXPECT_EQ(ad.ngFlg, 0);
+  EXPECT_EQ(ad.webView().title(), "ローカル広告");
+  EXPECT_TRUE(game.main->adManager->sinsaCheck());
+  EXPECT_EQ(ad.webView().location(), server.baseUrl() + "ad/moved/zanpo_fotter.php");
+  // The page's relative picture came from the final address, not from the first one's folder
+  // nor from the middle hop's.
+  EXPECT_GE(requestsTo(AdPages::kMovedPicturePath), 1);
+  EXPECT_EQ(requestsTo("/ad/zanpo/moved.png"), 0);
+  EXPECT_EQ(requestsTo("/ad/moved/go/moved.png"), 0);
+  const rt::BitmapData* picture = ad.webView().view()->image();
+  ASSERT_NE(picture, nullptr);
+  const auto& px = picture->pixels();
+  EXPECT_NE(std::find(px.begin(), px.end(), 0x3060c0ffu), px.end()) << "the moved page's picture is drawn";
+}
+
+TEST_F(AdLoopbackTest, ARedirectLoopOrAFileTargetFailsTheSlot) {
+  struct Case {
+    AdPages::Mode mode;
+    const char* error;
+    bool loops;
+  } cases[] = {{AdPages::Mode::RedirectLoop, "too_many_redirects", true}, {AdPages::Mode::RedirectFile, "bad_redirect", false}};
+  pages->setMode(AdPages::Mode::RedirectLoop);
+  start();
+  game.main->adManager->_stop_jishaZengamen();
+  Ad& ad = *game.main->ad_rectan_600;
+  for (const Case& c : cases) {
+    pages->setMode(c.mode);
+    settle();
+    server.clearRequests();
+    game.runtime->trace().clearLines();
+    game.runtime->advanceMs(6000);  // past the time in which a second reload is dropped
+    ad._reload();
+    ASSERT_TRUE(pumpUntil([&] { return ad.load_chu_flg == 0; }));
+    EXPECT_EQ(ad.ngFlg, 1) << c.error;
+    EXPECT_EQ(ad.webView().title(), "") << c.error;
+    bool traced = false;
+    for (auto& line : game.runtime->trace().lines())
+      traced |= line.find("ad.page_error") != std::string::npos && line.find(c.error) != std::string::npos;
+    EXPECT_TRUE(traced) << c.error;
+    EXPECT_GE(requestsTo("/ad/zanpo/zanpo_600_500.php"), 1) << c.error;
+    EXPECT_EQ(requestsTo(AdPages::kLoopPath) > 0, c.loops) << c.error;
+  }
+  EXPECT_FALSE(game.main->adManager->sinsaCheck());
+}
+
 TEST_F(AdLoopbackTest, ThePromotionAndTheWallShowTheirServedPages) {
   start();
   AdManager& ads = *game.main->adManager;
@@ -255,6 +309,103 @@ TEST(HtmlWebView, RefusesNonWebAddressesAndOversizedPagesAndReportsTheTitle) {
   EXPECT_EQ(view->title(), "ページ");  // the page's script did not run
   ASSERT_NE(view->image(), nullptr);
   EXPECT_EQ(view->image()->width(), 320);
+  client.reset();
+  runtime.setHttp(std::make_shared<rt::FakeHttpClient>());
+  server.stop();
+}
+
+// Redirects of a page and of its pictures: followed to web addresses, five hops at most, the
+// page based where it was found.
+TEST(HtmlWebView, FollowsRedirectsToWebAddressesOnlyAndBasesThePageAtTheFinalAddress) {
+  devserver::PortalServer server;
+  auto moved = [](int status, std::string to) {
+    return [status, to](const devserver::Request&) {
+      devserver::Reply r{status, ""};
+      r.location = to;
+      return r;
+    };
+  };
+  server.route("/old/page", moved(301, "../new/go"));
+  server.route("/new/go", moved(303, "page"));
+  server.route("/new/page", [](const devserver::Request&) {
+    return devserver::Reply{200,
+                            "<html><head><title>moved</title></head><body style=\"margin:0\">"
+                            "<img src=\"pic\" width=\"8\" height=\"8\"><a href=\"next\">next</a></body></html>",
+                            "text/html"};
+  });
+  server.route("/new/pic", moved(302, "/pictures/blue.png"));  // a picture follows as well
+  static const std::string blue = devserver::makePng(8, 8, 0x0000ff, 0x0000ff);
+  server.route("/pictures/blue.png", [](const devserver::Request&) { return devserver::Reply{200, blue, "image/png"}; });
+  server.route("/loop", moved(302, "loop"));
+  server.route("/to-file", moved(302, "file:///etc/hostname"));
+  server.route("/to-script", moved(302, "javascript:alert(1)"));
+  ASSERT_GT(server.start(), 0);
+  rt::Runtime runtime;
+  auto client = desktop::CurlHttpClient::install(runtime);
+  desktop::HtmlWebViewHost::install(runtime)->setImageDecoder([](const std::string& b) { return desktop::decodePng(b); });
+  auto view = runtime.webViews().create({0, 0, 200, 40});
+  std::vector<std::string> events;
+  view->subscribe(rt::WebViewEvent::Kind::Complete, [&](rt::WebViewEvent& e) { events.push_back("complete " + e.location); });
+  view->subscribe(rt::WebViewEvent::Kind::Error, [&](rt::WebViewEvent& e) { events.push_back("error " + e.error); });
+  std::string link;
+  view->subscribe(rt::WebViewEvent::Kind::LocationChanging, [&](rt::WebViewEvent& e) {
+    link = e.location;
+    e.preventDefault();
+  });
+  auto count = [&](const std::string& path) {
+    int n = 0;
+    for (auto& r : server.requests()) n += r.path == path;
+    return n;
+  };
+  auto load = [&](const std::string& path) {
+    events.clear();
+    server.clearRequests();
+    EXPECT_TRUE(view->loadURL(server.baseUrl() + path));
+    for (int i = 0; i < 250 && (events.empty() || client->outstanding() > 0); ++i) {
+      client->waitForReply(std::chrono::milliseconds(20));
+      runtime.advanceMs(0);
+    }
+    return events.size() == 1 ? events[0] : "events: " + std::to_string(events.size());
+  };
+
+  EXPECT_EQ(load("old/page"), "complete " + server.baseUrl() + "new/page");
+  EXPECT_EQ(view->location(), server.baseUrl() + "new/page");
+  EXPECT_EQ(view->title(), "moved");
+  EXPECT_EQ(count("/pictures/blue.png"), 1);
+  EXPECT_EQ(count("/old/pic"), 0);
+  ASSERT_NE(view->image(), nullptr);
+  const auto& px = view->image()->pixels();
+  EXPECT_NE(std::find(px.begin(), px.end(), 0x0000ffffu), px.end()) << "the redirected picture is drawn";
+  // A link resolves against the final address too.
+  const rt::BitmapData& shown = *view->image();
+  int linkX = -1;
+  for (int x = 10; x < 200 && linkX < 0; ++x)
+    for (int y = 0; y < 40; ++y)
+      if (shown.pixel(x, y) != 0xffffffffu && shown.pixel(x, y) != 0x0000ffffu) {
+        linkX = x;
+        break;
+      }
+  ASSERT_GE(linkX, 0);
+  for (int y = 0; y < 40 && link.empty(); ++y) {
+    view->pointer(rt::WebView::Pointer::Press, linkX + 2, y);
+    view->pointer(rt::WebView::Pointer::Release, linkX + 2, y);
+  }
+  EXPECT_EQ(link, server.baseUrl() + "new/next");
+
+  struct Case {
+    const char* path;
+    const char* event;
+    int requests;  // what the server was sent for the load
+  } cases[] = {
+      {"loop", "error too_many_redirects", 6},
+      {"to-file", "error bad_redirect", 1},
+      {"to-script", "error bad_redirect", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(load(c.path), c.event) << c.path;
+    EXPECT_EQ(server.requests().size(), std::size_t(c.requests)) << c.path;
+    EXPECT_EQ(view->location(), server.baseUrl() + c.path) << "a failed load stays at the address asked for";
+  }
   client.reset();
   runtime.setHttp(std::make_shared<rt::FakeHttpClient>());
   server.stop();
