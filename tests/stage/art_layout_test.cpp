@@ -8,10 +8,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "game/scenes/SelectScene.h"
+#include "game/scenes/StickerScene.h"
+#include "game/scenes/TitleScene.h"
 #include "runtime/clip.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
 #include "support/art_layout.h"
+#include "support/play_fixture.h"
 #include "support/stage_art.h"
 
 namespace {
@@ -131,6 +135,82 @@ TEST_F(Layout, AStageTextUnderThePlayHeaderIsCaught) {
   EXPECT_NE(found[0].find("is covered by _headerMC"), std::string::npos) << found[0];
   stage->setY(110);
   EXPECT_TRUE(artlayout::coveredTextsAndButtons(*scene, runtime.library(), stage.get()).empty());
+}
+
+TEST_F(Layout, ABackdropThatStopsAtTheDesignStageLeavesTheTallDisplaysBandsBare) {
+  auto screen = make(R"({"symbols": {
+    "ScreenMC": {"frames": 1, "draw": [{"rect": [0, 0, 640, 1120], "fill": "#f6ecd8"},
+                                       {"rect": [0, -75, 640, 60], "fill": "#ffcf70"},
+                                       {"rect": [0, 1120, 640, 75], "fill": "#00000040"}],
+                 "children": [{"symbol": "BarMC", "name": "_footerMC", "x": 300, "y": 1120}]},
+    "BarMC": {"frames": 1, "draw": [{"rect": [0, 0, 340, 75], "fill": "#806040"}]}
+  }})",
+                     "ScreenMC");
+  // A header band too short, a faint dim and a bar that covers only part of the bottom band.
+  std::string bare;
+  for (auto& r : artlayout::bareParts(*screen, {0, -75, 640, 1270})) bare += artlayout::span(r) + "; ";
+  EXPECT_EQ(bare, "x 0..640, y -15..0; x 0..300, y 1120..1195; ") << bare;
+  // Counting the dim, only the header's gap stays; moved over the bottom band the bar covers it.
+  EXPECT_EQ(artlayout::bareParts(*screen, {0, -75, 640, 1270}, 0x40).size(), 1u);
+  EXPECT_EQ(artlayout::bareParts(*screen, {0, 0, 640, 1195}, 0x40).size(), 0u);
+  screen->findPath("_footerMC")->setVisible(false);
+  EXPECT_EQ(artlayout::bareParts(*screen, {-100, 0, 840, 1120}).size(), 2u) << "the sides of a wide display";
+}
+
+TEST(ScreenFills, EveryBoxThatFillsTheDesignStageFillsTheTallestAndWidestDisplays) {
+  rt::Library fixture;
+  ASSERT_TRUE(fixture
+                  .loadJson(nlohmann::json::parse(R"({"symbols": {
+    "DimMC": {"frames": 3, "draw": [{"rect": [0, 0, 640, 1120], "fill": "#00000080", "frames": [2, 3]}]},
+    "StripMC": {"frames": 1, "draw": [{"rect": [-100, -75, 740, 1270], "fill": "#f0e4d4"},
+                                      {"rect": [640, -75, 740, 1270], "fill": "#ece0cc"}]},
+    "PanelMC": {"frames": 1, "draw": [{"rect": [20, 300, 600, 500], "fill": "#ffffff"}]}
+  }})"),
+                            "fixture.json")
+                  .empty());
+  const std::vector<rt::Rect> fixtureAreas{{0, -75, 640, 1270}, {-100, 0, 840, 1120}};
+  auto short_ = artlayout::screenFillsThatStopShort(fixture, {0, 0, 640, 1120}, fixtureAreas);
+  ASSERT_EQ(short_.size(), 1u);
+  EXPECT_EQ(short_[0].rfind("DimMC frame 2 leaves", 0), 0u) << short_[0];
+
+  // The shipped library, against what the game's own display sizing shows of the plane.
+  std::vector<rt::Rect> shown;
+  for (const auto& screen : playfix::kExtremeScreens) {
+    playfix::Game game;
+    game.screenWidth = screen.width;
+    game.screenHeight = screen.height;
+    game.start();
+    shown.push_back(game.shownArea());
+  }
+  rt::Library lib;
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
+  for (auto& e : artlayout::screenFillsThatStopShort(lib, {0, 0, 640, 1120}, shown)) ADD_FAILURE() << e;
+}
+
+// The title, the stage select and the album, each settled, fill all that the tallest and the
+// widest display show.
+TEST(ScreenFills, TheTitleSelectAndAlbumFillTheTallestAndWidestDisplays) {
+  for (const auto& screen : playfix::kExtremeScreens) {
+    SCOPED_TRACE(screen.name);
+    playfix::Game game;
+    game.screenWidth = screen.width;
+    game.screenHeight = screen.height;
+    game.start();
+    const rt::Rect area = game.shownArea();
+    auto check = [&](const char* what) {
+      // Past the title's opening animation, as a player who waits sees it.
+      game.frames(72);
+      for (auto& r : artlayout::bareParts(game.runtime->stage(), area)) ADD_FAILURE() << what << ": " << artlayout::span(r);
+    };
+    ASSERT_TRUE(game.waitScene<TitleScene>());
+    check("title");
+    game.sc().toScene<SelectScene>();
+    ASSERT_TRUE(game.waitScene<SelectScene>());
+    check("select");
+    game.sc().toScene<StickerScene>();
+    ASSERT_TRUE(game.waitScene<StickerScene>());
+    check("album");
+  }
 }
 
 TEST_F(Layout, AnOutlineShownWhileItsAreaTakesNoTouchesIsCaught) {

@@ -37,6 +37,12 @@ std::string lower(std::string s) {
   return s;
 }
 
+// Where the play scene puts the stage to show a tile.
+rt::Point tileView(const GameScene& scene, int tile) {
+  if (scene.isUpDown > 0) return {0, tile == 1 ? scene.TILE_STANDARD_POS_Y_1 : scene.TILE_STANDARD_POS_Y_2};
+  return {tile == 1 ? scene.TILE_STANDARD_POS_X_1 : tile == 2 ? scene.TILE_STANDARD_POS_X_2 : scene.TILE_STANDARD_POS_X_3, 0};
+}
+
 // Lets the test send a label to a stage's sound table the way its clips do.
 struct SoundProbe : STAGE_BASE {
   static void send(STAGE_BASE& stage, const std::string& label) { (stage.*(&SoundProbe::soundControler))(label); }
@@ -188,12 +194,8 @@ TEST_P(EveryStageArt, NoStageCanTrapThePlayer) {
     SCOPED_TRACE("tile " + std::to_string(tile));
     // Each tile's areas are tried with the view on that tile.
     if (scene->tileMax > 1) {
-      if (scene->isUpDown > 0)
-        stage->setPosition(0, tile == 1 ? scene->TILE_STANDARD_POS_Y_1 : scene->TILE_STANDARD_POS_Y_2);
-      else
-        stage->setPosition(tile == 1 ? scene->TILE_STANDARD_POS_X_1
-                                     : tile == 2 ? scene->TILE_STANDARD_POS_X_2 : scene->TILE_STANDARD_POS_X_3,
-                           0);
+      rt::Point v = tileView(*scene, tile);
+      stage->setPosition(v.x, v.y);
     }
     std::vector<std::shared_ptr<rt::DisplayObject>> here;
     std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, std::shared_ptr<rt::DisplayObject>>> later;
@@ -217,6 +219,37 @@ TEST_P(EveryStageArt, NoStageCanTrapThePlayer) {
     }
   }
   stage->setPosition(home.x, home.y);
+}
+
+// On the tallest and the widest display the stage's own art fills all that the display shows,
+// at rest on each of its tiles and halfway through each slide between them (the play
+// scene's header and item bar move aside, so they are not counted).
+TEST_P(EveryStageArt, ItsTilesFillTheTallestAndWidestDisplaysAtRestAndMidSlide) {
+  for (const auto& screen : playfix::kExtremeScreens) {
+    SCOPED_TRACE(screen.name);
+    game.screenWidth = screen.width;
+    game.screenHeight = screen.height;
+    ASSERT_TRUE(enter());
+    const rt::Rect area = game.shownArea();
+    std::vector<rt::Point> views;
+    for (int tile = 1; tile <= scene->tileMax; ++tile) {
+      views.push_back(tileView(*scene, tile));
+      if (tile > 1) {
+        rt::Point a = tileView(*scene, tile - 1), b = views.back();
+        views.insert(views.end() - 1, {(a.x + b.x) / 2, (a.y + b.y) / 2});
+      }
+    }
+    const rt::Point home{stage->x(), stage->y()};
+    for (auto& v : views) {
+      stage->setPosition(v.x, v.y);
+      for (auto& r : artlayout::bareParts(*stage, area))
+        ADD_FAILURE() << "view at " << v.x << ", " << v.y << ": " << artlayout::span(r) << " bare";
+    }
+    stage->setPosition(home.x, home.y);
+    stage.reset();
+    scene.reset();
+    game.stop();
+  }
 }
 
 TEST_P(EveryStageArt, ThePlayHeaderAndOtherArtLeaveTheStagesTextsReadableAndOutlinesTakeTouches) {

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "runtime/bitmap.h"
 #include "runtime/clip.h"
 #include "runtime/container.h"
+#include "runtime/shape.h"
 #include "runtime/text_field.h"
 #include "runtime/text_rasterizer.h"
 
@@ -255,6 +257,95 @@ std::vector<std::string> outlinesWithoutTouch(const rt::DisplayObject& root) {
     bool takes = o->mouseEnabled() && o->hasPointerListeners();
     for (const rt::Container* p = o->parent(); p && takes; p = p->parent()) takes = p->mouseChildren();
     if (!takes) out.push_back(pathOf(o) + " shows its outline but takes no touches");
+  }
+  return out;
+}
+
+std::vector<rt::Rect> bareParts(const rt::Rect& area, const std::vector<rt::Rect>& covers) {
+  std::vector<double> ys{area.y, area.bottom()};
+  for (auto& c : covers)
+    for (double y : {c.y, c.bottom()})
+      if (y > area.y && y < area.bottom()) ys.push_back(y);
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<rt::Rect> out;
+  std::vector<rt::Rect> above;  // the last band's bare parts, to be grown downwards
+  for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+    const double top = ys[j], bottom = ys[j + 1], mid = (top + bottom) / 2;
+    std::vector<std::pair<double, double>> spans;
+    for (auto& c : covers)
+      if (!c.empty() && c.y <= mid && c.bottom() >= mid) spans.emplace_back(c.x, c.right());
+    std::sort(spans.begin(), spans.end());
+    std::vector<rt::Rect> band;
+    double x = area.x;
+    for (auto& [l, r] : spans) {
+      if (l > x && x < area.right()) band.push_back({x, top, std::min(l, area.right()) - x, bottom - top});
+      x = std::max(x, r);
+    }
+    if (x < area.right()) band.push_back({x, top, area.right() - x, bottom - top});
+    for (auto& b : band) {
+      auto same = std::find_if(above.begin(), above.end(), [&](const rt::Rect& a) {
+        return a.x == b.x && a.width == b.width && a.bottom() == b.y;
+      });
+      if (same != above.end()) b = {b.x, same->y, b.width, b.bottom() - same->y};
+    }
+    for (auto& a : above)
+      if (std::none_of(band.begin(), band.end(), [&](const rt::Rect& b) { return b.x == a.x && b.y == a.y; }))
+        out.push_back(a);
+    above = std::move(band);
+  }
+  out.insert(out.end(), above.begin(), above.end());
+  return out;
+}
+
+std::vector<rt::Rect> bareParts(const rt::DisplayObject& root, const rt::Rect& area, unsigned minAlpha) {
+  std::vector<rt::Rect> covers;
+  std::vector<const rt::DisplayObject*> todo{&root};
+  while (!todo.empty()) {
+    const rt::DisplayObject* o = todo.back();
+    todo.pop_back();
+    if (!o->visible() || o->alpha() <= 0) continue;
+    if (auto* c = const_cast<rt::DisplayObject*>(o)->asContainer())
+      for (auto& child : c->children()) todo.push_back(child.get());
+    const rt::Matrix m = o->concatenatedMatrix();
+    if (m.b != 0 || m.c != 0) continue;  // a turned box covers less than its bounds
+    if (auto* clip = dynamic_cast<const rt::Clip*>(o)) {
+      for (const rt::Drawing* d : clip->currentDrawings())
+        if (!d->bitmap.empty() || (d->fill & 0xff) >= minAlpha) covers.push_back(m.mapRect(d->rect));
+    } else if (auto* bmp = dynamic_cast<const rt::Bitmap*>(o)) {
+      if (opaque(bmp->bitmapData().get())) covers.push_back(o->boundsIn(nullptr));
+    } else if (auto* shape = dynamic_cast<const rt::Shape*>(o)) {
+      for (auto& r : shape->filledRects())
+        if ((r.rgba & 0xff) >= minAlpha) covers.push_back(m.mapRect(r.rect));
+    }
+  }
+  return bareParts(area, covers);
+}
+
+std::string span(const rt::Rect& r) {
+  return "x " + num(r.x) + ".." + num(r.right()) + ", y " + num(r.y) + ".." + num(r.bottom());
+}
+
+std::vector<std::string> screenFillsThatStopShort(const rt::Library& lib, const rt::Rect& design,
+                                                  const std::vector<rt::Rect>& shown) {
+  std::vector<std::string> out;
+  for (auto& name : lib.symbolNames()) {
+    auto t = lib.timeline(name);
+    if (!t || t->drawings.empty()) continue;
+    // The frames on which the set of boxes changes.
+    std::set<int> starts{1};
+    for (auto& d : t->drawings) starts.insert(d.fromFrame);
+    for (int f : starts) {
+      std::vector<rt::Rect> boxes;
+      for (auto& d : t->drawings)
+        if (d.fromFrame <= f && (d.toFrame == 0 || f <= d.toFrame) && (!d.bitmap.empty() || (d.fill & 0xff) != 0))
+          boxes.push_back(d.rect);
+      if (!bareParts(design, boxes).empty()) continue;
+      std::string bare;
+      for (auto& area : shown)
+        for (auto& b : bareParts(area, boxes)) bare += (bare.empty() ? "" : "; ") + span(b);
+      if (!bare.empty()) out.push_back(name + " frame " + std::to_string(f) + " leaves " + bare + " bare");
+    }
   }
   return out;
 }

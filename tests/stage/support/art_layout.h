@@ -33,6 +33,24 @@ std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, c
 // Texts below `root`, as they are shown now, drawn smaller than kSmallestText.
 std::vector<std::string> textsTooSmall(const rt::DisplayObject& root, const rt::Library& lib);
 
+// The parts of `area` (root coordinates) that nothing drawn below `root`, as shown now, covers:
+// boxes at least `minAlpha` opaque, pictures and filled shapes that are not turned. Empty when
+// the whole area is covered.
+std::vector<rt::Rect> bareParts(const rt::DisplayObject& root, const rt::Rect& area, unsigned minAlpha = 0x80);
+
+// The parts of `area` that none of `covers` covers, as horizontal bands.
+std::vector<rt::Rect> bareParts(const rt::Rect& area, const std::vector<rt::Rect>& covers);
+
+// "x 0..640, y 1120..1195" for a part of the plane.
+std::string span(const rt::Rect& r);
+
+// One line ("SYMBOL frame N leaves ... bare") for each symbol of the library whose boxes (of any
+// opacity) on one of its frames together cover the whole design stage `design` but not all of
+// each of `shown`: the areas a display the game lays out for shows of the same plane. Such a
+// box fills the screen (a backdrop, a dim, a fade), so it must fill every display.
+std::vector<std::string> screenFillsThatStopShort(const rt::Library& lib, const rt::Rect& design,
+                                                  const std::vector<rt::Rect>& shown);
+
 // Tap-area outlines below `root` that are shown while their area takes no touches (no
 // listener, touch switched off on the way, or the area never answers a tap), one line each.
 std::vector<std::string> outlinesWithoutTouch(const rt::DisplayObject& root);

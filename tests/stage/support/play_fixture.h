@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/headless/HeadlessDriver.h"
+#include "game/lib/Pro.h"
 #include "game/main/GameSettings.h"
 #include "game/main/Main.h"
 #include "game/main/MainShori.h"
@@ -28,6 +29,14 @@
 namespace playfix {
 
 namespace fs = std::filesystem;
+
+// The screens at the two ends of what the game lays out for: a tall phone (9 : 19.5, whose
+// display is capped in height) and a tablet (3 : 4, whose display is widened).
+struct Screen {
+  const char* name;
+  int width, height;
+};
+inline constexpr Screen kExtremeScreens[] = {{"tall phone", 1080, 2340}, {"tablet", 1536, 2048}};
 
 class Game {
  public:
@@ -51,6 +60,10 @@ class Game {
     files = std::make_shared<rt::DirectoryFileSystem>(ZANPO_ASSET_DIR, dir_.string());
     files->setFreeSpaceOverride(std::int64_t(1) << 32);
     runtime->setFiles(files);
+    if (screenWidth > 0 && screenHeight > 0) {
+      runtime->device().screenWidth = screenWidth;
+      runtime->device().screenHeight = screenHeight;
+    }
     GameSettings s;
     s.app_descriptor = (fs::path(ZANPO_ASSET_DIR) / "app.json").string();
     s.privacy_url = "https://example.invalid/app_p/privacy.html";
@@ -76,6 +89,16 @@ class Game {
     MyShare::platformSheet.reset();
     MyOptIn::platformExtension.reset();
     DataIkouPop::showFlg = 0;
+  }
+
+  // The device's screen in pixels, which the game sizes its display for (0: the default).
+  int screenWidth = 0, screenHeight = 0;
+
+  // The part of the design-stage plane the display shows: centred across, from the letterbox
+  // offset down.
+  rt::Rect shownArea() const {
+    const double w = main->displayWidth, h = main->displayHeight;
+    return {-(w - Main::stageWidth) / 2, double(main->pro->getStdY()), w, h};
   }
 
   void frames(int n) { runtime->advanceFrames(n); }
