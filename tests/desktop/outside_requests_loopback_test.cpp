@@ -95,6 +95,25 @@ TEST_F(LoopbackTest, AllAnsweredAtOnceNothingIsAskedAgain) {
   EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1, 1}));
 }
 
+TEST_F(LoopbackTest, TheServicesSeeARedirectItselfAndNeverFollowIt) {
+  // Each path has moved; where it points would answer "1" (switches on) to anyone asking.
+  for (const char* p : kPaths) {
+    std::string target = std::string("/moved") + p;
+    server.route(p, [target](const devserver::Request&) {
+      devserver::Reply r{302, ""};
+      r.location = target;
+      return r;
+    });
+    server.route(target, [](const devserver::Request&) { return devserver::Reply{200, "1"}; });
+  }
+  start(android());
+  pump();
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1, 1}));
+  for (const char* p : kPaths) EXPECT_EQ(count(std::string("/moved") + p), 0) << p;
+  EXPECT_FALSE(game.main->myFireBase->isSetup);
+  EXPECT_FALSE(game.main->myTenjin->isSetup);
+}
+
 TEST_F(LoopbackTest, FailuresRetryOnEachClockButTheInstallPingIsSentOnce) {
   failAll();
   start(android());
