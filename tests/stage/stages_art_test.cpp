@@ -30,6 +30,13 @@
 
 namespace {
 
+// Where a served footer banner lies on the game's display, placed as its ad slot places it.
+rt::Rect footerBanner(Main& main) {
+  Ad banner(&main, main.adManager.get(), "", 0, main.displayWidth, 100);
+  banner._setOnlyDisplayFotter();
+  return {double(banner.adX), double(banner.adY), double(banner.adW), double(banner.adH)};
+}
+
 using playfix::Game;
 
 std::string lower(std::string s) {
@@ -184,9 +191,8 @@ TEST_P(EveryStageArt, NoStageCanTrapThePlayer) {
   const rt::Rect screen{0, 0, 640, double(game.main->displayHeight)};
   // A served footer banner covers the display's bottom edge: a finger reaches only what lies
   // above it (the banner placed as its ad slot places it).
-  Ad banner(game.main.get(), game.main->adManager.get(), "", 0, game.main->displayWidth, 100);
-  banner._setOnlyDisplayFotter();
-  const rt::Rect reach{screen.x, screen.y, screen.width, std::min(screen.bottom(), double(banner.adY)) - screen.y};
+  const rt::Rect ad = footerBanner(*game.main);
+  const rt::Rect reach{screen.x, screen.y, screen.width, std::min(screen.bottom(), ad.y) - screen.y};
   auto areas = stagereach::areasBelow(stage);
   ASSERT_FALSE(areas.empty());
   const rt::Point home{stage->x(), stage->y()};
@@ -285,9 +291,7 @@ TEST(PlaySceneArt, TheRaisedItemBarClearsTheFooterBannerAndTheLoweredOneIsOffScr
     bar->setY(scene->footerBottomY);
     const rt::Rect down = bar->boundsIn(nullptr);
 
-    Ad banner(game.main.get(), game.main->adManager.get(), "", 0, d.width, 100);
-    banner._setOnlyDisplayFotter();
-    const rt::Rect ad{double(banner.adX), double(banner.adY), double(banner.adW), double(banner.adH)};
+    const rt::Rect ad = footerBanner(*game.main);
     const bool meet = up.x < ad.right() && ad.x < up.right() && up.y < ad.bottom() && ad.y < up.bottom();
     EXPECT_FALSE(meet) << "bar " << up.y << ".." << up.bottom() << ", banner " << ad.y << ".." << ad.bottom();
     const double shownBottom = game.main->pro->getStdY() + d.height;
