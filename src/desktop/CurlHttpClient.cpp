@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "desktop/curl_library.h"
+#include "runtime/event_guard.h"
 #include "runtime/log.h"
 #include "runtime/runtime.h"
 
@@ -17,12 +18,20 @@ std::string addressForLog(const std::string& url) {
   return cut == std::string::npos ? url : url.substr(0, cut);
 }
 
-std::string errorName(CURLcode code, bool tooLarge, bool following) {
+// `status` is the last status line curl read (0 when none was).
+std::string errorName(CURLcode code, bool tooLarge, bool following, const std::string& url, long status) {
   if (tooLarge) return "too_large";
-  // The first address is the caller's and was http or https: a scheme refused now is a
-  // redirect's target, which is never fetched.
-  if (following && code == CURLE_UNSUPPORTED_PROTOCOL) return "bad_redirect";
   switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      if (!rt::UrlOpener::isWebAddress(url)) return "bad_url";
+      // The caller's address was http or https: a scheme refused now is either a redirect's
+      // target (refused with the 3xx that named it, and never fetched) or a reply that is no
+      // HTTP at all (curl takes a garbage status line for HTTP/0.9, which it refuses).
+      return following && status >= 300 && status < 400 ? "bad_redirect" : "bad_reply";
+    case CURLE_WEIRD_SERVER_REPLY:
+      return "bad_reply";
+    case CURLE_PARTIAL_FILE:
+      return "short_body";
     case CURLE_TOO_MANY_REDIRECTS:
       return "too_many_redirects";
     case CURLE_OPERATION_TIMEDOUT:
@@ -40,7 +49,6 @@ std::string errorName(CURLcode code, bool tooLarge, bool following) {
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
       return "security";
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
       return "bad_url";
     default:
@@ -176,7 +184,8 @@ std::size_t CurlHttpClient::deliver() {
     if (it == callbacks_.end()) continue;  // cancelled meanwhile
     auto fn = std::move(it->second);
     callbacks_.erase(it);
-    if (fn) fn(d.response);
+    // One reply's handler that fails must not lose the replies after it.
+    if (fn) rt::guardEvent("an HTTP reply", [&] { fn(d.response); });
     ++ran;
   }
   return ran;
@@ -270,7 +279,9 @@ void CurlHttpClient::finishTransfer(void* easy, int code) {
     curl_->easy_getinfo(static_cast<CURL*>(easy), CURLINFO_EFFECTIVE_URL, &answered);
     r.url = hops > 0 && answered ? answered : t.url;
   } else {
-    r.error = errorName(cc, t.tooLarge, t.following);
+    long status = 0;
+    curl_->easy_getinfo(static_cast<CURL*>(easy), CURLINFO_RESPONSE_CODE, &status);
+    r.error = errorName(cc, t.tooLarge, t.following, t.url, status);
     rt::logMessage("http: " + addressForLog(t.url) + " failed: " + r.error + " (" + curl_->easy_strerror(cc) + ")");
   }
   RequestId id = t.id;

@@ -84,7 +84,9 @@ class MaxBridgeContext : public Context {
           {"completed", "DID_COMPLETE_REWARDED_VIDEO"}, {"reward", "DID_REWARD_USER"},
           {"hidden", "DID_HIDE"},           {"displayFailed", "DID_FAIL_TO_DISPLAY"}};
       auto it = kTypes.find(what);
-      if (it != kTypes.end()) sendNow(it->second, nlohmann::json{{"adUnitID", unit}}.dump());
+      // The unit id came from the portal: a text that is not UTF-8 must not stop the event.
+      if (it != kTypes.end())
+        sendNow(it->second, nlohmann::json{{"adUnitID", unit}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     };
   }
   std::shared_ptr<VideoAds> ads_;

@@ -9,6 +9,7 @@
 #include "runtime/pointer_event.h"
 #include "runtime/shape.h"
 #include "runtime/text_field.h"
+#include "runtime/utf8.h"
 
 namespace desktop {
 
@@ -96,7 +97,7 @@ std::optional<StandInVideo> StandInVideo::parse(const std::string& body, std::st
       return std::nullopt;
     }
     fr.rgba = *c;
-    if (f.contains("caption") && f["caption"].is_string()) fr.caption = f["caption"].get<std::string>().substr(0, 200);
+    if (f.contains("caption") && f["caption"].is_string()) fr.caption = rt::cutUtf8(f["caption"].get<std::string>(), 200);
     v.frames.push_back(std::move(fr));
   }
   return v;

@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cstring>
 #include <thread>
 
@@ -12,21 +11,6 @@
 extern char** environ;
 
 namespace desktop {
-
-bool XdgUrlOpener::isWebAddress(const std::string& url) {
-  auto startsWith = [&](const char* scheme) {
-    std::size_t n = std::strlen(scheme);
-    if (url.size() <= n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-  };
-  if (!startsWith("http://") && !startsWith("https://")) return false;
-  if (url.size() > 8192) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return false;
-  return true;
-}
 
 void XdgUrlOpener::open(const std::string& url) {
   if (!isWebAddress(url)) {

@@ -15,9 +15,6 @@ class XdgUrlOpener : public rt::UrlOpener {
   explicit XdgUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
   void open(const std::string& url) override;
 
-  // Whether `url` is an address we hand to the browser.
-  static bool isWebAddress(const std::string& url);
-
   // Addresses handed on and refused (for tests and the trace).
   const std::vector<std::string>& opened() const { return opened_; }
   int refusedCount() const { return refused_; }

@@ -27,24 +27,26 @@ DirectoryFileSystem::~DirectoryFileSystem() {
   for (auto& [path, fd] : locks_) ::close(fd);
 }
 
-bool DirectoryFileSystem::holdLock(FileRoot root, const std::string& path) {
-  if (root == FileRoot::Install) return false;
+FileSystem::Lock DirectoryFileSystem::holdLock(FileRoot root, const std::string& path) {
+  const Lock unavailable{Lock::State::Unavailable};
+  if (root == FileRoot::Install) return unavailable;
   std::string p = nativePath(root, path);
-  if (p.empty()) return false;
-  if (locks_.count(p)) return true;
+  if (p.empty()) return unavailable;
+  if (locks_.count(p)) return {};
   int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     logMessage("files: cannot open the lock file " + p + ": " + std::strerror(errno));
-    return false;
+    return unavailable;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     ::close(fd);
-    if (err != EWOULDBLOCK) logMessage("files: cannot lock " + p + ": " + std::strerror(err));
-    return false;
+    if (err == EWOULDBLOCK) return {Lock::State::InUse};
+    logMessage("files: cannot lock " + p + ": " + std::strerror(err));
+    return unavailable;
   }
   locks_[p] = fd;
-  return true;
+  return {};
 }
 
 bool DirectoryFileSystem::isSafeRelativePath(const std::string& path) {

@@ -28,7 +28,7 @@ class DirectoryFileSystem : public FileSystem {
   std::int64_t freeSpace(FileRoot root) const override;
   std::string nativePath(FileRoot root, const std::string& path) const override;
   // An advisory lock (flock) on the file, created when missing; the process's death frees it.
-  bool holdLock(FileRoot root, const std::string& path) override;
+  Lock holdLock(FileRoot root, const std::string& path) override;
 
   const std::string& installDir() const { return install_; }
   const std::string& storageDir() const { return storage_; }

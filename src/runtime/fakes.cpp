@@ -147,7 +147,7 @@ void FakeHttpClient::deliver() {
   auto ready = std::move(ready_);
   ready_.clear();
   for (auto& [fn, r] : ready)
-    if (fn) fn(r);
+    if (fn) guardEvent("an HTTP reply", [&] { fn(r); });
 }
 
 

@@ -115,8 +115,9 @@ class MemoryObjectStore : public ObjectStore {
     auto it = objects_.find(name);
     return it == objects_.end() ? nlohmann::json() : it->second;
   }
+  // Keeps what the file store would read back (a text that is not UTF-8 comes back cleaned).
   bool save(const std::string& name, const nlohmann::json& v) override {
-    objects_[name] = v;
+    objects_[name] = nlohmann::json::parse(encode(name, v), nullptr, false);
     return true;
   }
 

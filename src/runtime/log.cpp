@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "runtime/event_guard.h"
+
 namespace rt {
 namespace {
 std::function<void(const std::string&)>& sink() {
@@ -17,5 +19,9 @@ void logMessage(const std::string& line) {
 }
 
 void setLogSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
+
+void logDroppedEvent(const char* what, const char* why) {
+  logMessage(std::string("runtime: ") + what + " failed and was dropped: " + why);
+}
 
 }  // namespace rt

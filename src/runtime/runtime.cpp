@@ -59,7 +59,7 @@ void Runtime::tick() { frames_.tick(*stage_); }
 void Runtime::deliverEvents() {
   if (auto* h = fakeHttp()) h->deliver();
   auto sources = eventSources_;
-  for (auto& s : sources) s();
+  for (auto& s : sources) guardEvent("an event source", s);
 }
 
 std::int64_t Runtime::nextFrameDue() const {

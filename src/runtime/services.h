@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/event_guard.h"
+
 namespace rt {
 
 // Sound playback of library sounds. Channel ids are > 0; 0 means nothing played.
@@ -46,9 +48,16 @@ class FileSystem {
   virtual std::optional<std::int64_t> size(FileRoot root, const std::string& path) const = 0;
   // Bytes free where the storage directory lives; -1 when that cannot be told.
   virtual std::int64_t freeSpace(FileRoot root) const = 0;
+  // What taking a lock gave: held, held by another process, or not to be had at all (the
+  // folder or the lock file cannot be opened). True only when held.
+  struct Lock {
+    enum class State { Held, InUse, Unavailable };
+    State state = State::Held;
+    explicit operator bool() const { return state == State::Held; }
+  };
   // Takes a lock on a file of the root, held until this object ends, so that two copies of
-  // the game never work on one storage folder. False when another process holds it.
-  virtual bool holdLock(FileRoot root, const std::string& path) { return true; }
+  // the game never work on one storage folder.
+  virtual Lock holdLock(FileRoot root, const std::string& path) { return {}; }
   // The file's path on disk (for libraries such as SQLite that open files themselves).
   virtual std::string nativePath(FileRoot root, const std::string& path) const = 0;
 };
@@ -68,7 +77,11 @@ struct HttpRequest {
 struct HttpResponse {
   int status = 0;              // HTTP status; 0 when no answer came
   std::string body;
-  std::string error;           // transport error ("timeout", "connect", ...), empty on an answer
+  // Transport error, empty on an answer: "timeout", "connect", "security", "bad_url",
+  // "bad_redirect", "too_many_redirects", "too_large" (past the client's limit),
+  // "short_body" (the connection ended before the body its length promised), "bad_reply"
+  // (no HTTP answer: a garbage status line), "io" (anything else).
+  std::string error;
   std::string url;             // the address that answered (after redirects), empty when none did
 };
 
@@ -91,6 +104,9 @@ class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
   virtual void open(const std::string& url) = 0;
+  // Whether an address may leave for the browser or be loaded: http or https (any case),
+  // without blanks or control characters, at most 8 KiB. Nothing else is opened.
+  static bool isWebAddress(const std::string& url);
 };
 
 class Clipboard {
@@ -100,12 +116,18 @@ class Clipboard {
   virtual std::string text() const = 0;
 };
 
-// The runtime's small local object store (named objects of JSON values).
+// The runtime's small local object store (named objects of JSON values). A write never
+// throws: it keeps the value or says it could not (false).
 class ObjectStore {
  public:
   virtual ~ObjectStore() = default;
   virtual nlohmann::json load(const std::string& name) const = 0;  // null when absent
   virtual bool save(const std::string& name, const nlohmann::json& value) = 0;
+
+ protected:
+  // The stored text of a value. A text in it that is not UTF-8 (which JSON cannot hold) is
+  // kept with its bad bytes replaced by U+FFFD, and one line logged.
+  static std::string encode(const std::string& name, const nlohmann::json& value);
 };
 
 // Facts about the device; settings on the desktop so tests can play each platform.
@@ -139,7 +161,7 @@ class Lifecycle {
  private:
   static void run(const std::vector<Handler>& hs) {
     auto copy = hs;
-    for (auto& h : copy) h();
+    for (auto& h : copy) guardEvent("a lifecycle handler", h);
   }
   std::vector<Handler> deactivate_, activate_, exit_;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/event_guard.h"
+
 namespace rt {
 
 TimerQueue::TimerId TimerQueue::add(double delayMs, std::function<void()> fn, bool repeat) {
@@ -53,7 +55,7 @@ bool TimerQueue::runOne(std::int64_t limitUs) {
   } else {
     timers_.erase(it);
   }
-  if (fn) fn();
+  if (fn) guardEvent("a timer", fn);
   return true;
 }
 

@@ -7,7 +7,9 @@
 #include "desktop/CurlHttpClient.h"
 #include "portal_server.h"
 #include "runtime/fakes.h"
+#include "runtime/log.h"
 #include "runtime/runtime.h"
+#include "support/raw_reply_server.h"
 
 using namespace std::chrono_literals;
 
@@ -180,6 +182,53 @@ TEST_F(CurlClientTest, CancelledRequestNeverCallsBack) {
   ASSERT_TRUE(r);
   runtime.advanceFrames(2);
   EXPECT_FALSE(called);
+  EXPECT_EQ(client->outstanding(), 0u);
+}
+
+TEST_F(CurlClientTest, ABrokenReplyIsNamedForWhatItIs) {
+  struct Case {
+    const char* name;
+    const char* reply;
+    int maxRedirects;
+    const char* error;
+  } cases[] = {
+      {"short body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", 0, "short_body"},
+      {"short body, redirects on", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", 5, "short_body"},
+      {"cut chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", 5, "short_body"},
+      {"garbage status line", "garbage line\r\n\r\nbody", 0, "bad_reply"},
+      {"garbage status line, redirects on", "garbage line\r\n\r\nbody", 5, "bad_reply"},
+      {"no status code", "HTTP/1.1 abc\r\n\r\n", 5, "bad_reply"},
+      {"binary", "\x01\xff\xfe\r\n", 5, "bad_reply"},
+      {"a redirect to a file", "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n\r\n", 5,
+       "bad_redirect"},
+  };
+  for (const Case& c : cases) {
+    RawReplyServer raw(c.reply);
+    ASSERT_GT(raw.port(), 0);
+    rt::HttpRequest req;
+    req.url = raw.url();
+    req.maxRedirects = c.maxRedirects;
+    req.timeoutMs = 5000;
+    auto r = sendAndWait(req);
+    ASSERT_TRUE(r) << c.name;
+    EXPECT_EQ(r->status, 0) << c.name;
+    EXPECT_EQ(r->error, c.error) << c.name;
+  }
+}
+
+TEST_F(CurlClientTest, AReplyHandlerThatThrowsLosesNoOtherReply) {
+  std::vector<std::string> logged;
+  rt::setLogSink([&](const std::string& line) { logged.push_back(line); });
+  client->send(post("echo", "1"), [](const rt::HttpResponse&) { throw std::runtime_error("bad reply handler"); });
+  auto r = sendAndWait(post("echo", "2"));
+  for (int i = 0; i < 100 && logged.empty(); ++i) {
+    client->waitForReply(10ms);
+    runtime.advanceFrames(1);
+  }
+  rt::setLogSink(nullptr);
+  EXPECT_TRUE(r) << "the reply after the failing one was delivered";
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("an HTTP reply failed and was dropped: bad reply handler"), std::string::npos) << logged[0];
   EXPECT_EQ(client->outstanding(), 0u);
 }
 

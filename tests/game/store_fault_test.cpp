@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "runtime/log.h"
 #include "store_fixture.h"
 
 namespace storetest {
@@ -14,6 +15,10 @@ using V = StoreValue;
 const std::string kInUse =
     "セーブデータをほかのアプリが使用中のため、読み込めませんでした。<br>"
     "ほかに起動しているゲームを終了してから、アプリを再起動してください。";
+
+const std::string kFolderUnreadable =
+    "セーブデータの保存先フォルダを読み込めませんでした。<br>"
+    "フォルダの読み書きの権限を確かめてから、アプリを再起動してください。";
 
 struct OddSave {
   const char* name;
@@ -167,6 +172,52 @@ TEST_F(StoreFaultTest, ASecondCopyOnTheSameFolderSaysSoAndTouchesNothing) {
   so.backupEXE();
   EXPECT_EQ(readBytes(savePath()), saveBytes);
   EXPECT_EQ(readBytes(backupPath()), backupBytes);
+}
+
+TEST_F(StoreFaultTest, AFolderThatCannotBeOpenedIsNoSecondCopyAndTouchesNothing) {
+  // The tests run as any user, root included, so the folder is made unusable by what stands
+  // in the way rather than by its rights.
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& storage)> spoil;
+  } cases[] = {
+      {"the lock file is a folder",
+       [](const fs::path& dir) {
+         fs::remove(dir / "zanpo.lock");
+         fs::create_directories(dir / "zanpo.lock");
+       }},
+      {"the storage folder is a file",
+       [](const fs::path& dir) {
+         fs::remove_all(dir);
+         writeBytes(dir.string(), "not a folder");
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(storage);
+    fs::create_directories(storage);
+    saveWithBackup("backed-up");
+    const std::string saveBytes = readBytes(savePath());
+    c.spoil(storage);
+    std::vector<std::string> logged;
+    rt::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    MySqlLite& so = start();
+    rt::setLogSink(nullptr);
+    ASSERT_NE(shownPanel(), nullptr);
+    EXPECT_EQ(shownPanel()->message(), kFolderUnreadable);
+    EXPECT_FALSE(shownPanel()->hasButton());
+    EXPECT_TRUE(so.isFrozen());
+    EXPECT_EQ(traceLines(), std::vector<std::string>{"store.panel kind=folder_unreadable"});
+    bool named = false;
+    for (auto& l : logged) named |= l.find("storage folder " + storage.string() + " cannot be read") != std::string::npos;
+    EXPECT_TRUE(named) << "the log names the folder";
+    so["progress"] = "lost";
+    so.flush();
+    if (fs::is_directory(storage)) {
+      EXPECT_EQ(readBytes(savePath()), saveBytes);
+    }
+    end();
+  }
 }
 
 TEST_F(StoreFaultTest, TheFolderLockIsHeldForTheRunAndFreedAtItsEnd) {

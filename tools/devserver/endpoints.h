@@ -14,6 +14,13 @@ void addTransferEndpoints(PortalServer& server, TransferStore& store);
 // and own-app pages (AdPages, returned for switching their mode), the ad link exclusion list,
 // the install ping, the contact and review pages.
 std::shared_ptr<AdPages> addPortalPageEndpoints(PortalServer& server, const std::string& appPrefix);
+inline constexpr const char* kNgListPath = "/api_v1/ad_ng_list.php";
+
+// An exclusion list that is not UTF-8, as a careless or hostile server sends it: "shift-jis"
+// (a Japanese server's host names), "latin-1", or "random" (4 KiB of random bytes, the same
+// every time). Each but "random" also holds the local server's own fragments, in ASCII. False
+// for any other name.
+bool hostileNgList(const std::string& encoding, std::string& body);
 
 // The outside services beside the pages: the video unit ids and the stand-in video of each
 // unit ("/api_v1/max_video.php?unit=..."), the two analytics switches (both on) and the

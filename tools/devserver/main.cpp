@@ -19,7 +19,7 @@ void onSignal(int) { g_stop = 1; }
 void usage() {
   std::fprintf(stderr,
                "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--fail|--garbage|--silent PATH]...\n"
-               "                       [--no-videos] [--ads MODE] [--quiet]\n"
+               "                       [--no-videos] [--ads MODE] [--ng-list ENCODING] [--quiet]\n"
                "  --port N                port on 127.0.0.1 (default 8080; 0 = any free port)\n"
                "  --data DIR              keep the transfers in DIR (default: in memory only)\n"
                "  --pending-save STORAGE  open a transfer and mark the game's save in STORAGE as\n"
@@ -31,6 +31,8 @@ void usage() {
                "  --ads MODE              how the ad and own-app pages answer: ok (default), error\n"
                "                          (a 404 page), untitled (no title), silent (no answer),\n"
                "                          redirect (moved pages), redirect-loop, redirect-file\n"
+               "  --ng-list ENCODING      the ad exclusion list is not UTF-8: shift-jis, latin-1 or\n"
+               "                          random (bytes)\n"
                "  --quiet                 no line per request\n");
 }
 }  // namespace
@@ -69,6 +71,13 @@ int main(int argc, char** argv) {
       else if (a == "--garbage") o = {devserver::Override::Kind::Fixed, 200, "\x01%%&&==<html>garbage"};
       else o = {devserver::Override::Kind::Hang, 0, ""};
       overrides.emplace_back(argv[++i], o);
+    } else if (a == "--ng-list" && i + 1 < argc) {
+      std::string body;
+      if (!devserver::hostileNgList(argv[++i], body)) {
+        usage();
+        return 2;
+      }
+      overrides.emplace_back(devserver::kNgListPath, devserver::Override{devserver::Override::Kind::Fixed, 200, body});
     } else if (a == "--no-videos") {
       overrides.emplace_back("/api_v1/get_max.php", devserver::Override{devserver::Override::Kind::Fixed, 200, "&chd=0"});
     } else if (a == "--quiet") {

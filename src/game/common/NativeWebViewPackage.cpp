@@ -1,11 +1,13 @@
 #include "game/common/NativeWebViewPackage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/common/MyUtil.h"
 #include "game/main/Main.h"
 #include "game/main/MainShori.h"
 #include "game/system/AdManager.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -116,10 +118,19 @@ void NativeWebViewPackage::unsubscribe(const std::string& kind, HandlerId id) {
   if (known && webview_) webview_->unsubscribe(k, id);
 }
 
-void NativeWebViewPackage::openOutside(const std::string& target) {
-  auto starts = [&](const char* p) { return target.rfind(p, 0) == 0; };
-  if (!starts("http://") && !starts("https://")) return;
-  for (unsigned char c : target)
-    if (c <= 0x20 || c == 0x7f) return;
+bool NativeWebViewPackage::canOpenOutside(const std::string& target) { return rt::UrlOpener::isWebAddress(target); }
+
+void NativeWebViewPackage::refuseLink(const std::string& target) {
+  // Its scheme is enough to tell what it was; the rest may carry an ad's ids.
+  std::string scheme = target.substr(0, std::min(target.find(':'), std::size_t(16)));
+  rt::logMessage("web view: a link to a non-web address (" + scheme + ":) is refused");
+}
+
+bool NativeWebViewPackage::openOutside(const std::string& target) {
+  if (!canOpenOutside(target)) {
+    refuseLink(target);
+    return false;
+  }
   if (Main* main = Main::getInstance()) MyUtil::webOpen(main->runtime().urls(), target);
+  return true;
 }

@@ -45,9 +45,13 @@ class NativeWebViewPackage {
   HandlerId subscribe(const std::string& kind, Handler h);
   void unsubscribe(const std::string& kind, HandlerId id);
 
-  // Opens a link target of a page in the system browser: web addresses only, anything else
-  // a page may carry is dropped.
-  static void openOutside(const std::string& target);
+  // Opens a link target of a page in the system browser: web addresses only (http and https,
+  // rt::UrlOpener::isWebAddress); anything else a page may carry (file:, javascript:, ...) is
+  // refused with one log line, and false returned.
+  static bool openOutside(const std::string& target);
+  static bool canOpenOutside(const std::string& target);
+  // Logs that a page's link was refused (naming only its scheme).
+  static void refuseLink(const std::string& target);
 
   // What the conversion to screen pixels reads.
   struct Screen {

@@ -5,6 +5,8 @@
 #include "game/common/MyUtil.h"
 #include "game/main/Main.h"
 #include "game/system/OutsideRequest.h"
+#include "runtime/log.h"
+#include "runtime/utf8.h"
 
 namespace {
 const char* kObject = "ng_ad_string";
@@ -47,22 +49,43 @@ std::vector<std::string> AD_NG::get_ng_list() const {
 
 void AD_NG::check_start() { request_->send(); }
 
-void AD_NG::store(const std::string& reply) {
-  // An empty answer leaves the list of an earlier run; any answer ends the asking.
-  std::string body = MyUtil::trim(reply);
-  if (body.empty()) return;
-  nlohmann::json list = nlohmann::json::array();
-  std::size_t pos = 0;
-  for (;;) {
-    std::size_t next = body.find("\r\n", pos);
-    if (next == std::string::npos) {
-      list.push_back(body.substr(pos));
-      break;
-    }
-    list.push_back(body.substr(pos, next - pos));
-    pos = next + 2;
+AD_NG::Reply AD_NG::decodeList(const std::string& body) {
+  Reply out;
+  if (body.size() > kMaxReplyBytes) {
+    out.tooLarge = true;
+    return out;
   }
-  main_->runtime().objects().save(kObject, nlohmann::json{{"ngArray", list}});
+  // An empty answer leaves the list of an earlier run.
+  std::string text = MyUtil::trim(body);
+  if (text.empty()) return out;
+  out.store = true;
+  std::size_t pos = 0;
+  for (bool last = false; !last;) {
+    std::size_t next = text.find("\r\n", pos);
+    last = next == std::string::npos;
+    std::string line = text.substr(pos, last ? std::string::npos : next - pos);
+    pos = next + 2;
+    // Fragments are host names and paths: a line that is not UTF-8 can be none of them.
+    if (!rt::isUtf8(line)) {
+      ++out.dropped;
+      continue;
+    }
+    out.list.push_back(std::move(line));
+  }
+  return out;
+}
+
+void AD_NG::store(const std::string& body) {
+  // Any answer ends the asking for this run.
+  Reply reply = decodeList(body);
+  if (reply.tooLarge)
+    rt::logMessage("ad list: the reply is larger than " + std::to_string(kMaxReplyBytes / 1024) +
+                   " KiB, not a list; the stored list stays");
+  if (reply.dropped > 0)
+    rt::logMessage("ad list: " + std::to_string(reply.dropped) + " line(s) that are not UTF-8 were left out");
+  if (!reply.store) return;
+  if (!main_->runtime().objects().save(kObject, nlohmann::json{{"ngArray", reply.list}}))
+    rt::logMessage("ad list: the list could not be kept; the stored list stays");
 }
 
 void AD_NG::_fukki() { request_->unpark(); }

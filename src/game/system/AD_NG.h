@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,19 @@ class AD_NG {
  public:
   AD_NG(const std::string& host, Main* main);
   ~AD_NG();
+
+  // What a reply of the list server gives: a list to store in place of the stored one, or
+  // nothing (an empty reply, or one too large to be a list). Lines that are not UTF-8 (a
+  // server answering in Shift-JIS) are left out of the list and counted.
+  struct Reply {
+    bool store = false;
+    std::vector<std::string> list;
+    std::size_t dropped = 0;
+    bool tooLarge = false;
+  };
+  // A list of address fragments is small: a larger reply is not one.
+  static constexpr std::size_t kMaxReplyBytes = 256 * 1024;
+  static Reply decodeList(const std::string& body);
 
   std::vector<std::string> get_ng_list() const;
   // Releases a retry that was parked while the app was suspended.

@@ -261,6 +261,11 @@ void Ad::onWebViewLocChanging(rt::WebViewEvent& e) {
   }
   if (base == adUrl && current != target && base != target && compFlg == 1 && current == adUrl_ram) {
     e.preventDefault();
+    // Nothing would open: no click to count or report.
+    if (!NativeWebViewPackage::canOpenOutside(target)) {
+      NativeWebViewPackage::refuseLink(target);
+      return;
+    }
     if (main_) main_->runtime().trace().event("ad.click", {{"view", view_type}, {"target", target.substr(0, 200)}});
     dispatch(CLICK);
     NativeWebViewPackage::openOutside(target);

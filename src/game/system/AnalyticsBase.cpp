@@ -12,6 +12,7 @@
 #include "game/system/MySqlLite.h"
 #include "runtime/log.h"
 #include "runtime/runtime.h"
+#include "runtime/utf8.h"
 
 AnalyticsBase::AnalyticsBase(std::string serviceName) : name_(std::move(serviceName)) {
   if (Main* m = Main::getInstance()) runtime_ = &m->runtime();
@@ -43,11 +44,16 @@ void AnalyticsBase::serverCheckStart() {
   request_->send();
 }
 
-OutsideRequest::Verdict AnalyticsBase::onAnswer(const std::string& body) {
+AnalyticsBase::Switch AnalyticsBase::decodeSwitch(const std::string& body) {
   std::string answer = MyUtil::trim(body);
-  runtime_->trace().event("analytics.switch_answer", {{"service", name_}, {"answer", answer.substr(0, 16)}});
+  return Switch{answer == ADD_OK, rt::cleanUtf8(rt::cutUtf8(answer, 16))};
+}
+
+OutsideRequest::Verdict AnalyticsBase::onAnswer(const std::string& body) {
+  Switch answer = decodeSwitch(body);
+  runtime_->trace().event("analytics.switch_answer", {{"service", name_}, {"answer", answer.shown}});
   // Empty, "0" or anything else: off for this run.
-  if (answer != ADD_OK) return OutsideRequest::Verdict::Done;
+  if (!answer.on) return OutsideRequest::Verdict::Done;
   try {
     setUp();
   } catch (const std::exception& e) {

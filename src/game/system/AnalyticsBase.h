@@ -20,6 +20,13 @@ class AnalyticsBase {
   inline static const std::string ADD_NO = "0";
   static constexpr double TIMEOUT_MS = 10000;
   static constexpr double RETRY_MS = 15000;
+  // The switch's answer: on for "1" alone (trimmed of blanks and line ends, tabs kept); any
+  // other text is off. `shown` is its start as the trace shows it (cleaned to UTF-8).
+  struct Switch {
+    bool on = false;
+    std::string shown;
+  };
+  static Switch decodeSwitch(const std::string& body);
 
   explicit AnalyticsBase(std::string serviceName);
   virtual ~AnalyticsBase();

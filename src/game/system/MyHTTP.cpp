@@ -10,6 +10,7 @@
 #include "game/system/MySqlLite.h"
 #include "runtime/log.h"
 #include "runtime/runtime.h"
+#include "runtime/utf8.h"
 
 namespace {
 
@@ -50,6 +51,30 @@ std::string MyHTTP::Result::get(const std::string& name) const {
 }
 
 // ---- helpers
+
+MyHTTP::Result MyHTTP::resultOf(const rt::HttpResponse& response, bool* cleaned) {
+  Result r;
+  if (response.error.empty() && response.status >= 200 && response.status < 300) {
+    r.as_stat = 1;
+    r.http_stat = "complete";
+    std::string body = MyUtil::trim(response.body);
+    if (!body.empty()) {
+      for (auto& [name, value] : parseReply(body)) {
+        if (name == "as_stat" || name == "http_stat") continue;
+        // The fields reach the trace, the log and the dialog's texts: UTF-8 only.
+        if (cleaned && (!rt::isUtf8(name) || !rt::isUtf8(value))) *cleaned = true;
+        r.fields[rt::cleanUtf8(name)] = rt::cleanUtf8(value);
+      }
+    }
+  } else if (response.error == "timeout") {
+    r.as_stat = 8;
+    r.http_stat = "timeout";
+  } else {
+    r.as_stat = 9;
+    r.http_stat = "error";
+  }
+  return r;
+}
 
 std::string MyHTTP::urlEncode(const std::string& text) { return UrlVariables::encode(text); }
 
@@ -153,26 +178,12 @@ bool MyHTTP::_request(const std::string& path, const Params& parameters, Callbac
 void MyHTTP::onReply(std::uint64_t generation, const rt::HttpResponse& response) {
   if (!setuzokuchu_ || generation != generation_) return;  // ended already (time-out)
   if (rt::Runtime* rt = currentRuntime()) rt->timers().cancel(timer_);
-  Result r;
-  if (response.error.empty() && response.status >= 200 && response.status < 300) {
-    r.as_stat = 1;
-    r.http_stat = "complete";
-    std::string body = MyUtil::trim(response.body);
-    if (!body.empty()) {
-      for (auto& [name, value] : parseReply(body)) {
-        if (name == "as_stat" || name == "http_stat") continue;
-        r.fields[name] = value;
-      }
-    }
-  } else if (response.error == "timeout") {
-    r.as_stat = 8;
-    r.http_stat = "timeout";
-  } else {
-    r.as_stat = 9;
-    r.http_stat = "error";
+  bool cleaned = false;
+  Result r = resultOf(response, &cleaned);
+  if (cleaned) rt::logMessage("transfer: the reply of " + path_ + " holds text that is not UTF-8; cleaned");
+  if (r.as_stat == 9)
     rt::logMessage("transfer: " + path_ + " failed (" +
                    (response.error.empty() ? "status " + std::to_string(response.status) : response.error) + ")");
-  }
   finish(std::move(r));
 }
 

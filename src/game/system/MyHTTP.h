@@ -78,6 +78,10 @@ class MyHTTP : public std::enable_shared_from_this<MyHTTP> {
   static std::string formBody(const Params& parameters);
   // Reply body to pairs: "a=1&b=2", percent-decoded; a "+" stays a "+".
   static std::map<std::string, std::string> parseReply(const std::string& body);
+  // What a request's callback gets for an answer of the client: a reply (2xx) read as its
+  // pairs, a time-out, or an error. Names and values that are not UTF-8 are cleaned (their
+  // bad bytes replaced by U+FFFD) and `cleaned` is set.
+  static Result resultOf(const rt::HttpResponse& response, bool* cleaned = nullptr);
   static std::string base64Encode(const std::string& bytes);
   // A save key (8) or id (4) as the server hands them out: letters and digits only.
   static bool isCode(const std::string& text, std::size_t length);

@@ -82,6 +82,11 @@ void fsyncPath(const std::string& path, bool directory) {
   ::close(fd);
 }
 
+// No text of the maker's says this; it is written in the tone of the panels beside it.
+const char* const kFolderUnreadable =
+    "セーブデータの保存先フォルダを読み込めませんでした。<br>"
+    "フォルダの読み書きの権限を確かめてから、アプリを再起動してください。";
+
 const char* const kInUse =
     "セーブデータをほかのアプリが使用中のため、読み込めませんでした。<br>"
     "ほかに起動しているゲームを終了してから、アプリを再起動してください。";
@@ -196,10 +201,21 @@ void OneSQL::build() {
 
   // One copy of the game at a time on a storage folder: a second one would roll the first
   // one's saves back with its backups, or take its locked save for a broken one.
-  if (!fs->holdLock(rt::FileRoot::Storage, prefix_ + ".lock")) {
-    rt::logMessage("save store: another copy of the game is using the storage folder; nothing is saved in this run");
-    showInUse();
-    return;
+  switch (fs->holdLock(rt::FileRoot::Storage, prefix_ + ".lock").state) {
+    case rt::FileSystem::Lock::State::Held:
+      break;
+    case rt::FileSystem::Lock::State::InUse:
+      rt::logMessage("save store: another copy of the game is using the storage folder; nothing is saved in this run");
+      showInUse();
+      return;
+    case rt::FileSystem::Lock::State::Unavailable: {
+      // Not another copy: the folder itself cannot be used (its rights, a file in the way).
+      std::string folder = std::filesystem::path(fs->nativePath(rt::FileRoot::Storage, prefix_ + ".lock")).parent_path();
+      rt::logMessage("save store: the storage folder " + folder + " cannot be read or written; nothing is saved in this run");
+      panelKind_ = "folder_unreadable";
+      disp_err_pop(kFolderUnreadable);
+      return;
+    }
   }
 
   if (!fs->exists(rt::FileRoot::Install, masterFile_) && !isWindows()) {

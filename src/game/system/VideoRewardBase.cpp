@@ -8,6 +8,7 @@
 #include "game/main/Main.h"
 #include "game/system/AdManager.h"
 #include "runtime/log.h"
+#include "runtime/utf8.h"
 
 VideoRewardBase::~VideoRewardBase() = default;
 
@@ -24,21 +25,40 @@ void VideoRewardBase::providerInit(double retryMs, bool ios) {
   request_->send();
 }
 
-OutsideRequest::Verdict VideoRewardBase::onUnitIds(const std::string& body) {
+VideoRewardBase::UnitIds VideoRewardBase::decodeUnitIds(const std::string& body, bool ios, bool windows) {
+  UnitIds out;
   std::string text = MyUtil::trim(body);
   // No units for this app: videos stay off for the run.
-  if (text.empty() || text == "&chd=0") return OutsideRequest::Verdict::Done;
+  if (text.empty() || text == "&chd=0") return out;
   auto pairs = UrlVariables::decodeStrict(text);
-  if (!pairs) return OutsideRequest::Verdict::Failed;  // not a list of pairs: retried
-  if (main->isWindows()) return OutsideRequest::Verdict::Done;
-  const char* re = ios_ ? "max_re_ios" : "max_re_and";
-  const char* in = ios_ ? "max_in_ios" : "max_in_and";
-  auto value = [&](const char* name) {
+  if (!pairs) {
+    out.verdict = OutsideRequest::Verdict::Failed;  // not a list of pairs: retried
+    return out;
+  }
+  if (windows) return out;
+  out.read = true;
+  auto value = [&](const char* name) -> std::optional<std::string> {
     auto it = pairs->find(name);
-    return it == pairs->end() ? std::nullopt : std::optional<std::string>(it->second);
+    if (it == pairs->end()) return std::nullopt;
+    // An id the SDK and the video server could never know; it would only break what carries it.
+    if (it->second.size() > kMaxUnitIdBytes || !rt::isUtf8(it->second)) {
+      ++out.refused;
+      return std::nullopt;
+    }
+    return it->second;
   };
-  rewardKey = value(re);
-  interstitialKey = value(in);
+  out.reward = value(ios ? "max_re_ios" : "max_re_and");
+  out.interstitial = value(ios ? "max_in_ios" : "max_in_and");
+  return out;
+}
+
+OutsideRequest::Verdict VideoRewardBase::onUnitIds(const std::string& body) {
+  UnitIds ids = decodeUnitIds(body, ios_, main->isWindows());
+  if (!ids.read) return ids.verdict;
+  if (ids.refused > 0)
+    rt::logMessage("video: " + std::to_string(ids.refused) + " unit id(s) not UTF-8 or too long were left out");
+  rewardKey = ids.reward;
+  interstitialKey = ids.interstitial;
   main->runtime().trace().event("video.units", {{"reward", rewardKey ? "1" : "0"}, {"interstitial", interstitialKey ? "1" : "0"}});
   initSDK();
   return OutsideRequest::Verdict::Done;

@@ -52,6 +52,20 @@ class VideoRewardBase {
   bool chudanFlg() const { return request_ && request_->parked(); }
   bool unitRequestDone() const { return request_ && request_->done(); }
 
+  // What a reply of the unit-id request gives. `read`: the reply was a list of pairs and its
+  // unit ids (each absent when the reply lacks it) are to be taken; otherwise `verdict` says
+  // whether the request ended for good (no units for this app, a desktop host) or failed.
+  // A unit id that is not UTF-8 or is longer than any real one counts as absent, and
+  // `refused` counts it.
+  struct UnitIds {
+    OutsideRequest::Verdict verdict = OutsideRequest::Verdict::Done;
+    bool read = false;
+    std::optional<std::string> reward, interstitial;
+    int refused = 0;
+  };
+  static constexpr std::size_t kMaxUnitIdBytes = 256;
+  static UnitIds decodeUnitIds(const std::string& body, bool ios, bool windows);
+
  protected:
   // Builds the unit-id request (same address for every attempt of the run) and sends it.
   void providerInit(double retryMs, bool ios);

@@ -247,6 +247,29 @@ TEST_F(SlotTest, LinksLeaveOnlyFromTheFreshPageAndNotForListedTargets) {
   EXPECT_EQ(opener->opened.size(), 1u);
 }
 
+TEST_F(SlotTest, ALinkToANonWebAddressIsNoClick) {
+  Ad& ad = footer();
+  int clicks = 0;
+  ad.addEventListener(Ad::CLICK, [&](const std::string&) { ++clicks; });
+  ad._start();
+  storeList({"tracker.example.net"});
+  for (const char* target : {"file:///etc/passwd", "javascript:alert(1)", "JavaScript:void(0)", "intent://x", "data:text/html,hi"}) {
+    SCOPED_TRACE(target);
+    game.runtime->advanceMs(60000);
+    view(ad).finish("ローカル広告");
+    std::vector<std::string> log;
+    rt::setLogSink([&](const std::string& line) { log.push_back(line); });
+    EXPECT_TRUE(view(ad).tap(target)) << "the view stays on its page";
+    rt::setLogSink(nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("a link to a non-web address"), std::string::npos) << log[0];
+    EXPECT_EQ(log[0].find("alert"), std::string::npos) << "only the scheme is named";
+  }
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(game.traceCount("ad.click"), 0);
+  EXPECT_TRUE(game.runtime->fakeUrls()->opened.empty());
+}
+
 TEST_F(SlotTest, StartingTheWallWhenNoneCanBeMadeLeavesTheSlotsAsTheyWere) {
   AdManager& ads = game.ads();
   ads.makeWall = [] { return std::shared_ptr<AdOverlay>(); };
