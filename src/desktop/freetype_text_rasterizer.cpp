@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "runtime/line_breaks.h"
 #include "runtime/log.h"
 
 namespace desktop {
@@ -36,15 +37,6 @@ std::string matchFont(const char* pattern) {
   }
   FcPatternDestroy(pat);
   return out;
-}
-
-// Japanese punctuation that may not begin a line: it stays at the end of the line before,
-// past the width if need be.
-bool closesLine(char32_t ch) {
-  static constexpr char32_t marks[] = {U'、', U'。', U'，', U'．', U'）', U'」', U'』', U'】', U'！',
-                                       U'？', U'ー', U'…',  U'っ', U'ゃ', U'ゅ', U'ょ', U'ッ', U'ャ',
-                                       U'ュ', U'ョ', U',',  U'.',  U')',  U'!',  U'?'};
-  return std::find(std::begin(marks), std::end(marks), ch) != std::end(marks);
 }
 
 // 26.6 fixed point to whole pixels.
@@ -79,39 +71,6 @@ struct FreetypeTextRasterizer::Face {
     if (face) FT_Done_Face(face);
   }
 };
-
-std::vector<char32_t> decodeUtf8(const std::string& utf8) {
-  std::vector<char32_t> out;
-  out.reserve(utf8.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t n = utf8.size();
-  for (std::size_t i = 0; i < n;) {
-    unsigned char c = p[i];
-    if (c < 0x80) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    std::size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    char32_t cp = len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-    bool ok = len > 0 && len <= n - i;
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-               (cp >= 0xD800 && cp <= 0xDFFF)))
-      ok = false;
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
 
 const std::vector<std::string>& knownJapaneseFontPaths() {
   static const std::vector<std::string> paths = {
@@ -287,11 +246,11 @@ long FreetypeTextRasterizer::kerning(Face& f, FT_UInt prev, const Glyph& g) {
   return FT_Get_Kerning(f.face, prev, g.index, FT_KERNING_DEFAULT, &k) == 0 ? k.x : 0;
 }
 
-long FreetypeTextRasterizer::linePen(Face& f, const Line& line, FT_UInt& last) {
+long FreetypeTextRasterizer::linePen(Face& f, const char32_t* chars, std::size_t count) {
   long pen = 0;
-  last = 0;
-  for (char32_t ch : line) {
-    const Glyph* g = glyph(f, ch);
+  FT_UInt last = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Glyph* g = glyph(f, chars[i]);
     pen += kerning(f, last, *g) + g->advance;
     last = g->index;
   }
@@ -299,50 +258,14 @@ long FreetypeTextRasterizer::linePen(Face& f, const Line& line, FT_UInt& last) {
 }
 
 int FreetypeTextRasterizer::lineWidth(Face& f, const Line& line) {
-  FT_UInt last = 0;
-  return std::max(0, roundPixels(linePen(f, line, last)));
+  return std::max(0, roundPixels(linePen(f, line.data(), line.size())));
 }
 
 std::vector<FreetypeTextRasterizer::Line> FreetypeTextRasterizer::layout(Face& f, const std::string& s,
                                                                          const rt::TextStyle& st) {
-  std::vector<Line> lines(1);
-  bool wrap = st.wrap && st.wrapWidth > 0;
-  long pen = 0;      // 26.6 width of the last line so far
-  FT_UInt last = 0;  // and its last glyph, for the kerning of the next
-  for (char32_t ch : decodeUtf8(s)) {
-    if (ch == U'\r') continue;
-    if (ch == U'\n') {
-      lines.emplace_back();
-      pen = 0;
-      last = 0;
-      continue;
-    }
-    Line& cur = lines.back();
-    const Glyph* g = glyph(f, ch);
-    long after = pen + kerning(f, last, *g) + g->advance;
-    if (wrap && !cur.empty() && !closesLine(ch) && std::max(0, roundPixels(after)) > st.wrapWidth) {
-      if (ch == U' ') {
-        lines.emplace_back();
-        pen = 0;
-        last = 0;
-        continue;  // a space at a break is not carried to the next line
-      }
-      Line next;
-      auto space = std::find(cur.rbegin(), cur.rend(), U' ');
-      if (space != cur.rend() && space.base() - 1 != cur.begin()) {
-        next.assign(space.base(), cur.end());
-        cur.erase(space.base() - 1, cur.end());
-      }
-      next.push_back(ch);
-      lines.push_back(std::move(next));
-      pen = linePen(f, lines.back(), last);
-      continue;
-    }
-    cur.push_back(ch);
-    pen = after;
-    last = g->index;
-  }
-  return lines;
+  return rt::breakLines(s, st.wrap ? st.wrapWidth : 0, [this, &f](const char32_t* chars, std::size_t count) {
+    return double(std::max(0, roundPixels(linePen(f, chars, count))));
+  });
 }
 
 rt::TextMetrics FreetypeTextRasterizer::measure(const std::string& utf8, const rt::TextStyle& st) {
