@@ -402,8 +402,10 @@ void BM_ColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStart)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The real window program for 240 frames at the size (the title idling): CPU a frame, its share
-// of the budget and the peak memory.
+// The real window program for 240 frames at the size: CPU a frame (all its threads, user and
+// system, beyond start-up), its share of the budget and the peak memory. MODE 0 `idle`: the
+// window with nothing to draw (`--bare`, the empty root), what the loop itself costs; 1
+// `title`: the title as it runs.
 void BM_WindowProcess(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -411,10 +413,15 @@ void BM_WindowProcess(benchmark::State& state) {
     return;
   }
   int w = int(state.range(0)), h = int(state.range(1));
+  bool idle = state.range(2) == 0;
   fs::path dir = freshDir("window");
   std::string size = std::to_string(w) + "x" + std::to_string(h);
   std::vector<std::string> args = {ZANPO_APP_PATH, "--window", size, "--frames", "240", "--storage", dir.string()};
   std::vector<std::string> startOnly = {ZANPO_APP_PATH, "--window", size, "--frames", "1", "--storage", dir.string()};
+  if (idle) {
+    args.push_back("--bare");
+    startOnly.push_back("--bare");
+  }
   runChild(startOnly, true);  // the save exists: a later launch
   double frameMs = 0, rss = 0;
   for (auto _ : state) {
@@ -427,10 +434,17 @@ void BM_WindowProcess(benchmark::State& state) {
   state.counters["frame_cpu_ms"] = frameMs / n;
   state.counters["budget_pct"] = 100.0 * frameMs / n / kBudgetMs;
   state.counters["peak_rss_mib"] = rss;
+  state.SetLabel(idle ? "idle" : "title");
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_WindowProcess)->Args({640, 1120})->Args({1080, 1920})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowProcess)
+    ->Args({640, 1120, 0})
+    ->Args({640, 1120, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // --- the save store
 
