@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -75,7 +77,8 @@ fs::path freshDir(const std::string& tag) {
 // a fresh storage folder; moved to one of the screens measured.
 class Game {
  public:
-  Game() : dir_(freshDir("game")) {
+  // `screenW` x `screenH`: the screen the game lays out for (a window's size).
+  explicit Game(int screenW = 640, int screenH = 1120) : dir_(freshDir("game")) {
     static bool fontSet = [] {
       rt::setLogSink([](const std::string&) {});
       return desktop::useJapaneseText("");
@@ -90,6 +93,8 @@ class Game {
     auto files = std::make_shared<rt::DirectoryFileSystem>(ZANPO_ASSET_DIR, dir_.string());
     files->setFreeSpaceOverride(std::int64_t(1) << 32);
     runtime->setFiles(files);
+    runtime->device().screenWidth = screenW;
+    runtime->device().screenHeight = screenH;
     GameSettings s;
     s.app_descriptor = (fs::path(ZANPO_ASSET_DIR) / "app.json").string();
     main = startGame(*runtime, s);
@@ -527,6 +532,133 @@ void BM_HeadlessReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessReplay)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// --- window memory over a session
+
+// Resident memory of this process now, in MiB.
+double residentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The child of BM_WindowPlayMemory: a play through all thirty stages in a real window of
+// `w` x `h`, every frame drawn as the window draws it: the title, the select, then each stage
+// in play order from its cut-in to a CLEAR and its result screen, and back to the select. It
+// writes its peak memory and its memory after each stage to `out`. Returns the exit code.
+int thirtyStagePlay(int w, int h, const std::string& out) {
+  app::WindowOptions wo;
+  wo.width = w;
+  wo.height = h;
+  std::string error;
+  auto window = app::GameWindow::open(wo, error);
+  if (!window) {
+    std::cerr << "no window: " << error << "\n";
+    return 2;
+  }
+  Game g(window->width(), window->height());
+  std::ofstream result(out);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      SDL_PumpEvents();
+      g.runtime->advanceFrames(1);
+      window->drawFrame(*g.runtime);
+    }
+  };
+  auto settle = [&](auto scene) {
+    for (int i = 0; i < 900 && !scene(); ++i) frames(1);
+    return bool(scene());
+  };
+  if (!settle([&] { return g.settled<TitleScene>(); })) return 3;
+  g.main->pro->setStageSelectNo(1);
+  g.main->pro->tutorialEnd();
+  g.main->pro->_loop();
+  frames(48);
+  result << "title " << residentMiB() << "\n";
+  int reached = 0;
+  for (int n = 1; n <= 30; ++n) {
+    g.sc().toScene<SelectScene>();
+    if (!settle([&] { return g.settled<SelectScene>(); })) return 4;
+    frames(24);
+    g.main->pro->setStageSelectNo(n);
+    g.main->pro->setRetryFlg(0);
+    g.sc().toScene<GameScene>();
+    std::shared_ptr<GameScene> scene;
+    if (!settle([&] { return bool(scene = g.settled<GameScene>()); }) || !scene->stage()) continue;
+    settle([&] { return scene->cutInFlg == 0 && scene->stage()->getAllStopFlg() == 0; });
+    frames(48);
+    // The stage reports its first CLEAR, as its ending does; the result screen follows.
+    scene->stage()->endTag = "CLEAR1";
+    frames(24 * 4);
+    ++reached;
+    result << "stage " << n << " " << residentMiB() << "\n";
+    if (std::getenv("ZANPO_BENCH_HEAP")) {
+      struct mallinfo2 mi = mallinfo2();
+      std::cerr << "stage " << n << " rss " << residentMiB() << " heap_used " << double(mi.uordblks) / 1048576.0
+                << " heap_free " << double(mi.fordblks) / 1048576.0 << " mmap " << double(mi.hblkhd) / 1048576.0 << "\n";
+    }
+  }
+  if (std::getenv("ZANPO_BENCH_HEAP")) {
+    std::ifstream maps("/proc/self/smaps");
+    std::ofstream("/tmp/tw_smaps.txt") << maps.rdbuf();
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  result << "stages " << reached << "\npeak " << double(ru.ru_maxrss) / 1024.0 << "\n";
+  return 0;
+}
+
+// The window's memory over a play through all thirty stages at W x H (thirtyStagePlay, run as
+// a child so that nothing else measured here is counted): `peak_rss_mib`, the title's and the
+// growth from the first stage to the last.
+void BM_WindowPlayMemory(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    state.SkipWithError("no DISPLAY (run under Xvfb)");
+    return;
+  }
+  int w = int(state.range(0)), h = int(state.range(1));
+  fs::path dir = freshDir("memory");
+  std::string out = (dir / "memory.txt").string();
+  double peak = 0, title = 0, first = 0, last = 0;
+  int stages = 0;
+  for (auto _ : state) {
+    ChildRun r = runChild({"/proc/self/exe", "--thirty-stage-play", std::to_string(w), std::to_string(h), out}, true);
+    std::ifstream in(out);
+    std::string word;
+    while (in >> word) {
+      if (word == "title") in >> title;
+      else if (word == "peak") in >> peak;
+      else if (word == "stages") in >> stages;
+      else if (word == "stage") {
+        int n = 0;
+        double mib = 0;
+        in >> n >> mib;
+        if (first == 0) first = mib;
+        last = mib;
+      }
+    }
+    if (r.status != 0 || stages == 0) state.SkipWithError("the play did not run through");
+  }
+  state.counters["peak_rss_mib"] = peak;
+  state.counters["title_rss_mib"] = title;
+  state.counters["stages"] = stages;
+  state.counters["growth_per_stage_mib"] = stages > 1 ? (last - first) / (stages - 1) : 0;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_WindowPlayMemory)->Args({640, 1120})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--thirty-stage-play") {
+    rt::setLogSink([](const std::string&) {});
+    return thirtyStagePlay(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

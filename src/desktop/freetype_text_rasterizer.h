@@ -8,6 +8,7 @@
 #include "runtime/text_rasterizer.h"
 
 struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace desktop {
 
@@ -27,8 +28,8 @@ std::string findJapaneseFont();
 // found when empty). On failure logs why and keeps the block text; returns whether it took.
 bool useJapaneseText(const std::string& fontPath);
 
-// Text through FreeType with one font file, opened once per pixel size (1..512) when first
-// asked for. Lines break as `rt::breakLines` breaks them, measured with the font's hinted
+// Text through FreeType with one font file, opened once; each pixel size (1..512) is made
+// when first asked for. Lines break as `rt::breakLines` breaks them, measured with the font's hinted
 // advances and kerning. Glyphs are hinted and anti-aliased; a glyph or size that fails is
 // logged and left out.
 class FreetypeTextRasterizer : public rt::TextRasterizer {
@@ -47,7 +48,7 @@ class FreetypeTextRasterizer : public rt::TextRasterizer {
   struct Glyph;
   using Line = std::u32string;
 
-  FreetypeTextRasterizer(FT_LibraryRec_* library, std::string path);
+  FreetypeTextRasterizer(FT_LibraryRec_* library, FT_FaceRec_* font, std::string path);
   Face* face(double size);
   const Glyph* glyph(Face& f, char32_t ch);
   long kerning(Face& f, unsigned prev, const Glyph& g);
@@ -56,6 +57,7 @@ class FreetypeTextRasterizer : public rt::TextRasterizer {
   std::vector<Line> layout(Face& f, const std::string& utf8, const rt::TextStyle& style);
 
   FT_LibraryRec_* library_;
+  FT_FaceRec_* font_;  // one face for every size (sizes are FT_Size objects of it)
   std::string path_;
   std::map<int, std::unique_ptr<Face>> faces_;
   std::map<std::string, rt::TextMetrics> measured_;

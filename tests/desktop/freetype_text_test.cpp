@@ -214,7 +214,9 @@ TEST(JapaneseFontLookup, PrefersAnInstalledKnownPath) {
 
 // A size whose face cannot be opened (here: the file went away after the first size) is a
 // line in the log and empty text, never a crash; the sizes already open keep drawing.
-TEST(FreetypeFaces, ASizeThatCannotBeOpenedIsLoggedAndLeftOut) {
+// The font file is opened once and every size is made from that one face: a size first asked
+// for after the file went away still draws (each size used to open and map the file again).
+TEST(FreetypeFaces, EverySizeIsMadeFromTheOneOpenedFont) {
   FontDir dir;
   const std::string font = dir.bdf("box.bdf", {U'A', U'B'});
   std::string err;
@@ -230,18 +232,15 @@ TEST(FreetypeFaces, ASizeThatCannotBeOpenedIsLoggedAndLeftOut) {
   rt::setLogSink([&](const std::string& l) { logged.push_back(l); });
   rt::TextStyle small = st;
   small.size = 12;
-  EXPECT_EQ(text->measure("AB", small).width, 0);
-  auto none = text->render("AB", small);
-  ASSERT_TRUE(none);
-  EXPECT_EQ(none->width(), 0);
+  EXPECT_EQ(text->measure("AB", small).width, 16);
+  auto img = text->render("AB", small);
   rt::setLogSink(nullptr);
-  ASSERT_EQ(logged.size(), 1u) << "said once for the size";
-  EXPECT_NE(logged[0].find("at size 12"), std::string::npos) << logged[0];
-
-  auto img = text->render("AB", st);
+  EXPECT_TRUE(logged.empty()) << logged[0];
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width(), 16);
   EXPECT_EQ(img->pixel(3, 3), 0x000000ffu);
+  // Back to the first size: its glyphs, not the last size's.
+  EXPECT_EQ(text->measure("AB", st).width, 16);
 }
 
 }  // namespace
