@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -592,15 +591,6 @@ int thirtyStagePlay(int w, int h, const std::string& out) {
     frames(24 * 4);
     ++reached;
     result << "stage " << n << " " << residentMiB() << "\n";
-    if (std::getenv("ZANPO_BENCH_HEAP")) {
-      struct mallinfo2 mi = mallinfo2();
-      std::cerr << "stage " << n << " rss " << residentMiB() << " heap_used " << double(mi.uordblks) / 1048576.0
-                << " heap_free " << double(mi.fordblks) / 1048576.0 << " mmap " << double(mi.hblkhd) / 1048576.0 << "\n";
-    }
-  }
-  if (std::getenv("ZANPO_BENCH_HEAP")) {
-    std::ifstream maps("/proc/self/smaps");
-    std::ofstream("/tmp/tw_smaps.txt") << maps.rdbuf();
   }
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
