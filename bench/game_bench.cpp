@@ -575,6 +575,7 @@ int thirtyStagePlay(int w, int h, const std::string& out) {
   frames(48);
   result << "title " << residentMiB() << "\n";
   int reached = 0;
+  double last = 0;
   for (int n = 1; n <= 30; ++n) {
     g.sc().toScene<SelectScene>();
     if (!settle([&] { return g.settled<SelectScene>(); })) return 4;
@@ -590,11 +591,13 @@ int thirtyStagePlay(int w, int h, const std::string& out) {
     scene->stage()->endTag = "CLEAR1";
     frames(24 * 4);
     ++reached;
+    last = std::max(last, residentMiB());
     result << "stage " << n << " " << residentMiB() << "\n";
   }
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  result << "stages " << reached << "\npeak " << double(ru.ru_maxrss) / 1024.0 << "\n";
+  // The kernel's high-water mark is kept lazily: the last figure read may lie above it.
+  result << "stages " << reached << "\npeak " << std::max(double(ru.ru_maxrss) / 1024.0, last) << "\n";
   return 0;
 }
 

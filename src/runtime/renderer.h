@@ -98,7 +98,7 @@ class Renderer {
     textBytes_ = 0;
   }
   // Text images not shown by the last pass are let go, oldest first, while those held weigh
-  // more than `bytes` (8 MiB unless set), so that a scene left behind does not stay in memory
+  // more than `bytes` (4 MiB unless set), so that a scene left behind does not stay in memory
   // at the window's size; those unused for many passes go anyway.
   void setTextCacheBudget(std::size_t bytes) { textBudget_ = bytes; }
 
@@ -143,7 +143,7 @@ class Renderer {
   std::size_t skipped_ = 0;
   std::map<std::string, CachedText> texts_;
   std::size_t textBytes_ = 0;
-  std::size_t textBudget_ = std::size_t(8) << 20;
+  std::size_t textBudget_ = std::size_t(4) << 20;
   const TextRasterizer* rasterizer_ = nullptr;  // the one the cached texts came from
   std::uint64_t pass_ = 0;
   std::uint64_t rasterized_ = 0;
