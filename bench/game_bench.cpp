@@ -283,6 +283,14 @@ BENCHMARK(BM_Compose)->Apply([](benchmark::internal::Benchmark* b) { screens(b, 
 BENCHMARK(BM_Tick)->Apply([](benchmark::internal::Benchmark* b) { screens(b, false, false); })
     ->Unit(benchmark::kMillisecond);
 
+// The window cases need an X display; without one the case is skipped with the reason.
+bool haveDisplay(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return true;
+  state.SkipWithError("no DISPLAY (run under Xvfb)");
+  return false;
+}
+
 // The window's whole frame on the title: tick, and compose, upload and present when the frame
 // changed. "idle" lets the title run as it does (most of its frames are like the one before);
 // "full" marks every frame changed, the dearest case; "clean" is a frame in which nothing
@@ -290,11 +298,7 @@ BENCHMARK(BM_Tick)->Apply([](benchmark::internal::Benchmark* b) { screens(b, fal
 void BM_WindowFrame(benchmark::State& state) {
   int w = int(state.range(0)), h = int(state.range(1));
   bool full = state.range(2) == 1, clean = state.range(2) == 2;
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no DISPLAY (run under Xvfb)");
-    return;
-  }
+  if (!haveDisplay(state)) return;
   // Video stays initialised across the cases: an Xvfb whose last client leaves resets, and a
   // window opened during the reset would find no display.
   static bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -411,11 +415,7 @@ BENCHMARK(BM_ColdStart)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillis
 // window with nothing to draw (`--bare`, the empty root), what the loop itself costs; 1
 // `title`: the title as it runs.
 void BM_WindowProcess(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no DISPLAY (run under Xvfb)");
-    return;
-  }
+  if (!haveDisplay(state)) return;
   int w = int(state.range(0)), h = int(state.range(1));
   bool idle = state.range(2) == 0;
   fs::path dir = freshDir("window");
@@ -605,11 +605,7 @@ int thirtyStagePlay(int w, int h, const std::string& out) {
 // a child so that nothing else measured here is counted): `peak_rss_mib`, the title's and the
 // growth from the first stage to the last.
 void BM_WindowPlayMemory(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no DISPLAY (run under Xvfb)");
-    return;
-  }
+  if (!haveDisplay(state)) return;
   int w = int(state.range(0)), h = int(state.range(1));
   fs::path dir = freshDir("memory");
   std::string out = (dir / "memory.txt").string();
