@@ -283,6 +283,14 @@ BENCHMARK(BM_Compose)->Apply([](benchmark::internal::Benchmark* b) { screens(b, 
 BENCHMARK(BM_Tick)->Apply([](benchmark::internal::Benchmark* b) { screens(b, false, false); })
     ->Unit(benchmark::kMillisecond);
 
+// A real window of w x h pixels; nullptr with the reason.
+std::unique_ptr<app::GameWindow> openWindow(int w, int h, std::string& error) {
+  app::WindowOptions wo;
+  wo.width = w;
+  wo.height = h;
+  return app::GameWindow::open(wo, error);
+}
+
 // The window cases need an X display; without one the case is skipped with the reason.
 bool haveDisplay(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
@@ -303,11 +311,8 @@ void BM_WindowFrame(benchmark::State& state) {
   // window opened during the reset would find no display.
   static bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   (void)videoHeld;
-  app::WindowOptions wo;
-  wo.width = w;
-  wo.height = h;
   std::string error;
-  auto window = app::GameWindow::open(wo, error);
+  auto window = openWindow(w, h, error);
   if (!window) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
@@ -546,11 +551,8 @@ double residentMiB() {
 // in play order from its cut-in to a CLEAR and its result screen, and back to the select. It
 // writes its peak memory and its memory after each stage to `out`. Returns the exit code.
 int thirtyStagePlay(int w, int h, const std::string& out) {
-  app::WindowOptions wo;
-  wo.width = w;
-  wo.height = h;
   std::string error;
-  auto window = app::GameWindow::open(wo, error);
+  auto window = openWindow(w, h, error);
   if (!window) {
     std::cerr << "no window: " << error << "\n";
     return 2;
