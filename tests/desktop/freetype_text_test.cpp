@@ -180,7 +180,6 @@ class FontDir : public TempDir {
     std::ofstream(path / name, std::ios::binary) << bytes;
     return (path / name).string();
   }
-  fs::path path;
 };
 
 TEST(JapaneseFontLookup, TakesTheFirstListedFileWithKanaAndKanji) {
