@@ -91,6 +91,10 @@ std::int64_t Runtime::nextFrameDue() const {
   return frameOriginUs_ + std::llround(double(framesSinceOrigin_ + 1) * 1e6 / frameRate_);
 }
 
+namespace {
+constexpr std::int64_t kIdlePollMicros = 100000;
+}  // namespace
+
 std::int64_t Runtime::pump() {
   deliverEvents();
   timers_.runDue();
@@ -106,7 +110,9 @@ std::int64_t Runtime::pump() {
     tick();
     due = nextFrameDue();
   }
-  std::int64_t wait = 10000;
+  // With nothing due (no frames in the background, no timer) the loop still looks at its
+  // event sources now and then: a source that cannot wake it is not left waiting long.
+  std::int64_t wait = kIdlePollMicros;
   if (due >= 0) wait = std::min(wait, due - clock_->nowMicros());
   std::int64_t t = timers_.nextDueMicros();
   if (t >= 0) wait = std::min(wait, t - clock_->nowMicros());
