@@ -2,51 +2,31 @@
 // written by hand), loading it never throws, and what loaded is written back and read again
 // unchanged. Whatever text a value holds (a server's reply in Shift-JIS), writing it never
 // throws and leaves no temporary file.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "desktop/file_object_store.h"
-#include "runtime/log.h"
 #include "support/fuzz_input.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// One folder for the whole run, removed at its end.
-struct Folder {
-  fs::path path = fs::temp_directory_path() / ("zanpo-fuzz-objects-" + std::to_string(::getpid()));
-  Folder() {
-    fs::create_directories(path);
-    rt::setLogSink([](const std::string&) {});
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Folder folder;
-  desktop::FileObjectStore store(folder.path.string());
+  static const std::filesystem::path& folder = fuzz::folder("objects");
+  desktop::FileObjectStore store(folder.string());
   std::size_t pick;
   std::string bytes;
   if (!fuzz::choose(data, size, 2, pick, bytes)) return 0;
   if (pick == 0) {
     // The bytes as a value's text.
     store.save("ng_ad_string", nlohmann::json{{"ngArray", {bytes}}});
-    if (fs::exists(folder.path / "ng_ad_string.json.tmp")) fuzz::broken();
+    if (fs::exists(folder / "ng_ad_string.json.tmp")) fuzz::broken();
     nlohmann::json back = store.load("ng_ad_string");
     if (!back.is_null() && !back.is_object()) fuzz::broken();
     return 0;
   }
   // The bytes as the object's file.
   {
-    std::ofstream out(folder.path / "ng_ad_string.json", std::ios::binary | std::ios::trunc);
+    std::ofstream out(folder / "ng_ad_string.json", std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
   }
   nlohmann::json loaded = store.load("ng_ad_string");

@@ -53,16 +53,6 @@ int countContaining(const std::vector<std::string>& lines, const std::string& pa
 
 std::vector<std::string> adList(Game& g) { return g.ads().adNG->get_ng_list(); }
 
-void providePush(rt::Runtime& r) {
-  auto& ext = *r.fakeExtensions();
-  ext.makers[NvPushIOS::EXTENSION_ID] = [&ext] {
-    auto c = std::make_shared<rt::FakeExtensionContext>();
-    c->answers["supportedStyles"] = 1;
-    ext.made[NvPushIOS::EXTENSION_ID].push_back(c);
-    return c;
-  };
-}
-
 std::vector<Row> rows() {
   const std::string earlier = "earlier.example";
   auto listIs = [](std::vector<std::string> want) {

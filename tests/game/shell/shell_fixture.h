@@ -23,6 +23,7 @@
 #include "game/system/MyOptIn.h"
 #include "game/system/MyShare.h"
 #include "game/system/MyTenjin.h"
+#include "game/system/NvPushIOS.h"
 #include "game/system/Tenjin.h"
 #include "game/system/MySqlLite.h"
 #include "game/system/SceneController.h"
@@ -197,6 +198,18 @@ class Game {
  private:
   fs::path dir_;
 };
+
+// The platform's remote notifications, as a test plays them: every style supported, each
+// context made kept in `made`.
+inline void providePush(rt::Runtime& r) {
+  auto& ext = *r.fakeExtensions();
+  ext.makers[NvPushIOS::EXTENSION_ID] = [&ext] {
+    auto c = std::make_shared<rt::FakeExtensionContext>();
+    c->answers["supportedStyles"] = 1;
+    ext.made[NvPushIOS::EXTENSION_ID].push_back(c);
+    return c;
+  };
+}
 
 // Device facts of an iOS phone and of an Android one.
 inline rt::DeviceFacts iosDevice() {

@@ -18,16 +18,6 @@ std::vector<std::string> sentTo(Game& g, const std::string& part) {
   return out;
 }
 
-void providePush(rt::Runtime& r) {
-  auto& ext = *r.fakeExtensions();
-  ext.makers[NvPushIOS::EXTENSION_ID] = [&ext] {
-    auto c = std::make_shared<rt::FakeExtensionContext>();
-    c->answers["supportedStyles"] = 1;
-    ext.made[NvPushIOS::EXTENSION_ID].push_back(c);
-    return c;
-  };
-}
-
 }  // namespace
 
 TEST(ShellPush, TheEnvironmentComesFromTheDescriptor) {
