@@ -150,8 +150,8 @@ bool FakeHttpClient::redirect(const std::string& location, int status) {
 void FakeHttpClient::deliver() {
   auto ready = std::move(ready_);
   ready_.clear();
-  for (auto& [fn, r] : ready)
-    if (fn) guardEvent("an HTTP reply", [&] { fn(r); });
+  for (auto& reply : ready)
+    if (reply.first) guardEvent("an HTTP reply", [&reply] { reply.first(reply.second); });
 }
 
 
