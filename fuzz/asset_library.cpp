@@ -8,10 +8,8 @@
 #include "support/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  nlohmann::json doc = nlohmann::json::parse(fuzz::text(data, size), nullptr, false);
-  if (doc.is_discarded()) return 0;
   rt::Library library;
-  library.loadJson(doc, "fuzz.json");
+  library.loadText(fuzz::text(data, size), "fuzz.json");
   library.validate();
   for (const std::string& name : library.symbolNames()) {
     rt::ClipPtr clip = library.create(name);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/bounded_json.h"
 #include "runtime/log.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +32,9 @@ nlohmann::json FileObjectStore::load(const std::string& name) const {
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    bool tooDeep = false;
+    auto j = rt::parseBoundedJson(in, &tooDeep);
+    if (tooDeep) rt::logMessage("objects: " + path + " is nested deeper than any object; it is not read");
     return j.is_discarded() ? nlohmann::json() : j;
   } catch (const std::exception& e) {
     rt::logMessage("objects: " + path + " cannot be read: " + e.what());

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "runtime/bitmap.h"
+#include "runtime/bounded_json.h"
 #include "runtime/log.h"
 #include "runtime/text_field.h"
 #include "runtime/text_rasterizer.h"
@@ -223,19 +225,23 @@ std::vector<std::string> Library::loadDirectoryDeferring(const std::string& dir,
 }
 
 void Library::readFile(const std::string& path, const std::string& rel, std::vector<std::string>& errors) {
-  std::ifstream in(path);
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    errors.push_back(rel + ": not valid JSON");
-    return;
-  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto more = loadText(text, rel);
+  errors.insert(errors.end(), more.begin(), more.end());
+}
+
+std::vector<std::string> Library::loadText(const std::string& text, const std::string& fileName) {
+  bool tooDeep = false;
+  json doc = parseBoundedJson(text, &tooDeep);
+  if (tooDeep) return {fileName + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+  if (doc.is_discarded()) return {fileName + ": not valid JSON"};
   try {
-    auto more = loadJson(doc, rel);
-    errors.insert(errors.end(), more.begin(), more.end());
+    return loadJson(doc, fileName);
   } catch (const std::exception& e) {
     // Every field is checked as it is read; this only keeps a case nobody thought of from
     // ending the game.
-    errors.push_back(rel + ": unreadable data (" + e.what() + ")");
+    return {fileName + ": unreadable data (" + e.what() + ")"};
   }
 }
 

@@ -57,6 +57,8 @@ class Library {
   std::vector<std::string> loadDeferred();
   std::size_t deferredFiles() const { return deferred_.size(); }
   std::vector<std::string> loadJson(const nlohmann::json& doc, const std::string& fileName);
+  // A file's text: its JSON (nested at most rt::kMaxJsonDepth levels) loaded as loadJson does.
+  std::vector<std::string> loadText(const std::string& text, const std::string& fileName);
   // Cross-reference check over everything loaded: children's symbols and bitmaps, action
   // paths and jump labels, drawing bitmaps, label and frame ranges.
   std::vector<std::string> validate() const;

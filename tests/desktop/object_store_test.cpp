@@ -83,6 +83,8 @@ TEST(FileObjectStore, AFileThatIsNoObjectReadsAsNothing) {
       {"cut short", [](const fs::path& p) { std::ofstream(p) << "{\"ngArray\":[\"a.exa"; }},
       {"not UTF-8", [](const fs::path& p) { std::ofstream(p) << "{\"ngArray\":[\"caf\xe9\"]}"; }},
       {"a folder", [](const fs::path& p) { fs::create_directories(p); }},
+      {"nested too deep",
+       [](const fs::path& p) { std::ofstream(p) << std::string(100000, '[') << std::string(100000, ']'); }},
       {"too large",
        [](const fs::path& p) {
          std::ofstream(p) << "[\"" << std::string(desktop::FileObjectStore::kMaxObjectBytes, 'a') << "\"]";

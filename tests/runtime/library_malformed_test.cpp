@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/bounded_json.h"
 #include "runtime/library.h"
 
 namespace {
@@ -156,6 +157,19 @@ TEST(LibraryMalformedTest, ASectionOfTheWrongShapeIsNamed) {
   EXPECT_EQ(errors, (std::vector<std::string>{"shape.json: \"bitmaps\" must be an object of named entries",
                                                "shape.json: \"sounds\" must be an object of named entries",
                                                "shape.json: \"symbols\" must be an object of named entries"}));
+}
+
+TEST(LibraryMalformedTest, AFileNestedTooDeepIsRefusedWhole) {
+  // Deep enough to run the stack out when a message describes the value; within bounds it loads.
+  auto nested = [](int levels) {
+    return R"({"symbols": {"S": {"frames": 1, "x": )" + std::string(levels, '[') + std::string(levels, ']') + "}}}";
+  };
+  rt::Library lib;
+  EXPECT_EQ(lib.loadText(nested(100000), "deep.json"), std::vector<std::string>{"deep.json: nested deeper than 64 levels"});
+  EXPECT_FALSE(lib.hasSymbol("S"));
+  EXPECT_TRUE(lib.loadText(nested(rt::kMaxJsonDepth - 4), "fine.json").empty());
+  EXPECT_TRUE(lib.hasSymbol("S"));
+  EXPECT_EQ(lib.loadText("{ not json", "broken.json"), std::vector<std::string>{"broken.json: not valid JSON"});
 }
 
 struct Loop {
