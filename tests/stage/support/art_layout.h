@@ -2,6 +2,7 @@
 // Whether the art reads: a caption fits its box at the size it is drawn, the parts of a
 // popup or screen drawn later do not cover its texts or its buttons, and an outline (a tap
 // area's box) is drawn only while its area takes touches.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,15 @@
 
 namespace artlayout {
 
-// Smallest caption a player can read, in stage units as drawn (scales included).
-constexpr double kSmallestText = 12;
+// Smallest caption a player can read, in stage units as drawn (scales included): 10 pixels
+// high in the smallest window the game allows (404 x 708, 0.63 pixels a unit), where kanji
+// strokes still stand apart.
+constexpr double kSmallestText = 16;
+
+// WCAG 2 contrast ratio of two colours (0xRRGGBBAA, alpha ignored), 1 to 21.
+double contrastRatio(std::uint32_t a, std::uint32_t b);
+// What WCAG 2 AA asks of a text drawn `size` high: 4.5 : 1, or 3 : 1 from 24 units up.
+double contrastNeeded(double size);
 
 // Why a caption of `size` does not fit a box of w x h ("" when it does). A name or a label
 // must stand on its lines (wrapped, "カブトムシ" breaks inside the word; a line break put in
@@ -29,6 +37,31 @@ std::vector<std::string> captionsThatDoNotFit(const rt::Library& lib);
 // that parts outside it cover (a stage's texts under the play scene's header).
 std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, const rt::Library& lib,
                                                 const rt::DisplayObject* inner = nullptr);
+
+// Every caption and text of the library whose colour stands below contrastNeeded against its
+// box, one line each ("SYMBOL: ..."): a caption against its box's fill laid over the boxes of
+// the same symbol beneath it, a text against the boxes of its clip beneath it, what lies
+// beneath all of them taken as a white page.
+std::vector<std::string> captionsBelowContrast(const rt::Library& lib);
+
+// Every caption and text of the library set smaller than kSmallestText, one line each.
+std::vector<std::string> captionsTooSmall(const rt::Library& lib);
+
+// Texts below `root`, as they are shown now, whose colour stands below contrastNeeded against
+// everything drawn under them there (boxes, pictures, their opacity and colour changes).
+std::vector<std::string> textsBelowContrast(const rt::DisplayObject& root, const rt::Library& lib);
+
+// Texts below `root`, as they are shown now, that a part drawn after them below `root` covers
+// (a stage's own art over its captions), one line each.
+std::vector<std::string> textsCoveredWithin(const rt::DisplayObject& root, const rt::Library& lib);
+
+// A text as it is shown: where its letters lie (root coordinates) and what it is.
+struct ShownText {
+  rt::Rect box;
+  std::string what;
+};
+// Every text below `root`, as shown now, in drawing order.
+std::vector<ShownText> shownTexts(const rt::DisplayObject& root, const rt::Library& lib);
 
 // Texts below `root`, as they are shown now, drawn smaller than kSmallestText.
 std::vector<std::string> textsTooSmall(const rt::DisplayObject& root, const rt::Library& lib);
