@@ -124,7 +124,7 @@ TEST_F(Layout, AStageTextUnderThePlayHeaderIsCaught) {
   auto scene = make(R"({"symbols": {
     "SceneMC": {"frames": 1, "children": [{"symbol": "StageMC", "name": "_stageMC"}, {"symbol": "HeaderMC", "name": "_headerMC"}]},
     "StageMC": {"frames": 1, "draw": [{"rect": [180, 40, 300, 100], "fill": "#2f5a3a", "caption": "黒板", "captionSize": 26}],
-                "children": [{"symbol": "DeskMC", "name": "_deskMC", "x": 200, "y": 60}]},
+                "children": [{"symbol": "DeskMC", "name": "_deskMC", "x": 340, "y": 60}]},
     "DeskMC": {"frames": 1, "draw": [{"rect": [0, 0, 200, 100], "fill": "#c08040"}]},
     "HeaderMC": {"frames": 1, "draw": [{"rect": [0, 0, 640, 100], "fill": "#4060a0"}]}
   }})",

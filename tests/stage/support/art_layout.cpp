@@ -138,11 +138,15 @@ rt::Rect captionBox(const std::string& caption, double size, const rt::Rect& r) 
   st.wrap = true;
   st.wrapWidth = std::max(1.0, r.width - 4);
   rt::TextMetrics m = rt::textRasterizer().measure(caption, st);
-  // Empty lines at the end lift the text in its box; they show nothing.
-  std::string inked = caption;
+  // Empty lines at the end lift the text in its box, empty lines at the start lower it; they
+  // show nothing.
+  std::string below = caption;
+  while (!below.empty() && below.front() == '\n') below.erase(below.begin());
+  std::string inked = below;
   while (!inked.empty() && inked.back() == '\n') inked.pop_back();
+  const double lead = m.height - rt::textRasterizer().measure(below, st).height;
   double h = rt::textRasterizer().measure(inked, st).height;
-  return {r.x + (r.width - m.width) / 2, r.y + (r.height - m.height) / 2, m.width, h};
+  return {r.x + (r.width - m.width) / 2, r.y + (r.height - m.height) / 2 + lead, m.width, h};
 }
 
 class Walk {
@@ -238,6 +242,16 @@ class Walk {
       c = over(top, c);
     }
     return c;
+  }
+  // Whether a part drawn after the i-th (inside `within`, when given) hides it whole.
+  bool hiddenLater(std::size_t i, const rt::DisplayObject* within = nullptr) const {
+    const rt::Rect& r = parts[i].box;
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      const Part& q = parts[j];
+      if (q.kind != Part::Cover || (within && !q.owner->isInside(within))) continue;
+      if (q.box.x <= r.x && q.box.y <= r.y && q.box.right() >= r.right() && q.box.bottom() >= r.bottom()) return true;
+    }
+    return false;
   }
   std::vector<Part> parts;
   std::vector<Box> boxes;
@@ -336,6 +350,8 @@ std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, c
     // Within a stage its tap areas may lie partly under the scene's buttons (the finger rule
     // holds them); its texts and buttons may not.
     if (inner && p.kind == Part::Button && !isButton(*p.owner)) continue;
+    // What the stage's own later art hides whole (a scene drawn over the room) is not seen.
+    if (inner && walk.hiddenLater(i, inner)) continue;
     for (std::size_t j = i + 1; j < parts.size(); ++j) {
       const Part& q = parts[j];
       if (q.kind == Part::Button || (inner && q.owner->isInside(inner))) continue;
@@ -453,11 +469,19 @@ std::vector<std::string> textsBelowContrast(const rt::DisplayObject& root, const
   Walk walk(&lib);
   walk.visitRoot(root);
   std::vector<std::string> out;
-  for (auto& p : walk.parts) {
-    if (p.kind != Part::Text || (p.color & 0xff) == 0) continue;
+  for (std::size_t i = 0; i < walk.parts.size(); ++i) {
+    const Part& p = walk.parts[i];
+    if (p.kind != Part::Text || (p.color & 0xff) == 0 || walk.hiddenLater(i)) continue;
     const rt::Point mid{p.box.x + p.box.width / 2, p.box.y + p.box.height / 2};
     std::uint32_t under = walk.colorAt(mid, p.under);
-    double r = contrastRatio(over(p.color, under), under);
+    std::uint32_t letters = over(p.color, under);
+    // A faint box drawn over the text (a night's dark, a pane of glass) tints both.
+    for (std::size_t i = p.under; i < walk.boxes.size(); ++i)
+      if (const auto& b = walk.boxes[i]; !b.picture && (b.color & 0xff) < 0x80 && b.rect.contains(mid.x, mid.y)) {
+        letters = over(b.color, letters);
+        under = over(b.color, under);
+      }
+    double r = contrastRatio(letters, under);
     if (r + 1e-9 < contrastNeeded(p.size))
       out.push_back(p.what + " " + colorText(p.color) + " on " + colorText(under) + " is " + ratioText(r) +
                     " : 1, below " + ratioText(contrastNeeded(p.size)));
@@ -465,7 +489,8 @@ std::vector<std::string> textsBelowContrast(const rt::DisplayObject& root, const
   return out;
 }
 
-std::vector<std::string> textsCoveredWithin(const rt::DisplayObject& root, const rt::Library& lib) {
+std::vector<std::string> textsCoveredWithin(const rt::DisplayObject& root, const rt::Library& lib,
+                                            const std::vector<std::pair<std::string, std::string>>& onPurpose) {
   Walk walk(&lib);
   walk.visit(root);
   std::vector<std::string> out;
@@ -475,7 +500,9 @@ std::vector<std::string> textsCoveredWithin(const rt::DisplayObject& root, const
     for (std::size_t j = i + 1; j < parts.size(); ++j) {
       const Part& q = parts[j];
       if (q.kind == Part::Button || !overlaps(parts[i].box, q.box)) continue;
-      out.push_back(parts[i].what + " is covered by " + q.what);
+      const auto hides = std::make_pair(parts[i].owner->name(), q.owner->name());
+      if (std::find(onPurpose.begin(), onPurpose.end(), hides) != onPurpose.end()) continue;
+      out.push_back(parts[i].what + " (" + span(parts[i].box) + ") is covered by " + q.what + " (" + span(q.box) + ")");
       break;
     }
   }
@@ -495,8 +522,9 @@ std::vector<std::string> textsTooSmall(const rt::DisplayObject& root, const rt::
   Walk walk(&lib);
   walk.visit(root);
   std::vector<std::string> out;
-  for (auto& p : walk.parts)
-    if (p.kind == Part::Text && p.size < kSmallestText) out.push_back(p.what + " is drawn " + num(p.size) + " high");
+  for (std::size_t i = 0; i < walk.parts.size(); ++i)
+    if (const Part& p = walk.parts[i]; p.kind == Part::Text && p.size < kSmallestText && !walk.hiddenLater(i))
+      out.push_back(p.what + " is drawn " + num(p.size) + " high");
   return out;
 }
 

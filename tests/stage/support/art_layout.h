@@ -4,6 +4,7 @@
 // area's box) is drawn only while its area takes touches.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display_object.h"
@@ -33,8 +34,9 @@ std::vector<std::string> captionsThatDoNotFit(const rt::Library& lib);
 
 // Texts and buttons below `root`, as they are shown now, that a part drawn after them covers
 // (a box of at least half opacity, a picture, or another text), one line each. `lib` tells
-// which pictures carry a caption of their own. With `inner`, only texts and buttons inside it
-// that parts outside it cover (a stage's texts under the play scene's header).
+// which pictures carry a caption of their own. With `inner`, only texts and buttons inside it,
+// not hidden whole by its own later parts, that parts outside it cover (a stage's texts under
+// the play scene's header).
 std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, const rt::Library& lib,
                                                 const rt::DisplayObject* inner = nullptr);
 
@@ -47,13 +49,17 @@ std::vector<std::string> captionsBelowContrast(const rt::Library& lib);
 // Every caption and text of the library set smaller than kSmallestText, one line each.
 std::vector<std::string> captionsTooSmall(const rt::Library& lib);
 
-// Texts below `root`, as they are shown now, whose colour stands below contrastNeeded against
-// everything drawn under them there (boxes, pictures, their opacity and colour changes).
+// Texts below `root`, as they are shown now and not hidden whole by a later part, whose
+// colour stands below contrastNeeded against everything drawn under them there (boxes,
+// pictures, their opacity and colour changes) and the faint boxes drawn over them.
 std::vector<std::string> textsBelowContrast(const rt::DisplayObject& root, const rt::Library& lib);
 
 // Texts below `root`, as they are shown now, that a part drawn after them below `root` covers
-// (a stage's own art over its captions), one line each.
-std::vector<std::string> textsCoveredWithin(const rt::DisplayObject& root, const rt::Library& lib);
+// (a stage's own art over its captions), one line each. `onPurpose` lists the pairs of
+// instance names (the text's clip, the clip over it) where the cover hides the thing until
+// the player moves it (a phone under a pillow).
+std::vector<std::string> textsCoveredWithin(const rt::DisplayObject& root, const rt::Library& lib,
+                                            const std::vector<std::pair<std::string, std::string>>& onPurpose = {});
 
 // A text as it is shown: where its letters lie (root coordinates) and what it is.
 struct ShownText {
@@ -63,7 +69,8 @@ struct ShownText {
 // Every text below `root`, as shown now, in drawing order.
 std::vector<ShownText> shownTexts(const rt::DisplayObject& root, const rt::Library& lib);
 
-// Texts below `root`, as they are shown now, drawn smaller than kSmallestText.
+// Texts below `root`, as they are shown now and not hidden whole by a later part, drawn
+// smaller than kSmallestText.
 std::vector<std::string> textsTooSmall(const rt::DisplayObject& root, const rt::Library& lib);
 
 // The parts of `area` (root coordinates) that nothing drawn below `root`, as shown now, covers:
