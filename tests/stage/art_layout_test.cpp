@@ -49,6 +49,27 @@ TEST(CaptionFit, TheLibraryCaughtOnAFixtureAndTheShippedArtFits) {
   for (auto& e : artlayout::captionsThatDoNotFit(lib)) ADD_FAILURE() << e;
 }
 
+TEST(CaptionCover, AClipsLaterBoxOverItsOwnCaptionIsCaughtAndTheShippedArtHasNone) {
+  rt::Library fixture;
+  ASSERT_TRUE(fixture
+                  .loadJson(nlohmann::json::parse(R"({"symbols": {
+    "KidNoriMC": {"frames": 2, "draw": [{"rect": [0, 0, 150, 300], "fill": "#f0a0a0", "caption": "陽キャ「のりが！」", "captionSize": 16},
+                                        {"rect": [30, 130, 90, 40], "fill": "#203020", "caption": "のり", "captionColor": "#ffffff", "captionSize": 16, "frames": [2, 2]}]},
+    "GlassMC": {"frames": 1, "draw": [{"rect": [0, 0, 260, 300], "fill": "#e0e0e0", "caption": "窓", "captionSize": 20},
+                                      {"rect": [0, 0, 260, 300], "fill": "#a8d8f040"}]}
+  }})"),
+                            "fixture.json")
+                  .empty());
+  // The seaweed stuck on the kid from frame 2 covers his words; a faint pane does not.
+  auto found = artlayout::captionsCoveredInTheirClip(fixture);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].rfind("KidNoriMC frame 2:", 0), 0u) << found[0];
+
+  rt::Library lib;
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
+  for (auto& e : artlayout::captionsCoveredInTheirClip(lib)) ADD_FAILURE() << e;
+}
+
 class Layout : public ::testing::Test {
  protected:
   std::shared_ptr<rt::Clip> make(const char* json, const char* root) {

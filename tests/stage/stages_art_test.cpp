@@ -272,7 +272,6 @@ const Hidden kHiddenOnPurpose[] = {
     {"HOSPITAL", "_mohuOtharMC", "_curtainOtherMC"},
     {"HOSPITAL", "_otherNormalMC", "_mohuOtharMC"},     // under the blanket
     {"HOSPITAL", "_otherNormalMC", "_curtainOtherMC"},
-    {"KYUSYOKU", "_doorNormalMC", "_doorNormalMC"},     // the corridor behind the shut door
 };
 
 TEST_P(EveryStageArt, ThePlayHeaderAndOtherArtLeaveTheStagesTextsReadableAndOutlinesTakeTouches) {

@@ -444,6 +444,33 @@ std::vector<std::string> captionsBelowContrast(const rt::Library& lib) {
   return out;
 }
 
+std::vector<std::string> captionsCoveredInTheirClip(const rt::Library& lib) {
+  std::vector<std::string> out;
+  for (auto& name : lib.symbolNames()) {
+    auto t = lib.timeline(name);
+    if (!t) continue;
+    std::set<std::pair<std::size_t, std::size_t>> said;
+    for (int f : changeFrames(*t))
+      for (std::size_t i = 0; i < t->drawings.size(); ++i) {
+        const rt::Drawing& d = t->drawings[i];
+        if (d.caption.empty() || !onFrame(d, f)) continue;
+        const rt::Rect text = captionBox(d.caption, d.captionSize, d.rect);
+        for (std::size_t j = i + 1; j < t->drawings.size(); ++j) {
+          const rt::Drawing& e = t->drawings[j];
+          if (!onFrame(e, f) || said.count({i, j})) continue;
+          const bool opaque = !e.bitmap.empty() || (e.fill & 0xff) >= 0x80;
+          if ((opaque && overlaps(text, e.rect)) ||
+              (!e.caption.empty() && overlaps(text, captionBox(e.caption, e.captionSize, e.rect)))) {
+            said.insert({i, j});
+            out.push_back(name + " frame " + std::to_string(f) + ": \"" + d.caption + "\" is covered by " +
+                          (e.caption.empty() ? "a box" : "\"" + e.caption + "\"") + " at " + span(e.rect));
+          }
+        }
+      }
+  }
+  return out;
+}
+
 std::vector<std::string> captionsTooSmall(const rt::Library& lib) {
   std::vector<std::string> out;
   auto check = [&](const std::string& where, const std::string& caption, double size) {

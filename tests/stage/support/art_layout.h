@@ -46,6 +46,11 @@ std::vector<std::string> coveredTextsAndButtons(const rt::DisplayObject& root, c
 // beneath all of them taken as a white page.
 std::vector<std::string> captionsBelowContrast(const rt::Library& lib);
 
+// Every caption of the library that a later box of its own clip covers on a frame they share
+// (a box at least half opaque, a picture, or another caption), one line each: the lunch box
+// in a kid's hands over his words.
+std::vector<std::string> captionsCoveredInTheirClip(const rt::Library& lib);
+
 // Every caption and text of the library set smaller than kSmallestText, one line each.
 std::vector<std::string> captionsTooSmall(const rt::Library& lib);
 
