@@ -523,7 +523,8 @@ std::vector<std::string> textsCoveredWithin(const rt::DisplayObject& root, const
   std::vector<std::string> out;
   auto& parts = walk.parts;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].kind != Part::Text) continue;
+    // A text a later part hides whole (a room under its end scene) is not seen at all.
+    if (parts[i].kind != Part::Text || walk.hiddenLater(i)) continue;
     for (std::size_t j = i + 1; j < parts.size(); ++j) {
       const Part& q = parts[j];
       if (q.kind == Part::Button || !overlaps(parts[i].box, q.box)) continue;

@@ -60,7 +60,7 @@ std::vector<std::string> captionsTooSmall(const rt::Library& lib);
 std::vector<std::string> textsBelowContrast(const rt::DisplayObject& root, const rt::Library& lib);
 
 // Texts below `root`, as they are shown now, that a part drawn after them below `root` covers
-// (a stage's own art over its captions), one line each. `onPurpose` lists the pairs of
+// in part (a stage's own art over its captions; a text hidden whole is not seen), one line each. `onPurpose` lists the pairs of
 // instance names (the text's clip, the clip over it) where the cover hides the thing until
 // the player moves it (a phone under a pillow).
 std::vector<std::string> textsCoveredWithin(const rt::DisplayObject& root, const rt::Library& lib,

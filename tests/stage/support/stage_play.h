@@ -66,13 +66,15 @@ class StagePlay : public ::testing::Test {
     if (!HasFatalFailure()) enterStage(retry);
   }
   // On the frame an ending is reported, its scene as the player sees it: nothing of the play
-  // scene (header, camera button, move buttons) covers the stage's texts, and they read.
+  // scene (header, camera button, move buttons) nor of the stage's own art covers the stage's
+  // texts, and they read.
   void watchEndingArt() {
     game.runtime->trace().addSink([this](const std::string& line) {
       if (line.find(" play.ending ") == std::string::npos || !scene || !scene->stage()) return;
       auto& lib = game.runtime->library();
       auto& st = *scene->stage();
       for (auto& e : artlayout::coveredTextsAndButtons(*scene, lib, &st)) ADD_FAILURE() << "at the ending: " << e;
+      for (auto& e : artlayout::textsCoveredWithin(st, lib)) ADD_FAILURE() << "at the ending: " << e;
       for (auto& e : artlayout::textsTooSmall(st, lib)) ADD_FAILURE() << "at the ending: " << e;
       for (auto& e : artlayout::textsBelowContrast(st, lib)) ADD_FAILURE() << "at the ending: " << e;
     });
