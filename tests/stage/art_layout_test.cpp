@@ -14,6 +14,7 @@
 #include "runtime/clip.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "support/art_fixture.h"
 #include "support/art_layout.h"
 #include "support/play_fixture.h"
 #include "support/stage_art.h"
@@ -70,16 +71,7 @@ TEST(CaptionCover, AClipsLaterBoxOverItsOwnCaptionIsCaughtAndTheShippedArtHasNon
   for (auto& e : artlayout::captionsCoveredInTheirClip(lib)) ADD_FAILURE() << e;
 }
 
-class Layout : public ::testing::Test {
- protected:
-  std::shared_ptr<rt::Clip> make(const char* json, const char* root) {
-    EXPECT_TRUE(runtime.library().loadJson(nlohmann::json::parse(json), "fixture.json").empty());
-    auto c = runtime.library().create(root);
-    runtime.stage().addChild(c);
-    return c;
-  }
-  rt::Runtime runtime;
-};
+using Layout = artlayout::ArtFixture;
 
 TEST_F(Layout, APopupsPictureOverItsCaptionAndAPartOverItsButtonAreCaught) {
   auto pop = make(R"({"symbols": {

@@ -14,6 +14,7 @@
 #include "runtime/clip.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "support/art_fixture.h"
 #include "support/art_layout.h"
 #include "support/play_fixture.h"
 
@@ -98,16 +99,7 @@ TEST(CaptionSize, CaptionsSetTooSmallToReadAreCaughtAndTheShippedArtHasNone) {
   for (auto& e : artlayout::captionsTooSmall(shipped())) ADD_FAILURE() << e;
 }
 
-class ShownText : public ::testing::Test {
- protected:
-  std::shared_ptr<rt::Clip> make(const char* json, const char* root) {
-    EXPECT_TRUE(runtime.library().loadJson(nlohmann::json::parse(json), "fixture.json").empty());
-    auto c = runtime.library().create(root);
-    runtime.stage().addChild(c);
-    return c;
-  }
-  rt::Runtime runtime;
-};
+using ShownText = artlayout::ArtFixture;
 
 TEST_F(ShownText, ContrastCountsWhatIsDrawnUnderATextAndItsOpacity) {
   auto card = make(R"({"symbols": {
