@@ -235,7 +235,8 @@ class Walk {
       std::uint32_t top = b.color;
       if (b.picture) {
         rt::Point q = b.toPicture.apply(p);
-        int x = std::clamp(int(q.x), 0, b.picture->width() - 1), y = std::clamp(int(q.y), 0, b.picture->height() - 1);
+        const int x = int(std::clamp(q.x, 0.0, double(b.picture->width() - 1)));
+        const int y = int(std::clamp(q.y, 0.0, double(b.picture->height() - 1)));
         const std::uint32_t px = b.picture->look() ? b.picture->look()->fill : b.picture->pixel(x, y);
         top = shownColor(px, colorOf(b.color));
       }
