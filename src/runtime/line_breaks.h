@@ -6,12 +6,9 @@
 
 #include <vector>
 
-namespace rt {
+#include "runtime/utf8.h"
 
-// The code points of UTF-8 text; each byte that does not start a well-formed sequence
-// (a stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF)
-// becomes U+FFFD.
-std::u32string decodeUtf8(std::string_view utf8);
+namespace rt {
 
 // The width of `count` code points from `first`, set on one line as the rasterizer draws them.
 using RunWidth = std::function<double(const char32_t* first, std::size_t count)>;

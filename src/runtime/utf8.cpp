@@ -55,6 +55,25 @@ std::string cleanUtf8(std::string_view text) {
   return out;
 }
 
+std::u32string decodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    Sequence q = sequenceAt(text.substr(i));
+    if (!q.valid) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    auto c = static_cast<unsigned char>(text[i]);
+    char32_t cp = q.length == 1 ? c : q.length == 2 ? c & 0x1F : q.length == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t k = 1; k < q.length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += q.length;
+  }
+  return out;
+}
+
 std::string_view cutUtf8(std::string_view text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
   std::size_t end = maxBytes;
