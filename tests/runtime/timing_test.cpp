@@ -39,9 +39,13 @@ TEST_F(TimingTest, TimersRunInDueOrderThenCreationOrder) {
 TEST_F(TimingTest, OneHugeStepGivesTheSameEventsAsManySmallOnes) {
   auto play = [](rt::Runtime& rr, std::vector<std::string>& out, bool huge) {
     rr.setFrameRate(24);
-    rr.frames().addHandler([&] { out.push_back("f" + std::to_string(rr.clock().nowMs())); });
-    rr.timers().setInterval(100, [&] { out.push_back("i" + std::to_string(rr.clock().nowMs())); });
-    rr.timers().setTimeout(250, [&] { out.push_back("t" + std::to_string(rr.clock().nowMs())); });
+    auto note = [&](const char* kind) {
+      const std::string ms = std::to_string(rr.clock().nowMs());
+      out.push_back(kind + ms);
+    };
+    rr.frames().addHandler([&] { note("f"); });
+    rr.timers().setInterval(100, [&] { note("i"); });
+    rr.timers().setTimeout(250, [&] { note("t"); });
     if (huge) rr.advanceMs(1000);
     else for (int i = 0; i < 100; ++i) rr.advanceMs(10);
   };
