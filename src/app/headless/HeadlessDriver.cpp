@@ -85,6 +85,13 @@ rt::DisplayObjectPtr HeadlessDriver::find(const std::string& path) const {
   return c ? c->findPath(path.substr(dot + 1)) : nullptr;
 }
 
+bool HeadlessDriver::shown(const rt::DisplayObjectPtr& object) {
+  if (!object) return false;
+  for (const rt::DisplayObject* o = object.get(); o; o = o->parent())
+    if (!o->visible()) return false;
+  return true;
+}
+
 bool HeadlessDriver::centre(const std::string& path, rt::Point& out, std::string& error) const {
   auto o = find(path);
   if (!o) {

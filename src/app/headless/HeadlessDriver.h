@@ -37,6 +37,8 @@ class HeadlessDriver {
   bool drag(const std::string& path, double x, double y, int steps, std::string& error);
 
   rt::DisplayObjectPtr find(const std::string& path) const;
+  // The object and all its ancestors are shown (false for none).
+  static bool shown(const rt::DisplayObjectPtr& object);
   // Middle of the object's bounds in root coordinates.
   bool centre(const std::string& path, rt::Point& out, std::string& error) const;
   // The tree under the stage root, one object a line, indented by depth.

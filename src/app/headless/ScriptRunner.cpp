@@ -252,8 +252,7 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
     }
     if (what == "shown" || what == "hidden") {
       if (!need(3)) return false;
-      bool shown = obj->visible();
-      for (auto* p = obj->parent(); p && shown; p = p->parent()) shown = p->visible();
+      const bool shown = HeadlessDriver::shown(obj);
       if (shown == (what == "shown")) return true;
       error = "expect " + what + ": " + w[2] + " is " + (shown ? "shown" : "hidden");
       return false;
