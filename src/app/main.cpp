@@ -45,14 +45,15 @@ namespace {
 // stage that a first start leads into. With a portal the title shows the own-app promotion,
 // which the demo closes as a player would; the waits let the portal's replies come in the
 // time they would take on the real clock (offline they return at once).
-int playDemo(app::HeadlessDriver& driver) {
-  app::ScriptRunner runner(driver);
-  auto run = [&](const char* script) { return runner.run(script, "demo", std::cout, std::cerr); };
-  if (int rc = run("frames 24\nwait http\nframes 48\nwait http\n")) return rc;
-  if (driver.shown(driver.find("ad_waku")))
-    if (int rc = run("tap ad_waku.close_btn\nframes 12\n")) return rc;
-  return run("tap _startBtn\nframes 480\n");
-}
+constexpr const char* kDemoScript =
+    "frames 24\n"
+    "wait http\n"
+    "frames 48\n"
+    "wait http\n"
+    "if shown ad_waku tap ad_waku.close_btn\n"
+    "frames 12\n"
+    "tap _startBtn\n"
+    "frames 480\n";
 
 struct Launch {
   std::string show;
@@ -157,7 +158,7 @@ int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& set
     if (total > at) driver.frames(total - at);
     return 0;
   } else {
-    rc = playDemo(driver);
+    rc = app::ScriptRunner(driver).run(kDemoScript, "demo", std::cout, std::cerr);
   }
   if (!shoot()) return 1;
   return rc;

@@ -114,6 +114,10 @@ int ScriptRunner::run(const std::string& script, const std::string& fileName, st
 bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string& error) {
   auto w = words(text);
   if (w.empty() || w[0][0] == '#') return true;
+  return command(w, out, error);
+}
+
+bool ScriptRunner::command(const std::vector<std::string>& w, std::ostream& out, std::string& error) {
   const std::string& cmd = w[0];
   auto need = [&](std::size_t n) {
     if (w.size() == n) return true;
@@ -148,6 +152,11 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
     if (!need(3)) return false;
     if (!coordinate(w[1], x) || !coordinate(w[2], y)) {
       error = cmd + " takes x y (finite numbers up to " + std::to_string(int(kMaxCoordinate)) + ")";
+      return false;
+    }
+    // No finger touches beyond the display (art on another tile, say).
+    if (!d_.reachable(x, y, error)) {
+      error = cmd + ": the point " + error;
       return false;
     }
     if (cmd == "press") d_.press(x, y);
@@ -186,6 +195,16 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
       return false;
     }
     return d_.drag(w[1], x, y, steps, error);
+  }
+  if (cmd == "if") {
+    // if shown|hidden PATH COMMAND...: the command runs only when the object is shown (or not),
+    // for what a player does only when it comes (a promotion that needs the portal, say).
+    if (w.size() < 4 || (w[1] != "shown" && w[1] != "hidden")) {
+      error = "if shown|hidden PATH COMMAND...";
+      return false;
+    }
+    if (HeadlessDriver::shown(d_.find(w[2])) != (w[1] == "shown")) return true;
+    return command(std::vector<std::string>(w.begin() + 3, w.end()), out, error);
   }
   if (cmd == "dump") {
     out << d_.dump();
