@@ -177,6 +177,26 @@ TEST_F(ScriptTest, ATouchOutsideTheDisplayIsAnErrorAndPressesNothing) {
   EXPECT_EQ(taps, 0);
 }
 
+// "frames N" runs N frames or fails saying why: a suspend that ends on the next turn (the
+// desktop's share sheet) costs none of them; one that lasts is an error naming the line.
+TEST_F(ScriptTest, FramesAcrossASuspendRunThemAllOrFail) {
+  auto& r = f.rt();
+  int ticks = 0;
+  bool resumes = true;
+  r.frames().addHandler([&] {
+    if (++ticks != 3) return;
+    r.setFrameRate(0);
+    if (resumes) r.timers().setTimeout(0, [&] { r.setFrameRate(24); });
+  });
+  EXPECT_EQ(run("frames 10"), 0) << err.str();
+  EXPECT_EQ(ticks, 10);
+  ticks = 0;
+  resumes = false;
+  EXPECT_EQ(run("frames 1\nframes 10\nframes 1"), 1);
+  EXPECT_EQ(err.str(), "play.txt:2: frames 10: only 2 ran: the game is suspended (its frame rate is 0) and nothing due resumes it\n");
+  EXPECT_EQ(ticks, 3);
+}
+
 TEST_F(ScriptTest, IfShownOrHiddenRunsTheCommandOnlyThen) {
   struct Case {
     const char* script;

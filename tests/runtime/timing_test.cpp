@@ -70,6 +70,44 @@ TEST_F(TimingTest, FrameRateZeroStopsTicksButNotTimers) {
   EXPECT_EQ(events.size(), 1u);
 }
 
+// advanceFrames(n) across a suspend (frame rate 0): what is due at once and brings the rate
+// back (a share sheet that closes on the next turn) lets the count go on to n; otherwise it
+// stops and says how many ticked. A frame is never ticked while the rate is 0.
+TEST_F(TimingTest, AdvanceFramesRunsOnAcrossASuspendThatEndsAtOnceAndElseSaysHowFewRan) {
+  struct Case {
+    const char* what;
+    int suspendAt;     // frame whose handler sets the rate to 0 (0: none)
+    int resumeAfterMs; // -1: nothing resumes
+    int ran;
+  } cases[] = {
+      {"no suspend", 0, -1, 10},
+      {"resumed on the next turn", 3, 0, 10},
+      {"never resumed", 3, -1, 3},
+      {"resumed later than now", 3, 500, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::Runtime rr;
+    rr.setFrameRate(24);
+    int ticks = 0;
+    bool tickedWhileSuspended = false;
+    rr.frames().addHandler([&] {
+      if (rr.frameRate() == 0) tickedWhileSuspended = true;
+      if (++ticks != c.suspendAt) return;
+      rr.setFrameRate(0);
+      if (c.resumeAfterMs >= 0) rr.timers().setTimeout(c.resumeAfterMs, [&] { rr.setFrameRate(24); });
+    });
+    EXPECT_EQ(rr.advanceFrames(10), c.ran);
+    EXPECT_EQ(ticks, c.ran);
+    EXPECT_FALSE(tickedWhileSuspended);
+  }
+  // A timer between two frames that suspends: the frame after it does not come.
+  r.timers().setTimeout(60, [this] { r.setFrameRate(0); });
+  EXPECT_EQ(r.advanceFrames(3), 1);
+  EXPECT_EQ(events, std::vector<std::string>{"frame@41"});
+  EXPECT_EQ(r.advanceFrames(3), 0) << "still suspended";
+}
+
 TEST_F(TimingTest, CancelledTimerAndTimerCancelledByAnother) {
   rt::TimerQueue::TimerId second = 0;
   r.timers().setTimeout(5, [&] { r.timers().cancel(second); events.push_back("first"); });

@@ -33,7 +33,7 @@ std::string fmt(double v) {
 
 HeadlessDriver::HeadlessDriver(rt::Runtime& runtime) : rt_(runtime) {}
 
-void HeadlessDriver::frames(int n) { rt_.advanceFrames(n); }
+int HeadlessDriver::frames(int n) { return rt_.advanceFrames(n); }
 void HeadlessDriver::advanceMs(double ms) { rt_.advanceMs(ms); }
 
 std::size_t HeadlessDriver::waitHttp(int limitMs) {

@@ -19,7 +19,9 @@ class HeadlessDriver {
 
   rt::Runtime& runtime() { return rt_; }
 
-  void frames(int n);
+  // Runs `n` frames; fewer only when the game is suspended and nothing due now resumes it
+  // (rt::Runtime::advanceFrames). Returns the frames that ran.
+  int frames(int n);
   void advanceMs(double ms);
   // Waits in real time, delivering replies as they come (which may send new requests), until no
   // HTTP request is in flight or `limitMs` has passed. The game's clock stands still meanwhile,

@@ -129,8 +129,13 @@ bool ScriptRunner::command(const std::vector<std::string>& w, std::ostream& out,
   if (cmd == "frames") {
     if (!need(2) || !integer(w[1], k, 0, kMaxFrames))
       return error.empty() ? (error = "frames takes a whole number from 0 to " + std::to_string(kMaxFrames), false) : false;
-    d_.frames(k);
-    return true;
+    const int ran = d_.frames(k);
+    if (ran == k) return true;
+    // A suspended game ticks no frames; only what resumes it (a share sheet closing, the end
+    // of a video) or the clock moving on (advance) brings them back.
+    error = "frames " + std::to_string(k) + ": only " + std::to_string(ran) +
+            " ran: the game is suspended (its frame rate is 0) and nothing due resumes it";
+    return false;
   }
   if (cmd == "advance") {
     if (!need(2) || !number(w[1], x) || x < 0 || x > kMaxMs)

@@ -13,6 +13,7 @@
 #include "game/main/Main.h"
 #include "game/stage/STAGE_BASE.h"
 #include "runtime/runtime.h"
+#include "runtime/support/frames.h"
 
 class GameScene;
 class ItemMC;
@@ -123,7 +124,8 @@ class PlayGame {
   GameScene* scene() const;
   PlayTestStage& stage() const { return *PlayTestStage::last; }
   app::HeadlessDriver& driver() { return *driver_; }
-  void frames(int n) { runtime->advanceFrames(n); }
+  // All `n` frames, or a test failure (a suspended game runs none).
+  void frames(int n, std::source_location at = std::source_location::current()) { testframes::run(*runtime, n, at); }
   std::uint64_t frameNo() const { return runtime->frameNumber(); }
 
   // Trace lines of `event` (the frame number and fields as text).
