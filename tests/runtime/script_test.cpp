@@ -214,6 +214,12 @@ TEST_F(ScriptTest, IfShownOrHiddenRunsTheCommandOnlyThen) {
     EXPECT_EQ(run(c.script), 0) << err.str();
     EXPECT_EQ(taps, c.taps);
   }
+  // A line of a hundred thousand conditions is a loop, not a deep recursion.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "if shown _personMC ";
+  out.str("");
+  EXPECT_EQ(run(deep + "print deep"), 0) << err.str();
+  EXPECT_EQ(out.str(), "deep\n");
   for (const char* bad : {"if shown _endMC", "if visible _endMC tap _personHitAreaMC", "if shown _personMC fly 3"}) {
     SCOPED_TRACE(bad);
     err.str("");

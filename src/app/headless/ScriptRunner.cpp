@@ -114,6 +114,19 @@ int ScriptRunner::run(const std::string& script, const std::string& fileName, st
 bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string& error) {
   auto w = words(text);
   if (w.empty() || w[0][0] == '#') return true;
+  // if shown|hidden PATH COMMAND...: the command runs only when the object is shown (or not),
+  // for what a player does only when it comes (a promotion that needs the portal, say). Any
+  // number of conditions may stand in front, taken in a loop (a line of them is no recursion).
+  std::size_t at = 0;
+  while (at < w.size() && w[at] == "if") {
+    if (w.size() - at < 4 || (w[at + 1] != "shown" && w[at + 1] != "hidden")) {
+      error = "if shown|hidden PATH COMMAND...";
+      return false;
+    }
+    if (HeadlessDriver::shown(d_.find(w[at + 2])) != (w[at + 1] == "shown")) return true;
+    at += 3;
+  }
+  w.erase(w.begin(), w.begin() + std::ptrdiff_t(at));
   return command(w, out, error);
 }
 
@@ -200,16 +213,6 @@ bool ScriptRunner::command(const std::vector<std::string>& w, std::ostream& out,
       return false;
     }
     return d_.drag(w[1], x, y, steps, error);
-  }
-  if (cmd == "if") {
-    // if shown|hidden PATH COMMAND...: the command runs only when the object is shown (or not),
-    // for what a player does only when it comes (a promotion that needs the portal, say).
-    if (w.size() < 4 || (w[1] != "shown" && w[1] != "hidden")) {
-      error = "if shown|hidden PATH COMMAND...";
-      return false;
-    }
-    if (HeadlessDriver::shown(d_.find(w[2])) != (w[1] == "shown")) return true;
-    return command(std::vector<std::string>(w.begin() + 3, w.end()), out, error);
   }
   if (cmd == "dump") {
     out << d_.dump();
