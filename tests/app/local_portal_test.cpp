@@ -56,18 +56,10 @@ bool noOrphans() {
   }
 }
 
-class LocalPortalTest : public ::testing::Test {
+class LocalPortalTest : public TestWithFolder {
  protected:
+  LocalPortalTest() : TestWithFolder("zanpo-portal-") {}
   static void SetUpTestSuite() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("zanpo-portal-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
   std::vector<std::string> game(std::vector<std::string> args) {
     args.insert(args.begin(), {ZANPO_APP_PATH, "--headless", "--storage", storage().string(), "--trace-file",
                                trace().string()});
@@ -78,7 +70,6 @@ class LocalPortalTest : public ::testing::Test {
   }
   fs::path storage() const { return dir / "storage"; }
   fs::path trace() const { return dir / "trace.txt"; }
-  fs::path dir;
 };
 
 TEST_F(LocalPortalTest, TheDemoPlaysAgainstThePortalItStartedAndLeavesNoServer) {
