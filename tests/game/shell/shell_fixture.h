@@ -153,7 +153,9 @@ class Game {
   AdManager& ads() { return *main->adManager; }
   rt::ManualClock& clock() { return *runtime->manualClock(); }
   // All `n` frames, or a test failure (a suspended game runs none).
-  void frames(int n, std::source_location at = std::source_location::current()) { testframes::run(*runtime, n, at); }
+  void frames(int n, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    testframes::run(*runtime, n, file, line);
+  }
 
   // Frames ticked (at the runtime's rate) until `cond` holds; -1 when not within `max`.
   int framesUntil(const std::function<bool()>& cond, int max = 400) {

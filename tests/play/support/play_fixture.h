@@ -125,7 +125,9 @@ class PlayGame {
   PlayTestStage& stage() const { return *PlayTestStage::last; }
   app::HeadlessDriver& driver() { return *driver_; }
   // All `n` frames, or a test failure (a suspended game runs none).
-  void frames(int n, std::source_location at = std::source_location::current()) { testframes::run(*runtime, n, at); }
+  void frames(int n, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    testframes::run(*runtime, n, file, line);
+  }
   std::uint64_t frameNo() const { return runtime->frameNumber(); }
 
   // Trace lines of `event` (the frame number and fields as text).

@@ -103,7 +103,9 @@ class Game {
   }
 
   // All `n` frames, or a test failure (a suspended game runs none).
-  void frames(int n, std::source_location at = std::source_location::current()) { testframes::run(*runtime, n, at); }
+  void frames(int n, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    testframes::run(*runtime, n, file, line);
+  }
   // Frames until `cond` holds; -1 when not within `max`.
   int framesUntil(const std::function<bool()>& cond, int max = 600) {
     for (int i = 1; i <= max; ++i) {
