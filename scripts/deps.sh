@@ -7,9 +7,9 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-  libsdl2-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libpng-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
-  liblitehtml-dev
+  liblitehtml-dev libicu-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
 )
