@@ -8,6 +8,7 @@
 
 #include "app/headless/HeadlessDriver.h"
 #include "app/headless/ScriptRunner.h"
+#include "app/local_portal.h"
 #include "app/stage_shot.h"
 #if ZANPO_WITH_WINDOW
 #include "app/sdl/windowed_app.h"
@@ -40,10 +41,17 @@
 
 namespace {
 
-// The headless demo of a first launch: the title, its start button, and the tutorial stage
-// that a first start leads into.
+// The headless demo of a first launch: the title for 3 s, its start button, and the tutorial
+// stage that a first start leads into. With a portal the title shows the own-app promotion,
+// which the demo closes as a player would; the waits let the portal's replies come in the
+// time they would take on the real clock (offline they return at once).
 constexpr const char* kDemoScript =
-    "frames 72\n"
+    "frames 24\n"
+    "wait http\n"
+    "frames 48\n"
+    "wait http\n"
+    "if shown ad_waku tap ad_waku.close_btn\n"
+    "frames 12\n"
     "tap _startBtn\n"
     "frames 480\n";
 
@@ -87,6 +95,24 @@ void launchGame(rt::Runtime& runtime, const Launch& launch) {
       runtime.stage().addChild(clip);
     }
   }
+}
+
+// Points the game at a local portal started for this run, unless the settings name a server
+// of their own (theirs win). Without one the game plays offline, as with --offline.
+void startLocalPortal(app::LocalPortal& portal, const desktop::AppSettings& settings, GameSettings& game) {
+  if (!game.domain.empty() || !game.push_domain.empty() || !game.analytics_domain.empty()) {
+    std::cerr << "zanpo: the settings name the game's servers, so no local portal is started\n";
+    return;
+  }
+  const std::string data = (std::filesystem::path(settings.storageDir) / "portal").string();
+  std::string why;
+  if (!portal.start(app::LocalPortal::programPath(), data, why)) {
+    std::cerr << "zanpo: the local portal did not start (" << why << "); playing offline\n";
+    return;
+  }
+  game.domain = game.push_domain = game.analytics_domain = portal.host();
+  game.scheme = "http";
+  std::cerr << "zanpo: local portal at http://" << portal.host() << "/ (its files in " << data << ")\n";
 }
 
 void attachTrace(rt::Runtime& runtime, bool toStdout, std::ofstream* file) {
@@ -192,6 +218,9 @@ int main(int argc, char** argv) {
     for (auto& e : errors) std::cerr << "zanpo: " << e << '\n';
     if (!errors.empty()) return 2;
   }
+  // The local portal for this run (./run asks for it), ended with the game.
+  app::LocalPortal portal;
+  if (opt.localPortal && !opt.bare) startLocalPortal(portal, settings, launch.game);
   rt::setLogSink([](const std::string& line) { std::cerr << line << '\n'; });
 
   std::ofstream traceFile;

@@ -36,7 +36,7 @@ std::string usageText() {
          "  --help                 show this text\n"
          "  --headless             run without a window, on a manual clock (demo or script)\n"
          "  --script FILE          run a play script headless (implies --headless)\n"
-         "  --frames N             stop after N frames\n"
+         "  --frames N             stop after N frames (N from 1)\n"
          "  --storage DIR          where the save files live (default $XDG_DATA_HOME/zanpo)\n"
          "  --settings FILE        JSON settings (window, storage, font, servers, device facts)\n"
          "  --assets DIR           folder of the shipped files (library/, textfile/)\n"
@@ -49,11 +49,15 @@ std::string usageText() {
          "  --key NAME@N           press the key NAME (F11, Escape...) after N frames (repeatable; tests)\n"
          "  --focus-loss N,MS      take the window's focus after frame N, give it back after MS ms (tests)\n"
          "  --show SYMBOL          put a library symbol on the stage (checking art)\n"
-         "  --bare                 do not start the game: the empty root (with --show)\n";
+         "  --bare                 do not start the game: the empty root (with --show)\n"
+         "  --local-portal         start the local portal server on a free loopback port for this run and\n"
+         "                         point the game at it (./run does), unless the settings name a server\n"
+         "  --offline              no local portal: the servers of the settings only (none as shipped)\n";
 }
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
   CommandLine c;
+  bool offline = false;  // wins over --local-portal wherever each stands
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];
     auto value = [&](std::string& v) {
@@ -76,6 +80,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     else if (opt == "--headless") c.headless = true;
     else if (opt == "--trace") c.trace = true;
     else if (opt == "--bare") c.bare = true;
+    else if (opt == "--local-portal") c.localPortal = true;
+    else if (opt == "--offline") offline = true;
     else if (opt == "--trace-file") { if (!value(c.traceFile)) return false; }
     else if (opt == "--script") { if (!value(c.script)) return false; c.headless = true; }
     else if (opt == "--storage") { if (!value(c.storageDir)) return false; }
@@ -86,8 +92,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     else if (opt == "--frames" || opt == "--screenshot-frame") {
       if (!value(v)) return false;
       int n = 0;
-      if (!toInt(v, 0, 100000000, n)) {
-        error = opt + " needs a whole number, not \"" + v + "\"";
+      // Zero frames is no run at all: --frames counts from 1, a screenshot may be taken at 0.
+      const int lo = opt == "--frames" ? 1 : 0;
+      if (!toInt(v, lo, 100000000, n)) {
+        error = opt + " needs a whole number from " + std::to_string(lo) + " to 100000000, not \"" + v + "\"";
         return false;
       }
       (opt == "--frames" ? c.frames : c.screenshotFrame) = n;
@@ -133,6 +141,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       return false;
     }
   }
+  if (offline) c.localPortal = false;
   out = c;
   return true;
 }

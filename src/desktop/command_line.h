@@ -33,6 +33,9 @@ struct CommandLine {
   int focusLossMs = 0;
   std::string show;          // a library symbol to put on the stage (art checks)
   bool bare = false;         // the root alone, without the game's start-up (art checks)
+  // Start the local portal server for this run and point the game at it (./run asks for it),
+  // unless the settings name a server of their own. --offline turns it off again.
+  bool localPortal = false;
 };
 
 // Parses argv[1..]; on a bad option returns false with a one-line message.

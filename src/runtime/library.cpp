@@ -45,6 +45,8 @@ std::string shown(double v) {
 // The fields of one entry of a library file (a bitmap, a sound, a symbol, a drawing, a
 // child), each read with its type and range checked. A field that is wrong is reported with
 // the file and symbol and marks the entry bad, so that it is left out whole.
+// Messages begin with a std::string rather than a literal: GCC 12 at -O3 warns falsely
+// (-Wrestrict) on a literal + std::string that it inlines.
 class Fields {
  public:
   // A part's failure (a child of a symbol) makes its whole entry bad.
@@ -66,12 +68,12 @@ class Fields {
     const json* v = find(key);
     if (!v) return def;
     if (!v->is_number()) {
-      fail("\"" + std::string(key) + "\" must be a number, not " + v->dump());
+      fail(std::string("\"") + key + "\" must be a number, not " + v->dump());
       return def;
     }
     double d = v->get<double>();
     if (!std::isfinite(d) || d < lo || d > hi) {
-      fail("\"" + std::string(key) + "\" must be from " + shown(lo) + " to " + shown(hi) + ", not " + v->dump());
+      fail(std::string("\"") + key + "\" must be from " + shown(lo) + " to " + shown(hi) + ", not " + v->dump());
       return def;
     }
     return d;
@@ -80,7 +82,7 @@ class Fields {
     const json* v = find(key);
     if (!v) return def;
     int out = def;
-    if (!wholeIn(*v, lo, hi, out)) fail("\"" + std::string(key) + "\" must be a whole number from " + std::to_string(lo) +
+    if (!wholeIn(*v, lo, hi, out)) fail(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
                                         " to " + std::to_string(hi) + ", not " + v->dump());
     return out;
   }
@@ -88,7 +90,7 @@ class Fields {
     const json* v = find(key);
     if (!v) return def;
     if (!v->is_boolean()) {
-      fail("\"" + std::string(key) + "\" must be true or false, not " + v->dump());
+      fail(std::string("\"") + key + "\" must be true or false, not " + v->dump());
       return def;
     }
     return v->get<bool>();
@@ -97,7 +99,7 @@ class Fields {
     const json* v = find(key);
     if (!v) return {};
     if (!v->is_string()) {
-      fail("\"" + std::string(key) + "\" must be a text, not " + v->dump());
+      fail(std::string("\"") + key + "\" must be a text, not " + v->dump());
       return {};
     }
     return v->get<std::string>();
@@ -350,7 +352,7 @@ std::vector<std::string> Library::loadJson(const json& doc, const std::string& f
         const json* v = sym.find(key);
         if (!v) return nullptr;
         if (table ? v->is_object() : v->is_array()) return v;
-        sym.fail("\"" + std::string(key) + "\" must be " + (table ? "an object by frame" : "a list"));
+        sym.fail(std::string("\"") + key + "\" must be " + (table ? "an object by frame" : "a list"));
         return nullptr;
       };
       if (const json* l = part("labels", true)) {

@@ -51,10 +51,6 @@ inline bool onlyAlpha(const ColorTransform& ct) {
          ct.blueOffset == 0;
 }
 
-inline std::uint32_t scaleAlpha(std::uint32_t px, double mult) {
-  return (px & 0xffffff00u) | clamp255(double(px & 0xff) * mult);
-}
-
 Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
 
 bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }

@@ -139,22 +139,29 @@ void Runtime::advanceMs(double ms) {
   deliverEvents();
 }
 
-void Runtime::advanceFrames(int n) {
+int Runtime::advanceFrames(int n) {
   assert(manual_ && "advanceFrames needs the manual clock");
   auto setClock = [this](std::int64_t us) { manual_->setMicros(us); };
-  for (int i = 0; i < n; ++i) {
+  int ticked = 0;
+  while (ticked < n) {
     std::int64_t frame = nextFrameDue();
     if (frame < 0) {
       deliverEvents();
       timers_.runDue();
-      return;
+      deliverEvents();
+      if (nextFrameDue() < 0) break;  // still suspended: nothing due now wakes it
+      continue;
     }
     deliverEvents();
     timers_.runUntil(frame, setClock);
     deliverEvents();
+    // A timer or event in between may have suspended the game: this frame does not come.
+    if (nextFrameDue() != frame) continue;
     ++framesSinceOrigin_;
     tick();
+    ++ticked;
   }
+  return ticked;
 }
 
 }  // namespace rt

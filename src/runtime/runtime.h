@@ -107,8 +107,11 @@ class Runtime {
   // Manual clock: moves time on by `ms`, running timers, events and frames in the order they
   // fall due.
   void advanceMs(double ms);
-  // Manual clock: runs until `n` more frames have ticked (with fps 0 it only delivers events).
-  void advanceFrames(int n);
+  // Manual clock: runs until `n` more frames have ticked, with the timers and events that fall
+  // due between them. While the frame rate is 0 (the game suspended) it runs what is due now;
+  // when that brings the rate back (a share sheet that closes at once) it goes on counting,
+  // else it stops. Returns the frames that ticked: `n`, or fewer when it stopped so.
+  int advanceFrames(int n);
 
  private:
   class SoundFront;

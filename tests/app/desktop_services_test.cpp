@@ -74,6 +74,11 @@ TEST(CommandLine, ReadsEveryOption) {
   ASSERT_TRUE(parse({"--script", "play.txt"}, s, err));
   EXPECT_TRUE(s.headless) << "a script runs headless";
   EXPECT_TRUE(parse({"--help"}, s, err) && s.help);
+  EXPECT_FALSE(s.localPortal);
+  // ./run asks for the local portal first; --offline anywhere turns it off.
+  EXPECT_TRUE(parse({"--local-portal", "--headless"}, s, err) && s.localPortal);
+  EXPECT_TRUE(parse({"--local-portal", "--offline"}, s, err) && !s.localPortal);
+  EXPECT_TRUE(parse({"--offline", "--local-portal"}, s, err) && !s.localPortal);
   EXPECT_NE(desktop::usageText().find("--screenshot-frame"), std::string::npos);
 }
 
@@ -82,6 +87,7 @@ TEST(CommandLine, RefusesBadValuesWithAMessage) {
       {"--frames", "ten"}, {"--frames"},          {"--window", "480"},    {"--window", "10x10"},
       {"--click", "1,2"},  {"--click", "a,b@3"},  {"--screenshot-frame", "-1"}, {"--what"}, {"--focus-loss", "5"},
       {"--click", "nan,inf@5"}, {"--click", "1e300,2@5"}, {"--click", "1,-inf@5"}, {"--frames", "99999999999"},
+      {"--frames", "0"},
   };
   for (auto& args : bad) {
     desktop::CommandLine c;

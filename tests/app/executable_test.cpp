@@ -13,23 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ExecutableTest : public ::testing::Test {
+class ExecutableTest : public TestWithFolder {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("zanpo-exe-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
+  ExecutableTest() : TestWithFolder("zanpo-exe-") {}
   // The game headless on the shipped assets; the default save folder lies inside the test's.
   ProcessRun game(std::vector<std::string> args) {
     args.insert(args.begin(), {ZANPO_APP_PATH, "--headless"});
     return runProcess(args, {{"XDG_DATA_HOME", (dir / "xdg").string()}, {"SDL_AUDIODRIVER", "dummy"}}, dir, 120);
   }
-  fs::path dir;
 };
 
 TEST_F(ExecutableTest, AStorageFolderThatCannotBeOneIsAnErrorNamingIt) {

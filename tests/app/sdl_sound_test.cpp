@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #ifdef ZANPO_HAVE_SDL
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "app/sdl/mixer_sound_playback.h"
+#include "runtime/log.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -164,6 +170,42 @@ TEST(MixerSoundSilent, WithoutADeviceSoundsStillRunTheirLengthAndEnd) {
   runtime.advanceMs(5);
   EXPECT_EQ(ended, std::vector<int>{a});
   EXPECT_FALSE(sound->isPlaying(a));
+}
+
+// A device search that fails (here ALSA asked for a card no machine has) says so in one
+// line of the game's log; ALSA's own chatter on standard error is dropped.
+TEST(MixerSoundSilent, NoSoundDeviceIsOneLogLineAndNothingOnStandardError) {
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::setenv("ALSA_CARD", "zanpo-no-such-card", 1);
+  std::vector<std::string> logged;
+  rt::setLogSink([&](const std::string& line) { logged.push_back(line); });
+  const std::string errFile = ::testing::TempDir() + "mixer_stderr.txt";
+  std::fflush(stderr);
+  int saved = dup(2);
+  int file = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  dup2(file, 2);
+  close(file);
+  bool device;
+  {
+    rt::Runtime runtime;
+    app::MixerSoundPlayback sound(runtime.library());
+    device = sound.hasDevice();
+  }
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  rt::setLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  ::unsetenv("ALSA_CARD");
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(errFile);
+  std::stringstream err;
+  err << in.rdbuf();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_FALSE(device);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].rfind("sound: no sound device (", 0), 0u) << logged[0];
+  EXPECT_NE(logged[0].find("); playing silently"), std::string::npos) << logged[0];
 }
 
 }  // namespace

@@ -42,17 +42,9 @@ std::string findProgram(const std::string& name) {
   return {};
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public TestWithFolder {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("zanpo-window-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
+  WindowTest() : TestWithFolder("zanpo-window-") {}
 
   // Runs a program with the environment changed by `env` ("" value = removed), its output in
   // files, killed after `limitS` seconds.
@@ -81,8 +73,6 @@ class WindowTest : public ::testing::Test {
     }
     return r;
   }
-
-  fs::path dir;
 };
 
 #define SKIP_WITHOUT_XVFB() \

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -84,6 +85,22 @@ TEST(DevServerProcess, PrintsItsAddressAnswersAndStopsOnSigterm) {
   child.pid = -1;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Two servers on one data folder would overwrite each other's index: the second refuses.
+TEST(DevServerProcess, ASecondServerOnTheSameDataFolderRefuses) {
+  const std::string data = ::testing::TempDir() + "devserver-data-" + std::to_string(getpid());
+  Child first, second;
+  ASSERT_TRUE(startServer(first, {"--port", "0", "--quiet", "--data", data}));
+  char line[256] = {0};
+  ASSERT_TRUE(fgets(line, sizeof line, first.out)) << "the first server did not come up";
+  ASSERT_TRUE(startServer(second, {"--port", "0", "--quiet", "--data", data}));
+  int status = 0;
+  ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+  second.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::filesystem::remove_all(data);
 }
 
 TEST(DevServerProcess, RefusesABadPort) {

@@ -26,7 +26,10 @@ std::string stageTable(const std::vector<StageRow>& rows, const std::string& eol
 
 std::vector<StageRow> plainStages(int n) {
   std::vector<StageRow> rows;
-  for (int i = 1; i <= n; ++i) rows.push_back({i, "S" + std::to_string(i), "ステージ" + std::to_string(i)});
+  for (int i = 1; i <= n; ++i) {
+    const std::string no = std::to_string(i);
+    rows.push_back({i, "S" + no, "ステージ" + no});
+  }
   return rows;
 }
 

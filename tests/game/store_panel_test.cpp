@@ -317,7 +317,11 @@ TEST_F(StorePanelTest, TheRestoreButtonSitsUnderTheMessage) {
 // file would carry the half-written pages into the backup.
 TEST_F(StorePanelTest, TheBackupCopyNeverTakesAHalfWrittenTransaction) {
   MySqlLite& so = start();
-  for (int i = 0; i < 50; ++i) so["k" + std::to_string(i)] = std::string(2000, 'a');
+  auto key = [](int i) {
+    const std::string no = std::to_string(i);
+    return "k" + no;
+  };
+  for (int i = 0; i < 50; ++i) so[key(i)] = std::string(2000, 'a');
   so.flush();
   so.backupEXE();
 
@@ -349,7 +353,7 @@ TEST_F(StorePanelTest, TheBackupCopyNeverTakesAHalfWrittenTransaction) {
   ASSERT_TRUE(databaseIsHealthy(backupPath()));
   auto backup = readRows(backupPath());
   EXPECT_EQ(backup.at("k0").value, "c");
-  for (int i = 1; i < 50; ++i) EXPECT_EQ(backup.at("k" + std::to_string(i)).value, std::string(2000, 'a'));
+  for (int i = 1; i < 50; ++i) EXPECT_EQ(backup.at(key(i)).value, std::string(2000, 'a'));
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ struct ShareGame {
     if (sheet->onNotice) sheet->onNotice("closed");
     g.frames(1);
   }
+  // A share button whose sheet opens: in the frames after the tap the sheet takes the game to
+  // the background, where no frame ticks until it closes.
+  void share(const std::string& path) {
+    std::string err;
+    EXPECT_TRUE(g.driver().tap(path, 1, err)) << err;
+    EXPECT_LT(g.runtime->advanceFrames(2), 2) << "the sheet suspended the game";
+    EXPECT_EQ(g.main->chudanFlg, 1);
+  }
   void tap(const std::string& path, int after = 2) {
     std::string err;
     EXPECT_TRUE(g.driver().tap(path, 1, err)) << err;
@@ -110,7 +118,7 @@ TEST(ShareDialog, TheMenusShareDrawsTheCardAndHandsItToTheSheet) {
   EXPECT_TRUE(p.stageFrame(true)->visible());
   EXPECT_EQ(p.stageFrame(true)->getStageNo(), 3);
   EXPECT_FALSE(p.satueiSet()->visible()) << "the card set is never shown";
-  sg.tap("SharePop._dialogMC._shareBtn", 2);
+  sg.share("SharePop._dialogMC._shareBtn");
   ASSERT_EQ(sg.sheet->texts.size(), 1u);
   EXPECT_EQ(sg.sheet->texts[0], "第3話 - みっつの部屋" + sg.tail());
   ASSERT_TRUE(sg.sheet->images[0]);
@@ -120,7 +128,7 @@ TEST(ShareDialog, TheMenusShareDrawsTheCardAndHandsItToTheSheet) {
   EXPECT_NE(sg.sheet->images[0]->pixel(397, 20), 0xffffffffu);
   sg.closeSheet();
   // Every press shares again.
-  sg.tap("SharePop._dialogMC._shareBtn", 2);
+  sg.share("SharePop._dialogMC._shareBtn");
   EXPECT_EQ(sg.sheet->texts.size(), 2u);
   sg.closeSheet();
 }
@@ -137,7 +145,7 @@ TEST(ShareDialog, TheResultsShareCarriesTheEndingWithoutTheSetsTexts) {
   EXPECT_EQ(p.shareStr, "第1話 - テストの教室 クリア" + sg.tail());
   EXPECT_FALSE(p.satueiSet()->find<rt::TextField>("_stageWasuTxt")->visible());
   EXPECT_TRUE(p.stageFrame(false)->visible());
-  sg.tap("SharePop._dialogMC._shareBtn", 2);
+  sg.share("SharePop._dialogMC._shareBtn");
   ASSERT_EQ(sg.sheet->texts.size(), 1u);
   EXPECT_EQ(sg.sheet->texts[0], p.shareStr);
   sg.closeSheet();
@@ -155,7 +163,7 @@ TEST(ShareDialog, ThePhotoIsSharedWithItsStageText) {
   ASSERT_TRUE(s.camera());
   EXPECT_EQ(s.camera()->find<rt::TextField>("_dialogMC.shareTxt")->text(), "第2話 - ふたつの部屋" + sg.tail());
   for (int i = 0; i < 2; ++i) {
-    sg.tap("CameraPop._dialogMC._shareBtn", 2);
+    sg.share("CameraPop._dialogMC._shareBtn");
     sg.closeSheet();
     g.frames(3);
   }
@@ -226,7 +234,7 @@ TEST(StickerViewer, SlidesArrowsAndTheShareRequestReachTheShareDialog) {
   EXPECT_EQ(v.getIsStat(), 1) << "the viewer stays open below";
   EXPECT_EQ(s.childAt(s.numChildren() - 1).get(), &p);
   g.frames(14);
-  sg.tap("SharePop._dialogMC._shareBtn", 2);
+  sg.share("SharePop._dialogMC._shareBtn");
   ASSERT_EQ(sg.sheet->texts.size(), 1u);
   EXPECT_EQ(sg.sheet->texts[0], p.shareStr);
   EXPECT_EQ(sg.sheet->images[0]->height(), 565);
@@ -339,8 +347,12 @@ TEST(ShareDialog, TheGameTellsWhereTheShareWasKeptOrThatItCouldNotBe) {
     sg.sheet->place = c.place;
     sg.sheet->failed = c.failed;
     const int saved = int(g.traced("share.saved_notice").size()), failed = int(g.traced("share.failed_notice").size());
-    sg.tap("CameraPop._dialogMC._shareBtn", 2);
-    if (c.opens) sg.closeSheet();
+    if (c.opens) {
+      sg.share("CameraPop._dialogMC._shareBtn");
+      sg.closeSheet();
+    } else {
+      sg.tap("CameraPop._dialogMC._shareBtn", 2);  // refused at once: the game never left
+    }
     EXPECT_EQ(g.main->chudanFlg, 0) << "the game goes on";
     EXPECT_EQ(int(g.traced("share.saved_notice").size()) - saved, c.trace && std::string(c.trace) == "share.saved_notice");
     EXPECT_EQ(int(g.traced("share.failed_notice").size()) - failed, c.trace && std::string(c.trace) == "share.failed_notice");

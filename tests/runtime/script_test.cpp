@@ -121,8 +121,111 @@ TEST_F(ScriptTest, NumbersThatAreNotFiniteOrTooLargeAreRefused) {
     EXPECT_EQ(run(bad), 1);
     EXPECT_EQ(err.str().rfind("play.txt:1: ", 0), 0u) << err.str();
   }
-  // The largest numbers allowed still run.
-  EXPECT_EQ(run("frames 86400\nadvance 0.5\npress 100000 -100000\nrelease 0 0\n"), 0) << err.str();
+  // The largest numbers allowed still run; a point that large is read, and then refused as
+  // beyond the display.
+  EXPECT_EQ(run("frames 86400\nadvance 0.5\nrelease 0 0\n"), 0) << err.str();
+  err.str("");
+  EXPECT_EQ(run("press 100000 -100000"), 1);
+  EXPECT_NE(err.str().find("lies outside the display"), std::string::npos) << err.str();
+}
+
+// No finger reaches beyond the display: a touch there is a script error naming the line and
+// the point, and nothing is pressed. The display is the screen's: on a tall one the bands
+// above and below the design stage count, up to the tallest display the game lays out for.
+TEST_F(ScriptTest, ATouchOutsideTheDisplayIsAnErrorAndPressesNothing) {
+  struct Case {
+    int screenW, screenH;
+    const char* script;
+    const char* message;  // "" = runs
+  } cases[] = {
+      {640, 1120, "tapat 940 180", "play.txt:1: tapat: the point (940, 180) lies outside the display (x 0 to 640, y 0 to 1120)\n"},
+      {640, 1120, "frames 1\npress -0.5 500", "play.txt:2: press: the point (-0.5, 500) lies outside the display (x 0 to 640, y 0 to 1120)\n"},
+      {640, 1120, "move 320 1121", "play.txt:1: move: the point (320, 1121) lies outside the display (x 0 to 640, y 0 to 1120)\n"},
+      {640, 1120, "release 320 -1", "play.txt:1: release: the point (320, -1) lies outside the display (x 0 to 640, y 0 to 1120)\n"},
+      {640, 1120, "tapat 0 0\ntapat 640 1120", ""},
+      // 1080 x 2340: the display is 640 x 1270, its bands 75 units above and below.
+      {1080, 2340, "tapat 320 -75\ntapat 320 1195", ""},
+      {1080, 2340, "tapat 320 -76", "play.txt:1: tapat: the point (320, -76) lies outside the display (x 0 to 640, y -75 to 1195)\n"},
+      // A wide screen shows more at the sides.
+      {2240, 1120, "tapat -320 10\ntapat 960 10", ""},
+      {640, 1120, "drag _personHitAreaMC 700 500", "the end of the drag (700, 500) lies outside the display"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    f.rt().device().screenWidth = c.screenW;
+    f.rt().device().screenHeight = c.screenH;
+    f.rt().trace().clearLines();
+    err.str("");
+    const int rc = run(c.script);
+    if (!*c.message) {
+      EXPECT_EQ(rc, 0) << err.str();
+      continue;
+    }
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(run("expect no-trace input.press"), 0) << "nothing was pressed";
+  }
+  EXPECT_EQ(taps, 0);
+  // An object whose middle lies beyond the display (art on another tile) cannot be tapped.
+  f.rt().device().screenWidth = 640;
+  f.rt().device().screenHeight = 1120;
+  scene->setX(700);
+  err.str("");
+  EXPECT_EQ(run("tap _personHitAreaMC"), 1);
+  EXPECT_EQ(err.str().rfind("play.txt:1: the middle of _personHitAreaMC (", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find(") lies outside the display (x 0 to 640, y 0 to 1120)"), std::string::npos) << err.str();
+  EXPECT_EQ(taps, 0);
+}
+
+// "frames N" runs N frames or fails saying why: a suspend that ends on the next turn (the
+// desktop's share sheet) costs none of them; one that lasts is an error naming the line.
+TEST_F(ScriptTest, FramesAcrossASuspendRunThemAllOrFail) {
+  auto& r = f.rt();
+  int ticks = 0;
+  bool resumes = true;
+  r.frames().addHandler([&] {
+    if (++ticks != 3) return;
+    r.setFrameRate(0);
+    if (resumes) r.timers().setTimeout(0, [&] { r.setFrameRate(24); });
+  });
+  EXPECT_EQ(run("frames 10"), 0) << err.str();
+  EXPECT_EQ(ticks, 10);
+  ticks = 0;
+  resumes = false;
+  EXPECT_EQ(run("frames 1\nframes 10\nframes 1"), 1);
+  EXPECT_EQ(err.str(), "play.txt:2: frames 10: only 2 ran: the game is suspended (its frame rate is 0) and nothing due resumes it\n");
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(ScriptTest, IfShownOrHiddenRunsTheCommandOnlyThen) {
+  struct Case {
+    const char* script;
+    int taps;
+  } cases[] = {
+      {"if shown _endMC tap _personHitAreaMC", 0},
+      {"if hidden _endMC tap _personHitAreaMC", 1},
+      {"if hidden _nothingMC tap _personHitAreaMC", 1},  // nothing there is not shown
+      {"if shown _personMC if hidden _endMC tap _personHitAreaMC", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    taps = 0;
+    scene->find<rt::Clip>("_endMC")->setVisible(false);
+    EXPECT_EQ(run(c.script), 0) << err.str();
+    EXPECT_EQ(taps, c.taps);
+  }
+  // A line of a hundred thousand conditions is a loop, not a deep recursion.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "if shown _personMC ";
+  out.str("");
+  EXPECT_EQ(run(deep + "print deep"), 0) << err.str();
+  EXPECT_EQ(out.str(), "deep\n");
+  for (const char* bad : {"if shown _endMC", "if visible _endMC tap _personHitAreaMC", "if shown _personMC fly 3"}) {
+    SCOPED_TRACE(bad);
+    err.str("");
+    EXPECT_EQ(run(bad), 1);
+    EXPECT_EQ(err.str().rfind("play.txt:1: ", 0), 0u) << err.str();
+  }
 }
 
 TEST_F(ScriptTest, AScriptThatIsAFolderOrNeverEndsIsRefused) {

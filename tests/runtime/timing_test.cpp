@@ -39,9 +39,13 @@ TEST_F(TimingTest, TimersRunInDueOrderThenCreationOrder) {
 TEST_F(TimingTest, OneHugeStepGivesTheSameEventsAsManySmallOnes) {
   auto play = [](rt::Runtime& rr, std::vector<std::string>& out, bool huge) {
     rr.setFrameRate(24);
-    rr.frames().addHandler([&] { out.push_back("f" + std::to_string(rr.clock().nowMs())); });
-    rr.timers().setInterval(100, [&] { out.push_back("i" + std::to_string(rr.clock().nowMs())); });
-    rr.timers().setTimeout(250, [&] { out.push_back("t" + std::to_string(rr.clock().nowMs())); });
+    auto note = [&](const char* kind) {
+      const std::string ms = std::to_string(rr.clock().nowMs());
+      out.push_back(kind + ms);
+    };
+    rr.frames().addHandler([&] { note("f"); });
+    rr.timers().setInterval(100, [&] { note("i"); });
+    rr.timers().setTimeout(250, [&] { note("t"); });
     if (huge) rr.advanceMs(1000);
     else for (int i = 0; i < 100; ++i) rr.advanceMs(10);
   };
@@ -64,6 +68,44 @@ TEST_F(TimingTest, FrameRateZeroStopsTicksButNotTimers) {
   r.setFrameRate(24);
   r.advanceFrames(1);
   EXPECT_EQ(events.size(), 1u);
+}
+
+// advanceFrames(n) across a suspend (frame rate 0): what is due at once and brings the rate
+// back (a share sheet that closes on the next turn) lets the count go on to n; otherwise it
+// stops and says how many ticked. A frame is never ticked while the rate is 0.
+TEST_F(TimingTest, AdvanceFramesRunsOnAcrossASuspendThatEndsAtOnceAndElseSaysHowFewRan) {
+  struct Case {
+    const char* what;
+    int suspendAt;     // frame whose handler sets the rate to 0 (0: none)
+    int resumeAfterMs; // -1: nothing resumes
+    int ran;
+  } cases[] = {
+      {"no suspend", 0, -1, 10},
+      {"resumed on the next turn", 3, 0, 10},
+      {"never resumed", 3, -1, 3},
+      {"resumed later than now", 3, 500, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::Runtime rr;
+    rr.setFrameRate(24);
+    int ticks = 0;
+    bool tickedWhileSuspended = false;
+    rr.frames().addHandler([&] {
+      if (rr.frameRate() == 0) tickedWhileSuspended = true;
+      if (++ticks != c.suspendAt) return;
+      rr.setFrameRate(0);
+      if (c.resumeAfterMs >= 0) rr.timers().setTimeout(c.resumeAfterMs, [&] { rr.setFrameRate(24); });
+    });
+    EXPECT_EQ(rr.advanceFrames(10), c.ran);
+    EXPECT_EQ(ticks, c.ran);
+    EXPECT_FALSE(tickedWhileSuspended);
+  }
+  // A timer between two frames that suspends: the frame after it does not come.
+  r.timers().setTimeout(60, [this] { r.setFrameRate(0); });
+  EXPECT_EQ(r.advanceFrames(3), 1);
+  EXPECT_EQ(events, std::vector<std::string>{"frame@41"});
+  EXPECT_EQ(r.advanceFrames(3), 0) << "still suspended";
 }
 
 TEST_F(TimingTest, CancelledTimerAndTimerCancelledByAnother) {

@@ -218,7 +218,7 @@ TEST_F(Break2Play, ASuspendOnTheShowOffsTurnDoesNotTurnTheBeetleBack) {
   auto cheers = [&] { return game.plays("SE_EIKO") - game.traceCount("sound.resumed name=SE_EIKO"); };
   ASSERT_EQ(cheers(), 1);
   MainShori::_chudan(*game.main);
-  game.frames(3);
+  game.runtime->advanceMs(125);  // away for three frames' time: a suspended game ticks none
   MainShori::_active(*game.main);
   waitStep(kFadeIn, 300);
   EXPECT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -kuwagaScale) << "still turned round";

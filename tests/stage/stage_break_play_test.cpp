@@ -103,7 +103,7 @@ TEST_F(BreakPlay, ASuspendOnTheShowOffsTurnDoesNotTurnTheBeetleBack) {
   auto cheers = [&] { return game.plays("SE_EIKO") - game.traceCount("sound.resumed name=SE_EIKO"); };
   ASSERT_EQ(cheers(), 1);
   MainShori::_chudan(*game.main);
-  game.frames(3);
+  game.runtime->advanceMs(125);  // away for three frames' time: a suspended game ticks none
   MainShori::_active(*game.main);
   game.frames(2);
   EXPECT_EQ(clip("_tableMC._kuwagaMC").scaleX(), -1) << "still turned round";

@@ -25,7 +25,6 @@ namespace {
 class KitStage : public StageKit {
  public:
   static constexpr const char* SYMBOL = "STAGE_KITTEST";
-  static constexpr int STEP_TAIKI = 1;
   static constexpr int ROUTE_STRAIGHT = 100;
   static constexpr int ROUTE_DELAY_TICK = 200;
   static constexpr int ROUTE_BLACK_PAUSE = 300;

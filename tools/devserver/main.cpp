@@ -1,10 +1,16 @@
 // A local stand-in for the maker's portal server, for playing and testing without the
 // real one. Listens on 127.0.0.1 only.
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +25,7 @@ void onSignal(int) { g_stop = 1; }
 void usage() {
   std::fprintf(stderr,
                "usage: zanpo-devserver [--port N] [--data DIR] [--pending-save STORAGE] [--fail|--garbage|--silent PATH]...\n"
-               "                       [--no-videos] [--ads MODE] [--ng-list ENCODING] [--quiet]\n"
+               "                       [--no-videos] [--ads MODE] [--ng-list ENCODING] [--quiet] [--stop-on-eof]\n"
                "  --port N                port on 127.0.0.1 (default 8080; 0 = any free port)\n"
                "  --data DIR              keep the transfers in DIR (default: in memory only)\n"
                "  --pending-save STORAGE  open a transfer and mark the game's save in STORAGE as\n"
@@ -33,7 +39,9 @@ void usage() {
                "                          redirect (moved pages), redirect-loop, redirect-file\n"
                "  --ng-list ENCODING      the ad exclusion list is not UTF-8: shift-jis, latin-1 or\n"
                "                          random (bytes)\n"
-               "  --quiet                 no line per request\n");
+               "  --quiet                 no line per request\n"
+               "  --stop-on-eof           stop when standard input reaches its end (the game that\n"
+               "                          started the server holds the other end of a pipe)\n");
 }
 }  // namespace
 
@@ -43,6 +51,7 @@ int main(int argc, char** argv) {
   opts.verbose = true;
   std::string dataDir;
   std::string pendingSave;
+  bool stopOnEof = false;
   devserver::AdPages::Mode adMode = devserver::AdPages::Mode::Normal;
   std::vector<std::pair<std::string, devserver::Override>> overrides;
   for (int i = 1; i < argc; ++i) {
@@ -82,6 +91,8 @@ int main(int argc, char** argv) {
       overrides.emplace_back("/api_v1/get_max.php", devserver::Override{devserver::Override::Kind::Fixed, 200, "&chd=0"});
     } else if (a == "--quiet") {
       opts.verbose = false;
+    } else if (a == "--stop-on-eof") {
+      stopOnEof = true;
     } else {
       usage();
       return a == "--help" || a == "-h" ? 0 : 2;
@@ -99,6 +110,20 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, &waitMask);
 
+  if (!dataDir.empty()) {
+    // One server at a time keeps its files in a folder (two would overwrite each other's
+    // index). The lock goes with the process.
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::string lockPath = (std::filesystem::path(dataDir) / "devserver.lock").string();
+    int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+      std::fprintf(stderr, "devserver: %s\n",
+                   lock < 0 ? ("cannot use the folder " + dataDir).c_str()
+                            : ("another server keeps its files in " + dataDir).c_str());
+      return 1;
+    }
+  }
   devserver::TransferStore transfers(dataDir);
   devserver::PortalServer server(opts);
   devserver::addTransferEndpoints(server, transfers);
@@ -124,7 +149,19 @@ int main(int argc, char** argv) {
   std::printf("%s\n", server.baseUrl().c_str());
   std::fflush(stdout);
 
-  while (!g_stop) sigsuspend(&waitMask);
+  // With --stop-on-eof the server also ends when its input does: the process that started it
+  // holds the pipe's other end, which closes however that process ends (even killed).
+  while (!g_stop) {
+    if (!stopOnEof) {
+      sigsuspend(&waitMask);
+      continue;
+    }
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&in, 1, nullptr, &waitMask) <= 0) continue;  // a signal (or EINTR)
+    char buf[256];
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+  }
   server.stop();
   return 0;
 }

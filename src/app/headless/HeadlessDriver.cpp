@@ -33,7 +33,7 @@ std::string fmt(double v) {
 
 HeadlessDriver::HeadlessDriver(rt::Runtime& runtime) : rt_(runtime) {}
 
-void HeadlessDriver::frames(int n) { rt_.advanceFrames(n); }
+int HeadlessDriver::frames(int n) { return rt_.advanceFrames(n); }
 void HeadlessDriver::advanceMs(double ms) { rt_.advanceMs(ms); }
 
 std::size_t HeadlessDriver::waitHttp(int limitMs) {
@@ -85,6 +85,13 @@ rt::DisplayObjectPtr HeadlessDriver::find(const std::string& path) const {
   return c ? c->findPath(path.substr(dot + 1)) : nullptr;
 }
 
+bool HeadlessDriver::shown(const rt::DisplayObjectPtr& object) {
+  if (!object) return false;
+  for (const rt::DisplayObject* o = object.get(); o; o = o->parent())
+    if (!o->visible()) return false;
+  return true;
+}
+
 bool HeadlessDriver::centre(const std::string& path, rt::Point& out, std::string& error) const {
   auto o = find(path);
   if (!o) {
@@ -100,9 +107,30 @@ bool HeadlessDriver::centre(const std::string& path, rt::Point& out, std::string
   return true;
 }
 
+rt::Rect HeadlessDriver::displayArea() const {
+  const auto& dev = rt_.device();
+  return fitStage(dev.screenWidth, dev.screenHeight, rt_.stage().stageWidth(), rt_.stage().stageHeight()).visible;
+}
+
+bool HeadlessDriver::reachable(double x, double y, std::string& error) const {
+  rt::Rect a = displayArea();
+  a.x += 0.0;  // no "-0" in the message
+  a.y += 0.0;
+  if (x >= a.x && x <= a.x + a.width && y >= a.y && y <= a.y + a.height) return true;
+  std::ostringstream s;
+  s << "(" << x << ", " << y << ") lies outside the display (x " << a.x << " to " << a.x + a.width << ", y " << a.y
+    << " to " << a.y + a.height << ")";
+  error = s.str();
+  return false;
+}
+
 bool HeadlessDriver::tap(const std::string& path, int holdFrames, std::string& error) {
   rt::Point p;
   if (!centre(path, p, error)) return false;
+  if (!reachable(p.x, p.y, error)) {
+    error = "the middle of " + path + " " + error;
+    return false;
+  }
   press(p.x, p.y);
   frames(std::max(0, holdFrames));
   release(p.x, p.y);
@@ -112,6 +140,15 @@ bool HeadlessDriver::tap(const std::string& path, int holdFrames, std::string& e
 bool HeadlessDriver::drag(const std::string& path, double x, double y, int steps, std::string& error) {
   rt::Point p;
   if (!centre(path, p, error)) return false;
+  if (!reachable(p.x, p.y, error)) {
+    error = "the middle of " + path + " " + error;
+    return false;
+  }
+  // Every step lies on the line between two points of the display, so within it.
+  if (!reachable(x, y, error)) {
+    error = "the end of the drag " + error;
+    return false;
+  }
   press(p.x, p.y);
   steps = std::max(1, steps);
   for (int i = 1; i <= steps; ++i) {

@@ -19,7 +19,9 @@ class HeadlessDriver {
 
   rt::Runtime& runtime() { return rt_; }
 
-  void frames(int n);
+  // Runs `n` frames; fewer only when the game is suspended and nothing due now resumes it
+  // (rt::Runtime::advanceFrames). Returns the frames that ran.
+  int frames(int n);
   void advanceMs(double ms);
   // Waits in real time, delivering replies as they come (which may send new requests), until no
   // HTTP request is in flight or `limitMs` has passed. The game's clock stands still meanwhile,
@@ -31,12 +33,23 @@ class HeadlessDriver {
   void move(double x, double y);
   void release(double x, double y);
 
-  // Press at the middle of the object's bounds, `holdFrames` frames, release there.
+  // Press at the middle of the object's bounds, `holdFrames` frames, release there. The
+  // middle must lie in the display (else false with `error`, and nothing is pressed).
   bool tap(const std::string& path, int holdFrames, std::string& error);
-  // Press on the object, move to (x, y) in `steps` frames, release there.
+  // Press on the object, move to (x, y) in `steps` frames, release there; the object's middle
+  // and (x, y) must lie in the display.
   bool drag(const std::string& path, double x, double y, int steps, std::string& error);
 
+  // The part of the stage plane the screen shows, in root coordinates: the display the game
+  // lays out for, its bands beyond the design stage included. No finger reaches beyond it.
+  rt::Rect displayArea() const;
+  // Whether a finger can touch (x, y); else false with `error` naming the point and the area
+  // ("(940, 180) lies outside the display (x 0 to 640, y 0 to 1120)").
+  bool reachable(double x, double y, std::string& error) const;
+
   rt::DisplayObjectPtr find(const std::string& path) const;
+  // The object and all its ancestors are shown (false for none).
+  static bool shown(const rt::DisplayObjectPtr& object);
   // Middle of the object's bounds in root coordinates.
   bool centre(const std::string& path, rt::Point& out, std::string& error) const;
   // The tree under the stage root, one object a line, indented by depth.

@@ -114,6 +114,23 @@ int ScriptRunner::run(const std::string& script, const std::string& fileName, st
 bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string& error) {
   auto w = words(text);
   if (w.empty() || w[0][0] == '#') return true;
+  // if shown|hidden PATH COMMAND...: the command runs only when the object is shown (or not),
+  // for what a player does only when it comes (a promotion that needs the portal, say). Any
+  // number of conditions may stand in front, taken in a loop (a line of them is no recursion).
+  std::size_t at = 0;
+  while (at < w.size() && w[at] == "if") {
+    if (w.size() - at < 4 || (w[at + 1] != "shown" && w[at + 1] != "hidden")) {
+      error = "if shown|hidden PATH COMMAND...";
+      return false;
+    }
+    if (HeadlessDriver::shown(d_.find(w[at + 2])) != (w[at + 1] == "shown")) return true;
+    at += 3;
+  }
+  w.erase(w.begin(), w.begin() + std::ptrdiff_t(at));
+  return command(w, out, error);
+}
+
+bool ScriptRunner::command(const std::vector<std::string>& w, std::ostream& out, std::string& error) {
   const std::string& cmd = w[0];
   auto need = [&](std::size_t n) {
     if (w.size() == n) return true;
@@ -125,8 +142,13 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
   if (cmd == "frames") {
     if (!need(2) || !integer(w[1], k, 0, kMaxFrames))
       return error.empty() ? (error = "frames takes a whole number from 0 to " + std::to_string(kMaxFrames), false) : false;
-    d_.frames(k);
-    return true;
+    const int ran = d_.frames(k);
+    if (ran == k) return true;
+    // A suspended game ticks no frames; only what resumes it (a share sheet closing, the end
+    // of a video) or the clock moving on (advance) brings them back.
+    error = "frames " + std::to_string(k) + ": only " + std::to_string(ran) +
+            " ran: the game is suspended (its frame rate is 0) and nothing due resumes it";
+    return false;
   }
   if (cmd == "advance") {
     if (!need(2) || !number(w[1], x) || x < 0 || x > kMaxMs)
@@ -148,6 +170,11 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
     if (!need(3)) return false;
     if (!coordinate(w[1], x) || !coordinate(w[2], y)) {
       error = cmd + " takes x y (finite numbers up to " + std::to_string(int(kMaxCoordinate)) + ")";
+      return false;
+    }
+    // No finger touches beyond the display (art on another tile, say).
+    if (!d_.reachable(x, y, error)) {
+      error = cmd + ": the point " + error;
       return false;
     }
     if (cmd == "press") d_.press(x, y);
@@ -252,8 +279,7 @@ bool ScriptRunner::line(const std::string& text, std::ostream& out, std::string&
     }
     if (what == "shown" || what == "hidden") {
       if (!need(3)) return false;
-      bool shown = obj->visible();
-      for (auto* p = obj->parent(); p && shown; p = p->parent()) shown = p->visible();
+      const bool shown = HeadlessDriver::shown(obj);
       if (shown == (what == "shown")) return true;
       error = "expect " + what + ": " + w[2] + " is " + (shown ? "shown" : "hidden");
       return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/headless/HeadlessDriver.h"
 
@@ -23,6 +24,7 @@ class ScriptRunner {
 
  private:
   bool line(const std::string& text, std::ostream& out, std::string& error);
+  bool command(const std::vector<std::string>& w, std::ostream& out, std::string& error);
   HeadlessDriver& d_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/sdl/mixer_sound_playback.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cassert>
@@ -18,6 +19,25 @@ namespace {
 // A music placeholder shorter than this is lengthened to it: a loop of a few seconds.
 constexpr double kMusicMinMs = 2000;
 constexpr double kMusicDefaultMs = 4000;
+
+// ALSA prints every step of a failed device search to standard error (eight lines on a
+// machine without a sound card) before SDL reports the failure, which the constructor says in
+// one line of its own. Its error handler is set to one that drops them. The library is the one
+// SDL opens for its ALSA driver (same name, so the same copy); it is kept open for the run.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return false;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (!setHandler) return false;
+    setHandler(&dropAlsaMessage);
+    return true;
+  }();
+  (void)done;
+}
 }  // namespace
 
 void MixerSoundPlayback::applyGain(std::int16_t* s, std::size_t count, float gain) {
@@ -32,14 +52,15 @@ MixerSoundPlayback::MixerSoundPlayback(const rt::Library& library) : library_(li
   assert(!instance_ && "one sound backend at a time: the mixer's callbacks are global");
   instance_ = this;
   for (auto& g : gains_) g.store(1.0f);
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    rt::logMessage(std::string("sound: no audio (") + SDL_GetError() + "); playing silently");
+    rt::logMessage(std::string("sound: no sound device (") + SDL_GetError() + "); playing silently");
     return;
   }
   // Keep signed 16-bit so the gain effect can scale samples; rate and channels may differ.
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-    rt::logMessage(std::string("sound: cannot open the audio device (") + Mix_GetError() + "); playing silently");
+    rt::logMessage(std::string("sound: no sound device (") + Mix_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

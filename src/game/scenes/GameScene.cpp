@@ -657,7 +657,10 @@ int GameScene::gameLoop() {
   }
   if (s.GOSEI_ARR) {
     std::string v;
-    for (int n : *s.GOSEI_ARR) v += (v.empty() ? "" : ",") + std::to_string(n);
+    for (int n : *s.GOSEI_ARR) {
+      if (!v.empty()) v += ',';
+      v += std::to_string(n);
+    }
     served("GOSEI_ARR", v);
     itemGosei();
     s.GOSEI_ARR.reset();

@@ -41,7 +41,10 @@ std::string StickerScene::percentText(int owned, int total) {
   // under a whole tenth.
   const long long tenths = (long long)owned * 1000 / total;
   std::string s = std::to_string(tenths / 10);
-  if (tenths % 10 != 0) s += "." + std::to_string(tenths % 10);
+  if (tenths % 10 != 0) {
+    s += '.';
+    s += std::to_string(tenths % 10);
+  }
   return s + "%";
 }
 

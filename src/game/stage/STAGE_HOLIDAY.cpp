@@ -304,7 +304,7 @@ bool STAGE_HOLIDAY::hitCheck(const std::shared_ptr<ItemMC>& item) {
   auto queueSticker = [this](int k) {
     if (main && main->pro) main->pro->setStickerStatGameScene(k);
   };
-  auto startEnd = [this](const std::shared_ptr<rt::Clip>& c) {
+  auto startEnd = [](const std::shared_ptr<rt::Clip>& c) {
     c->setVisible(true);
     Tutility::_playAllMovieClips(c);
   };

@@ -2,6 +2,7 @@
 // Runs the game's executable (or any program) as a child process, for tests of what a player
 // starting it from a shell sees: exit code, standard output and error.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +19,26 @@
 #include <vector>
 
 extern char** environ;
+
+// A test with a folder of its own, named after the test and made afresh; it is left behind
+// only when the test failed, to look into.
+class TestWithFolder : public ::testing::Test {
+ protected:
+  explicit TestWithFolder(std::string prefix) : prefix_(std::move(prefix)) {}
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          (prefix_ + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+
+ private:
+  std::string prefix_;
+};
 
 struct ProcessRun {
   int exitCode = -1;

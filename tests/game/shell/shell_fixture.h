@@ -33,6 +33,7 @@
 #include "runtime/directory_file_system.h"
 #include "runtime/log.h"
 #include "runtime/runtime.h"
+#include "runtime/support/frames.h"
 
 namespace shelltest {
 
@@ -152,7 +153,10 @@ class Game {
   SceneController& sc() { return *main->sceneController; }
   AdManager& ads() { return *main->adManager; }
   rt::ManualClock& clock() { return *runtime->manualClock(); }
-  void frames(int n) { runtime->advanceFrames(n); }
+  // All `n` frames, or a test failure (a suspended game runs none).
+  void frames(int n, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    testframes::run(*runtime, n, file, line);
+  }
 
   // Frames ticked (at the runtime's rate) until `cond` holds; -1 when not within `max`.
   int framesUntil(const std::function<bool()>& cond, int max = 400) {

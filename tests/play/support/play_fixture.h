@@ -13,6 +13,7 @@
 #include "game/main/Main.h"
 #include "game/stage/STAGE_BASE.h"
 #include "runtime/runtime.h"
+#include "runtime/support/frames.h"
 
 class GameScene;
 class ItemMC;
@@ -123,7 +124,10 @@ class PlayGame {
   GameScene* scene() const;
   PlayTestStage& stage() const { return *PlayTestStage::last; }
   app::HeadlessDriver& driver() { return *driver_; }
-  void frames(int n) { runtime->advanceFrames(n); }
+  // All `n` frames, or a test failure (a suspended game runs none).
+  void frames(int n, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    testframes::run(*runtime, n, file, line);
+  }
   std::uint64_t frameNo() const { return runtime->frameNumber(); }
 
   // Trace lines of `event` (the frame number and fields as text).

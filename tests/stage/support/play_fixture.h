@@ -25,6 +25,7 @@
 #include "runtime/directory_file_system.h"
 #include "runtime/fakes.h"
 #include "runtime/runtime.h"
+#include "runtime/support/frames.h"
 
 namespace playfix {
 
@@ -101,7 +102,10 @@ class Game {
     return {-(w - Main::stageWidth) / 2, double(main->pro->getStdY()), w, h};
   }
 
-  void frames(int n) { runtime->advanceFrames(n); }
+  // All `n` frames, or a test failure (a suspended game runs none).
+  void frames(int n, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    testframes::run(*runtime, n, file, line);
+  }
   // Frames until `cond` holds; -1 when not within `max`.
   int framesUntil(const std::function<bool()>& cond, int max = 600) {
     for (int i = 1; i <= max; ++i) {
