@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
-  liblitehtml-dev
+  liblitehtml-dev libgumbo-dev zlib1g-dev
   xvfb xauth
 )
 

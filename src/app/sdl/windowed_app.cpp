@@ -46,7 +46,6 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   rt::Runtime runtime(std::make_shared<rt::SystemClock>());
   runtime.library().setPngLoader(&desktop::loadPng);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
-  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return desktop::decodePng(b); });
   if (!settings.screenSizeSet) {
     // The window is the screen the game sizes its display for.
     runtime.device().screenWidth = window->width();
