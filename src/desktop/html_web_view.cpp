@@ -45,6 +45,7 @@ std::string describeBound(const std::string& name, const PageBounds& b) {
       {"table_nesting", "tables inside tables", b.maxTableNesting},
       {"table_cells", "table cells", b.maxTableCells},
       {"style", "bytes of style", long(b.maxStyleBytes)},
+      {"style_steps", "steps of style matching", b.maxStyleSteps},
   };
   for (const Entry& e : entries)
     if (name == e.name) return std::to_string(e.value) + " " + e.what;

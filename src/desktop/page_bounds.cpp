@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace desktop {
@@ -123,6 +124,10 @@ class Checker {
  public:
   Checker(const std::string& page, const PageBounds& bounds) : page_(page), bounds_(bounds) {}
 
+  // The sums the style matching cost is reckoned from.
+  long elements = 0, depths = 0, siblings = 0;
+  std::string sheets;
+
   std::string run(const GumboNode* root) {
     struct Item {
       const GumboNode* node;
@@ -130,7 +135,7 @@ class Checker {
       int tables;  // tables around the node, itself included
     };
     std::vector<Item> stack{{root, 0, 0}};
-    long elements = 0, words = 0, cells = 0;
+    long words = 0, cells = 0;
     std::size_t styleBytes = 0;
     while (!stack.empty()) {
       Item it = stack.back();
@@ -147,6 +152,11 @@ class Checker {
       if (n->type != GUMBO_NODE_DOCUMENT) {
         if (++elements > bounds_.maxElements) return "elements";
         if (it.depth > bounds_.maxDepth) return "depth";
+        depths += it.depth;
+        if (n->parent) {
+          const GumboVector* around = childrenOf(n->parent);
+          siblings += around ? long(around->length) : 0;
+        }
         for (unsigned i = 0; i < n->v.element.attributes.length; ++i) {
           auto* a = static_cast<const GumboAttribute*>(n->v.element.attributes.data[i]);
           if (std::strcmp(a->name, "colspan") == 0) clampTo(*a, clampedColspan(a->value));
@@ -191,7 +201,7 @@ class Checker {
     std::string want = std::to_string(value);
     if (want == a.value) return;
     const GumboStringPiece& v = a.original_value;
-    if (v.length == 0) {
+    if (v.length == 0 || v.data == a.original_name.data) {
       // No value at all ("<td colspan>"): one is put after the name.
       const GumboStringPiece& name = a.original_name;
       if (inPage(name.data, name.length)) edits_[std::size_t(name.data - page_.data()) + name.length] = {0, "=" + want};
@@ -209,6 +219,7 @@ class Checker {
   // A style sheet whose comment is never closed runs on to its end, as a browser reads it
   // (the engine would loop for ever on some): "*/" is put at the end. Returns the sheet's bytes.
   std::size_t closeComment(const GumboNode* style) {
+    std::size_t before = sheets.size();
     const GumboVector& kids = style->v.element.children;
     std::string sheet;
     const GumboText* last = nullptr;
@@ -230,7 +241,9 @@ class Checker {
     }
     if (open && last && inPage(last->original_text.data, last->original_text.length))
       edits_[std::size_t(last->original_text.data - page_.data()) + last->original_text.length] = {0, "*/"};
-    return sheet.size();
+    sheets += sheet;
+    sheets += open ? "*/\n" : "\n";
+    return sheets.size() - before;
   }
 
   const std::string& page_;
@@ -279,7 +292,50 @@ int clampedRowspan(const std::string& value) {
   return int(std::min(v, 65534L));
 }
 
-PageCheck checkPage(const std::string& html, const PageBounds& bounds) {
+void countSelectors(const std::string& sheet, SelectorCounts& counts) {
+  auto classify = [&counts](std::string_view list) {
+    std::size_t first = list.find_first_not_of(" \t\r\n\f");
+    if (first == std::string_view::npos || list[first] == '@') return;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+      std::size_t comma = list.find(',', at);
+      std::string_view one = list.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+      std::size_t b = one.find_first_not_of(" \t\r\n\f"), e = one.find_last_not_of(" \t\r\n\f");
+      if (b != std::string_view::npos) {
+        one = one.substr(b, e - b + 1);
+        if (one.find_first_of("~+") != std::string_view::npos || one.find(":nth") != std::string_view::npos ||
+            one.find("-child") != std::string_view::npos || one.find("-of-type") != std::string_view::npos)
+          ++counts.siblings;
+        else if (one.find_first_of(" \t\r\n\f>") != std::string_view::npos)
+          ++counts.ancestors;
+        else
+          ++counts.plain;
+      }
+      if (comma == std::string_view::npos) break;
+      at = comma + 1;
+    }
+  };
+  // Comments go first, as the engine takes them out.
+  std::string text;
+  text.reserve(sheet.size());
+  for (std::size_t at = 0; at < sheet.size();) {
+    std::size_t open = sheet.find("/*", at);
+    text.append(sheet, at, open == std::string::npos ? std::string::npos : open - at);
+    if (open == std::string::npos) break;
+    std::size_t close = sheet.find("*/", open + 2);
+    if (close == std::string::npos) break;
+    at = close + 2;
+  }
+  // A piece of text that a "{" follows is a selector list (or an at-rule's prelude).
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '{') classify(std::string_view(text).substr(start, i - start));
+    if (c == '{' || c == '}' || c == ';') start = i + 1;
+  }
+}
+
+PageCheck checkPage(const std::string& html, const PageBounds& bounds, const std::string& baseSheet) {
   PageCheck out;
   std::string page = html.substr(0, html.find('\0'));
   if (countTags(page) > bounds.maxTags) {
@@ -293,6 +349,16 @@ PageCheck checkPage(const std::string& html, const PageBounds& bounds) {
   }
   Checker checker(page, bounds);
   out.exceeded = checker.run(tree.out->document);
+  if (out.exceeded.empty()) {
+    SelectorCounts sel;
+    countSelectors(baseSheet, sel);
+    countSelectors(checker.sheets, sel);
+    // Each inherited value is looked up through the ancestors: about a dozen a level.
+    constexpr long kInheritedLookups = 12;
+    long steps = sel.plain * checker.elements + (sel.ancestors + kInheritedLookups) * checker.depths +
+                 sel.siblings * checker.siblings;
+    if (steps > bounds.maxStyleSteps) out.exceeded = "style_steps";
+  }
   if (out.exceeded.empty()) out.page = checker.edited();
   return out;
 }

@@ -17,7 +17,7 @@ struct PageBounds {
   // Elements of the parsed tree, the parser's implied and repeated ones included.
   int maxElements = 2000;
   // Levels of elements from the root.
-  int maxDepth = 128;
+  int maxDepth = 256;
   // Words, white-space characters and ideographs of the text: each is a box of its own.
   int maxWords = 20000;
   // Tables inside tables.
@@ -26,6 +26,11 @@ struct PageBounds {
   int maxTableCells = 20000;
   // Bytes of style sheets and style attributes.
   std::size_t maxStyleBytes = 64 * 1024;
+  // Steps the engine's style matching takes at most: every selector is tried on every
+  // element, one with a descendant combinator walks up the element's ancestors, one with a
+  // sibling combinator or an nth-... class walks along its siblings, and inherited values
+  // are looked up through the ancestors (so it bounds depth times elements as well).
+  long maxStyleSteps = 2'000'000;
 };
 
 struct PageCheck {
@@ -40,7 +45,17 @@ struct PageCheck {
 // Parses the page with the HTML parser the engine uses (gumbo), measures its tree against
 // the bounds and makes the engine's copy. No page past a bound is cut to fit: a caller
 // fails it.
-PageCheck checkPage(const std::string& html, const PageBounds& bounds);
+// `baseSheet` is the browser's own style sheet, which applies to every page as well.
+PageCheck checkPage(const std::string& html, const PageBounds& bounds, const std::string& baseSheet = {});
+
+// The selectors of a style sheet by the walk each costs an element (the comments skipped,
+// at-rules' preludes not counted). A rough reading, for the bound above.
+struct SelectorCounts {
+  long plain = 0;       // matched on the element alone
+  long ancestors = 0;   // a descendant or child combinator: up the ancestors
+  long siblings = 0;    // a sibling combinator or a structural class: along the siblings
+};
+void countSelectors(const std::string& sheet, SelectorCounts& counts);
 
 // The cells of a table's grid, its rows given as the (colspan, rowspan) of their cells:
 // rows x columns, a cell taking colspan columns and, by its rowspan, the same columns of the

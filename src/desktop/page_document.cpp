@@ -328,7 +328,7 @@ PageDocument::Loaded PageDocument::load(const std::string& html, const std::stri
   d.width = std::max(0, width);
   d.height = std::max(0, height);
   Loaded out;
-  PageCheck check = checkPage(html, d.limits.bounds);
+  PageCheck check = checkPage(html, d.limits.bounds, kUserAgentCss);
   if (!check.exceeded.empty()) {
     out.failed = "bound_" + check.exceeded;
     return out;

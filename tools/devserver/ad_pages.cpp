@@ -1,7 +1,11 @@
 #include "ad_pages.h"
 
+#include "hostile_pages.h"
+
 #include <array>
 #include <cstdint>
+#include <map>
+#include <mutex>
 
 namespace devserver {
 
@@ -116,6 +120,54 @@ void AdPages::addRoutes(const std::string& appPrefix) {
   static const std::string movedPicture = makePng(120, 60, 0x3060c0, 0xd0e4ff);
   server.route(kPicturePath, [](const Request&) { return Reply{200, picture, "image/png"}; });
   server.route(kMovedPicturePath, [](const Request&) { return Reply{200, movedPicture, "image/png"}; });
+  // The hostile pictures, made when first asked for.
+  for (int i = 0; i < 16; ++i)
+    server.route(kHostilePrefix + ("big-" + std::to_string(i) + ".png"), [i](const Request&) {
+      static std::mutex lock;
+      static std::map<int, std::string> made;
+      std::lock_guard hold(lock);
+      auto& png = made[i];
+      if (png.empty()) png = hostile::flatPng(2048, 2048, 0x102030u * unsigned(i + 1));
+      return Reply{200, png, "image/png"};
+    });
+  server.route(kHostilePrefix + std::string("bomb.png"), [](const Request&) {
+    static const std::string bomb = hostile::bombPng(std::size_t(600) << 20);
+    return Reply{200, bomb, "image/png"};
+  });
+}
+
+std::vector<std::pair<std::string, AdPages::Mode>> AdPages::hostileModes() {
+  return {{"deep-tags", Mode::DeepTags},       {"deep-divs", Mode::DeepDivs},       {"nested-tables", Mode::NestedTables},
+          {"deep-tables", Mode::DeepTables},   {"huge-span", Mode::HugeSpan},       {"style-table", Mode::StyleTable},
+          {"open-comment", Mode::OpenComment}, {"broken-media", Mode::BrokenMedia}, {"slow-style", Mode::SlowStyle},
+          {"big-pictures", Mode::BigPictures}, {"png-bomb", Mode::PngBomb}};
+}
+
+Reply AdPages::hostilePage(const Page& p, Mode m) const {
+  const std::string head = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + p.title + "</title></head><body>";
+  std::string body;
+  switch (m) {
+    case Mode::DeepTags: body = hostile::nested(head, "<div>", 40000); break;
+    case Mode::DeepDivs: body = hostile::nested(head, "<div>", 8000); break;
+    case Mode::NestedTables: body = hostile::nestedTables(head, 20); break;
+    case Mode::DeepTables: body = hostile::nestedTables(head, 1000); break;
+    case Mode::HugeSpan: body = hostile::hugeSpan(head); break;
+    case Mode::StyleTable: body = hostile::styleTable(head, 660); break;
+    case Mode::OpenComment: body = hostile::openComment(head); break;
+    case Mode::BrokenMedia: body = hostile::brokenMedia(head); break;
+    case Mode::SlowStyle: body = hostile::siblingSelectors(head, 100, 1990); break;
+    case Mode::BigPictures: {
+      std::string pictures;
+      for (int i = 0; i < 16; ++i)
+        pictures += "<img src=\"" + std::string(kHostilePrefix) + "big-" + std::to_string(i) +
+                    ".png\" width=\"16\" height=\"16\" alt=\"\">";
+      return page(p, kPicturePath, pictures);
+    }
+    case Mode::PngBomb:
+      return page(p, kPicturePath, "<img src=\"" + std::string(kHostilePrefix) + "bomb.png\" width=\"8\" height=\"8\" alt=\"\">");
+    default: break;
+  }
+  return Reply{200, body, "text/html; charset=utf-8"};
 }
 
 Reply AdPages::answer(const Page& p) const {
@@ -132,10 +184,11 @@ Reply AdPages::answer(const Page& p) const {
     else r.location = kFileTarget;
     return r;
   }
+  if (m >= Mode::DeepTags) return hostilePage(p, m);
   return page(p, kPicturePath);
 }
 
-Reply AdPages::page(const Page& p, const std::string& picture) const {
+Reply AdPages::page(const Page& p, const std::string& picture, const std::string& more) const {
   std::string head = mode_ == Mode::Untitled ? "" : "<title>" + p.title + "</title>";
   return Reply{200,
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + head +
@@ -146,7 +199,7 @@ Reply AdPages::page(const Page& p, const std::string& picture) const {
                    "font-size:26px;text-align:center}"
                    "img{vertical-align:middle;margin-right:12px}</style></head><body>"
                    "<a class=\"ad\" href=\"" + std::string(kLinkTarget) + "\"><img src=\"" + picture +
-                   "\" width=\"120\" height=\"60\" alt=\"\">" + p.label + "</a></body></html>",
+                   "\" width=\"120\" height=\"60\" alt=\"\">" + p.label + "</a>" + more + "</body></html>",
                "text/html; charset=utf-8"};
 }
 
@@ -168,7 +221,14 @@ bool AdPages::parseMode(const std::string& text, Mode& out) {
   else if (text == "redirect") out = Mode::Redirect;
   else if (text == "redirect-loop") out = Mode::RedirectLoop;
   else if (text == "redirect-file") out = Mode::RedirectFile;
-  else return false;
+  else {
+    for (auto& [name, mode] : hostileModes())
+      if (text == name) {
+        out = mode;
+        return true;
+      }
+    return false;
+  }
   return true;
 }
 

@@ -30,7 +30,10 @@ void usage() {
                "  --no-videos             the video unit ids say there are none\n"
                "  --ads MODE              how the ad and own-app pages answer: ok (default), error\n"
                "                          (a 404 page), untitled (no title), silent (no answer),\n"
-               "                          redirect (moved pages), redirect-loop, redirect-file\n"
+               "                          redirect (moved pages), redirect-loop, redirect-file, or a\n"
+               "                          hostile page: deep-tags, deep-divs, nested-tables,\n"
+               "                          deep-tables, huge-span, style-table, open-comment,\n"
+               "                          broken-media, slow-style, big-pictures, png-bomb\n"
                "  --quiet                 no line per request\n");
 }
 }  // namespace
