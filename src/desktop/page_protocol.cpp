@@ -85,6 +85,7 @@ void writeLimits(Writer& w, const PageLimits& l) {
   const PageBounds& b = l.bounds;
   for (int v : {b.maxTags, b.maxElements, b.maxDepth, b.maxWords, b.maxTableNesting, b.maxTableCells}) w.i32(v);
   w.u64(b.maxStyleBytes);
+  w.u64(std::uint64_t(b.maxStyleSteps));
   w.i32(l.maxPictures);
   w.u64(l.maxUrlLength);
   w.u64(l.maxTitleBytes);
@@ -93,12 +94,15 @@ void writeLimits(Writer& w, const PageLimits& l) {
 
 bool readLimits(Reader& r, PageLimits& l) {
   PageBounds& b = l.bounds;
-  std::uint64_t style = 0, url = 0, title = 0;
+  std::uint64_t style = 0, steps = 0, url = 0, title = 0;
   bool ok = r.i32(b.maxTags) && r.i32(b.maxElements) && r.i32(b.maxDepth) && r.i32(b.maxWords) &&
-            r.i32(b.maxTableNesting) && r.i32(b.maxTableCells) && r.u64(style) && r.i32(l.maxPictures) && r.u64(url) &&
-            r.u64(title) && r.i32(l.maxCanvasSide);
-  if (!ok || l.maxCanvasSide < 1 || l.maxCanvasSide > 4096 || url > kMaxRequestFrame || title > 4096) return false;
+            r.i32(b.maxTableNesting) && r.i32(b.maxTableCells) && r.u64(style) && r.u64(steps) && r.i32(l.maxPictures) &&
+            r.u64(url) && r.u64(title) && r.i32(l.maxCanvasSide);
+  if (!ok || l.maxCanvasSide < 1 || l.maxCanvasSide > 4096 || url > kMaxRequestFrame || title > 4096 ||
+      steps > std::uint64_t(1) << 62)
+    return false;
   b.maxStyleBytes = style;
+  b.maxStyleSteps = long(steps);
   l.maxUrlLength = url;
   l.maxTitleBytes = title;
   return true;

@@ -20,14 +20,25 @@ void chunk(std::string& png, const char* type, const std::string& data) {
   put32(png, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
-// A zlib stream of `raw` and then `zeros` zero bytes, fed in pieces (no copy of the zeros).
-std::string deflated(const std::string& raw, std::size_t zeros) {
+// A zlib stream of `raw`.
+std::string deflated(const std::string& raw, int level) {
+  uLongf n = compressBound(uLong(raw.size()));
+  std::string out(n, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), level);
+  out.resize(n);
+  return out;
+}
+
+// A zlib stream of `raw` and then `zeros` zero bytes, made without deflating them all: after
+// a full flush the compressor starts afresh, so every mebibyte of zeros deflates to the same
+// bytes, which are repeated.
+std::string deflatedZeros(const std::string& raw, std::size_t zeros) {
+  constexpr std::size_t kStep = std::size_t(1) << 20;
   z_stream z{};
-  deflateInit(&z, 9);
-  std::string out;
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);  // raw deflate: the frame is ours
   std::vector<unsigned char> buf(1 << 16);
-  std::vector<unsigned char> zero(1 << 20, 0);
   auto pump = [&](const unsigned char* in, std::size_t n, int flush) {
+    std::string out;
     z.next_in = const_cast<unsigned char*>(in);
     z.avail_in = uInt(n);
     do {
@@ -36,16 +47,24 @@ std::string deflated(const std::string& raw, std::size_t zeros) {
       deflate(&z, flush);
       out.append(reinterpret_cast<char*>(buf.data()), buf.size() - z.avail_out);
     } while (z.avail_out == 0);
+    return out;
   };
-  pump(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(), Z_NO_FLUSH);
-  for (std::size_t left = zeros; left > 0;) {
-    std::size_t n = std::min(left, zero.size());
-    pump(zero.data(), n, Z_NO_FLUSH);
-    left -= n;
+  const std::vector<unsigned char> zero(kStep, 0);
+  std::string stream = "\x78\xda";
+  stream += pump(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(), Z_FULL_FLUSH);
+  uLong sum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(raw.data()), uInt(raw.size()));
+  const uLong stepSum = adler32(adler32(0, nullptr, 0), zero.data(), uInt(kStep));
+  const std::string step = zeros >= kStep ? pump(zero.data(), kStep, Z_FULL_FLUSH) : std::string();
+  for (std::size_t left = zeros; left >= kStep; left -= kStep) {
+    stream += step;
+    sum = adler32_combine(sum, stepSum, z_off_t(kStep));
   }
-  pump(nullptr, 0, Z_FINISH);
+  std::size_t rest = zeros % kStep;
+  stream += pump(zero.data(), rest, Z_FINISH);
+  sum = adler32_combine(sum, adler32(adler32(0, nullptr, 0), zero.data(), uInt(rest)), z_off_t(rest));
   deflateEnd(&z);
-  return out;
+  put32(stream, std::uint32_t(sum));
+  return stream;
 }
 
 std::string png(int w, int h, const std::string& idat, const std::string& ancillary = {}) {
@@ -105,19 +124,19 @@ std::string flatPng(int w, int h, unsigned rgb) {
     row[2 + std::size_t(x) * 3] = char((rgb >> 8) & 0xff);
     row[3 + std::size_t(x) * 3] = char(rgb & 0xff);
   }
-  return png(w, h, deflated(repeat(row, h), 0));
+  return png(w, h, deflated(repeat(row, h), 6));
 }
 
 std::string bombPng(std::size_t zeroBytes) {
   // The one row: filter byte and a black pixel; the rest are zeros past the picture's end.
-  return png(1, 1, deflated(std::string(4, '\0'), zeroBytes));
+  return png(1, 1, deflatedZeros(std::string(4, '\0'), zeroBytes));
 }
 
 std::string chunkBombPng(std::size_t zeroBytes) {
   std::string chunks;
-  chunk(chunks, "iCCP", std::string("icc\0\0", 5) + deflated("", zeroBytes));
-  chunk(chunks, "zTXt", std::string("Comment\0\0", 9) + deflated("", zeroBytes));
-  return png(1, 1, deflated(std::string("\0\x10\x20\x30", 4), 0), chunks);
+  chunk(chunks, "iCCP", std::string("icc\0\0", 5) + deflatedZeros("", zeroBytes));
+  chunk(chunks, "zTXt", std::string("Comment\0\0", 9) + deflatedZeros("", zeroBytes));
+  return png(1, 1, deflated(std::string("\0\x10\x20\x30", 4), 9), chunks);
 }
 
 }  // namespace devserver::hostile
