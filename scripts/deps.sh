@@ -11,6 +11,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   liblitehtml-dev libgumbo-dev zlib1g-dev
   xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
