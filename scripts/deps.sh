@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libpng-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   liblitehtml-dev libgumbo-dev zlib1g-dev
-  xvfb xauth
+  xvfb xauth time
   clang-14 libclang-rt-14-dev
 )
 

@@ -77,8 +77,8 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
     if (interactive_) {
       pages::Request q;
       q.kind = pages::RequestKind::Resize;
-      q.width = w;
-      q.height = h;
+      q.width = loadW_ = w;
+      q.height = loadH_ = h;
       ask(q);
     }
   }
@@ -174,6 +174,14 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
     pictures_.clear();
   }
 
+  // A picture of the page is not shown; the log says so once a page (a page of many such
+  // pictures would fill it).
+  void leftOut(const std::string& why) {
+    if (leftOutGen_ == gen_) return;
+    leftOutGen_ = gen_;
+    rt::logMessage("web view: picture left out: " + why + " (the first of its page)");
+  }
+
   void fail(const std::string& why) {
     rt::WebViewEvent e{rt::WebViewEvent::Kind::Error, location_, why};
     dispatch(e);
@@ -223,8 +231,8 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
     q.kind = pages::RequestKind::Load;
     q.url = location_;
     q.body = r.body;
-    q.width = pageW_;
-    q.height = pageH_;
+    q.width = loadW_ = pageW_;
+    q.height = loadH_ = pageH_;
     ask(std::move(q));
   }
 
@@ -239,7 +247,7 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
     if (a.kind == pages::RequestKind::Picture) {
       auto p = pictures_.find(a.url);
       if (!r.failed.empty() && p != pictures_.end()) {
-        rt::logMessage("web view: picture left out: cannot decode it (" + r.detail + ")");
+        leftOut("cannot decode it (" + r.detail + ")");
         shared_->pictureBytes -= std::min(shared_->pictureBytes, p->second.bytes);
         pageBytes_ -= std::min(pageBytes_, p->second.bytes);
         p->second.bytes = 0;
@@ -263,6 +271,11 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
     }
     if (!r.failed.empty()) {
       interactive_ = false;
+      // Nothing of a failed page shows, nor of the one before it, which the program dropped.
+      if (picture_) {
+        picture_.reset();
+        changed();
+      }
       if (r.failed.rfind("bound_", 0) == 0)
         rt::logMessage("web view: page not shown: past the bound of " +
                        describeBound(r.failed.substr(6), limits_.bounds));
@@ -273,6 +286,13 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
     title_ = r.title.substr(0, limits_.maxTitleBytes);
     interactive_ = true;
     show(std::move(r.canvas));
+    if (pageW_ != loadW_ || pageH_ != loadH_) {  // placed anew while the page was laid out
+      pages::Request q;
+      q.kind = pages::RequestKind::Resize;
+      q.width = loadW_ = pageW_;
+      q.height = loadH_ = pageH_;
+      ask(q);
+    }
     std::vector<std::string> urls;
     for (auto& url : r.pictures)
       if (int(urls.size()) < limits_.maxImagesPerPage && XdgUrlOpener::isWebAddress(url) &&
@@ -299,18 +319,18 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
     std::uint32_t w = 0, h = 0;
     if (!pngHeaderSize(r.body, w, h) || w == 0 || h == 0) return;  // pictures are PNG only
     if (w > std::uint32_t(limits_.maxImageSide) || h > std::uint32_t(limits_.maxImageSide)) {
-      rt::logMessage("web view: picture left out: " + std::to_string(w) + "x" + std::to_string(h) + " passes " +
-                     std::to_string(limits_.maxImageSide) + " pixels a side");
+      leftOut(std::to_string(w) + "x" + std::to_string(h) + " passes " + std::to_string(limits_.maxImageSide) +
+              " pixels a side");
       return;
     }
     // The budgets count what the header promises; the program decodes no more than that.
     std::uint64_t bytes = std::uint64_t(w) * h * 4;
     if (pageBytes_ + bytes > limits_.maxPagePictureBytes) {
-      rt::logMessage("web view: picture left out: its page's pictures would pass " + mib(limits_.maxPagePictureBytes));
+      leftOut("its page's pictures would pass " + mib(limits_.maxPagePictureBytes));
       return;
     }
     if (shared_->pictureBytes + bytes > limits_.maxPictureBytes) {
-      rt::logMessage("web view: picture left out: the pictures of all views would pass " + mib(limits_.maxPictureBytes));
+      leftOut("the pictures of all views would pass " + mib(limits_.maxPictureBytes));
       return;
     }
     it->second.bytes = bytes;
@@ -372,11 +392,13 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
   std::uint64_t gen_ = 0;
   std::map<std::string, Picture> pictures_;
   std::uint64_t pageBytes_ = 0;
+  std::uint64_t leftOutGen_ = ~std::uint64_t(0);
   rt::BitmapDataPtr picture_;
   bool interactive_ = false;  // the program holds the page shown
   rt::HttpClient::RequestId page_ = 0;
   std::string location_, title_;
   int pageW_ = 0, pageH_ = 0;
+  int loadW_ = 0, loadH_ = 0;  // the size the page in the program was laid out for
 };
 
 }  // namespace

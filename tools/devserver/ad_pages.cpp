@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
-#include <mutex>
 
 namespace devserver {
 
@@ -120,15 +118,11 @@ void AdPages::addRoutes(const std::string& appPrefix) {
   static const std::string movedPicture = makePng(120, 60, 0x3060c0, 0xd0e4ff);
   server.route(kPicturePath, [](const Request&) { return Reply{200, picture, "image/png"}; });
   server.route(kMovedPicturePath, [](const Request&) { return Reply{200, movedPicture, "image/png"}; });
-  // The hostile pictures, made when first asked for.
+  // The hostile pictures, made when first asked for: 16 addresses of one picture.
   for (int i = 0; i < 16; ++i)
-    server.route(kHostilePrefix + ("big-" + std::to_string(i) + ".png"), [i](const Request&) {
-      static std::mutex lock;
-      static std::map<int, std::string> made;
-      std::lock_guard hold(lock);
-      auto& png = made[i];
-      if (png.empty()) png = hostile::flatPng(2048, 2048, 0x102030u * unsigned(i + 1));
-      return Reply{200, png, "image/png"};
+    server.route(kHostilePrefix + ("big-" + std::to_string(i) + ".png"), [](const Request&) {
+      static const std::string big = hostile::flatPng(2048, 2048, 0x336699);
+      return Reply{200, big, "image/png"};
     });
   server.route(kHostilePrefix + std::string("bomb.png"), [](const Request&) {
     static const std::string bomb = hostile::bombPng(std::size_t(600) << 20);

@@ -36,7 +36,7 @@ class AdPages : public std::enable_shared_from_this<AdPages> {
     OpenComment,   // a style sheet whose comment is never closed
     BrokenMedia,   // a media query the layout engine throws on
     SlowStyle,     // sibling selectors that take seconds to match
-    BigPictures,   // the proper page with 16 pictures of 2048 x 2048 (16 MiB each, ~12 KB files)
+    BigPictures,   // the proper page with 16 pictures of 2048 x 2048 (16 MiB each, ~17 KB files)
     PngBomb,       // the proper page with a 1 x 1 picture hiding 600 MB of zeros (~600 KB)
   };
   // The hostile modes by the names `--ads` takes, in the order above.
