@@ -2,81 +2,8 @@
 
 #include "hostile_pages.h"
 
-#include <array>
-#include <cstdint>
 
 namespace devserver {
-
-namespace {
-
-std::uint32_t crc32(const std::string& data) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xffffffffu;
-  for (unsigned char b : data) c = table[(c ^ b) & 0xff] ^ (c >> 8);
-  return c ^ 0xffffffffu;
-}
-
-void put32(std::string& out, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out += char((v >> s) & 0xff);
-}
-
-void chunk(std::string& png, const char* type, const std::string& data) {
-  put32(png, std::uint32_t(data.size()));
-  std::string body = std::string(type, 4) + data;
-  png += body;
-  put32(png, crc32(body));
-}
-
-}  // namespace
-
-std::string makePng(int w, int h, unsigned rgbA, unsigned rgbB) {
-  std::string raw;
-  for (int y = 0; y < h; ++y) {
-    raw += char(0);  // no filter
-    for (int x = 0; x < w; ++x) {
-      unsigned c = ((x / 10 + y / 10) % 2) ? rgbB : rgbA;
-      raw += char((c >> 16) & 0xff);
-      raw += char((c >> 8) & 0xff);
-      raw += char(c & 0xff);
-    }
-  }
-  // zlib stream of stored blocks.
-  std::string z = "\x78\x01";
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char ch : raw) {
-    a = (a + ch) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-    std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    bool last = at + n >= raw.size();
-    z += char(last ? 1 : 0);
-    z += char(n & 0xff);
-    z += char((n >> 8) & 0xff);
-    z += char(~n & 0xff);
-    z += char((~n >> 8) & 0xff);
-    z += raw.substr(at, n);
-    if (last) break;
-  }
-  put32(z, (b << 16) | a);
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string ihdr;
-  put32(ihdr, std::uint32_t(w));
-  put32(ihdr, std::uint32_t(h));
-  ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bit RGB
-  chunk(png, "IHDR", ihdr);
-  chunk(png, "IDAT", z);
-  chunk(png, "IEND", "");
-  return png;
-}
 
 std::shared_ptr<AdPages> AdPages::add(PortalServer& server, const std::string& appPrefix) {
   auto pages = std::make_shared<AdPages>(server);

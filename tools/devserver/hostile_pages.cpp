@@ -140,3 +140,21 @@ std::string chunkBombPng(std::size_t zeroBytes) {
 }
 
 }  // namespace devserver::hostile
+
+namespace devserver {
+
+std::string makePng(int w, int h, unsigned rgbA, unsigned rgbB) {
+  std::string raw;
+  for (int y = 0; y < h; ++y) {
+    raw += char(0);  // no filter
+    for (int x = 0; x < w; ++x) {
+      unsigned c = ((x / 10 + y / 10) % 2) ? rgbB : rgbA;
+      raw += char((c >> 16) & 0xff);
+      raw += char((c >> 8) & 0xff);
+      raw += char(c & 0xff);
+    }
+  }
+  return hostile::png(w, h, hostile::deflated(raw, 0));
+}
+
+}  // namespace devserver
