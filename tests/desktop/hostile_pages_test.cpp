@@ -96,7 +96,11 @@ class HostilePagesTest : public ::testing::Test {
 };
 
 TEST_F(HostilePagesTest, EveryHostilePageFailsOrShowsWithinTheBoundsAndTheViewsGoOn) {
-  install();
+  // The bounds decide here, not the time: a slow build (the sanitizers) may take its time over
+  // the pages the bounds let through. The time bound has a test of its own below.
+  desktop::HtmlWebViewHost::Limits generous;
+  generous.layoutMs = 5000;
+  install(generous);
   const auto limits = host->limits();
   struct Case {
     AdPages::Mode mode;
@@ -181,11 +185,11 @@ TEST_F(HostilePagesTest, APageTheEngineTakesTooLongOverOrDiesOnFailsAndTheNextLo
     // The program is ours; it is ended by its id once the slow page has had time to reach it.
     for (int i = 0; i < 500 && server.requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ::kill(pid, SIGSEGV);
+    ::kill(pid, SIGKILL);
   });
   EXPECT_EQ(loadAll()[0], "error layout_ended");
   killer.join();
-  EXPECT_TRUE(logged("the page program ended by signal 11"));
+  EXPECT_TRUE(logged("the page program ended by signal 9"));
   pages->setMode(AdPages::Mode::Normal);
   EXPECT_EQ(loadAll()[0], "complete");
 }
