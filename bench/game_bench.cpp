@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -75,7 +76,8 @@ fs::path freshDir(const std::string& tag) {
 // a fresh storage folder; moved to one of the screens measured.
 class Game {
  public:
-  Game() : dir_(freshDir("game")) {
+  // `screenW` x `screenH`: the screen the game lays out for (a window's size).
+  explicit Game(int screenW = 640, int screenH = 1120) : dir_(freshDir("game")) {
     static bool fontSet = [] {
       rt::setLogSink([](const std::string&) {});
       return desktop::useJapaneseText("");
@@ -90,6 +92,8 @@ class Game {
     auto files = std::make_shared<rt::DirectoryFileSystem>(ZANPO_ASSET_DIR, dir_.string());
     files->setFreeSpaceOverride(std::int64_t(1) << 32);
     runtime->setFiles(files);
+    runtime->device().screenWidth = screenW;
+    runtime->device().screenHeight = screenH;
     GameSettings s;
     s.app_descriptor = (fs::path(ZANPO_ASSET_DIR) / "app.json").string();
     main = startGame(*runtime, s);
@@ -279,6 +283,22 @@ BENCHMARK(BM_Compose)->Apply([](benchmark::internal::Benchmark* b) { screens(b, 
 BENCHMARK(BM_Tick)->Apply([](benchmark::internal::Benchmark* b) { screens(b, false, false); })
     ->Unit(benchmark::kMillisecond);
 
+// A real window of w x h pixels; nullptr with the reason.
+std::unique_ptr<app::GameWindow> openWindow(int w, int h, std::string& error) {
+  app::WindowOptions wo;
+  wo.width = w;
+  wo.height = h;
+  return app::GameWindow::open(wo, error);
+}
+
+// The window cases need an X display; without one the case is skipped with the reason.
+bool haveDisplay(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return true;
+  state.SkipWithError("no DISPLAY (run under Xvfb)");
+  return false;
+}
+
 // The window's whole frame on the title: tick, and compose, upload and present when the frame
 // changed. "idle" lets the title run as it does (most of its frames are like the one before);
 // "full" marks every frame changed, the dearest case; "clean" is a frame in which nothing
@@ -286,20 +306,13 @@ BENCHMARK(BM_Tick)->Apply([](benchmark::internal::Benchmark* b) { screens(b, fal
 void BM_WindowFrame(benchmark::State& state) {
   int w = int(state.range(0)), h = int(state.range(1));
   bool full = state.range(2) == 1, clean = state.range(2) == 2;
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no DISPLAY (run under Xvfb)");
-    return;
-  }
+  if (!haveDisplay(state)) return;
   // Video stays initialised across the cases: an Xvfb whose last client leaves resets, and a
   // window opened during the reset would find no display.
   static bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   (void)videoHeld;
-  app::WindowOptions wo;
-  wo.width = w;
-  wo.height = h;
   std::string error;
-  auto window = app::GameWindow::open(wo, error);
+  auto window = openWindow(w, h, error);
   if (!window) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
@@ -402,19 +415,22 @@ void BM_ColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStart)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The real window program for 240 frames at the size (the title idling): CPU a frame, its share
-// of the budget and the peak memory.
+// The real window program for 240 frames at the size: CPU a frame (all its threads, user and
+// system, beyond start-up), its share of the budget and the peak memory. MODE 0 `idle`: the
+// window with nothing to draw (`--bare`, the empty root), what the loop itself costs; 1
+// `title`: the title as it runs.
 void BM_WindowProcess(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("no DISPLAY (run under Xvfb)");
-    return;
-  }
+  if (!haveDisplay(state)) return;
   int w = int(state.range(0)), h = int(state.range(1));
+  bool idle = state.range(2) == 0;
   fs::path dir = freshDir("window");
   std::string size = std::to_string(w) + "x" + std::to_string(h);
   std::vector<std::string> args = {ZANPO_APP_PATH, "--window", size, "--frames", "240", "--storage", dir.string()};
   std::vector<std::string> startOnly = {ZANPO_APP_PATH, "--window", size, "--frames", "1", "--storage", dir.string()};
+  if (idle) {
+    args.push_back("--bare");
+    startOnly.push_back("--bare");
+  }
   runChild(startOnly, true);  // the save exists: a later launch
   double frameMs = 0, rss = 0;
   for (auto _ : state) {
@@ -427,10 +443,17 @@ void BM_WindowProcess(benchmark::State& state) {
   state.counters["frame_cpu_ms"] = frameMs / n;
   state.counters["budget_pct"] = 100.0 * frameMs / n / kBudgetMs;
   state.counters["peak_rss_mib"] = rss;
+  state.SetLabel(idle ? "idle" : "title");
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_WindowProcess)->Args({640, 1120})->Args({1080, 1920})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowProcess)
+    ->Args({640, 1120, 0})
+    ->Args({640, 1120, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // --- the save store
 
@@ -513,6 +536,120 @@ void BM_HeadlessReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessReplay)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// --- window memory over a session
+
+// Resident memory of this process now, in MiB.
+double residentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The child of BM_WindowPlayMemory: a play through all thirty stages in a real window of
+// `w` x `h`, every frame drawn as the window draws it: the title, the select, then each stage
+// in play order from its cut-in to a CLEAR and its result screen, and back to the select. It
+// writes its peak memory and its memory after each stage to `out`. Returns the exit code.
+int thirtyStagePlay(int w, int h, const std::string& out) {
+  std::string error;
+  auto window = openWindow(w, h, error);
+  if (!window) {
+    std::cerr << "no window: " << error << "\n";
+    return 2;
+  }
+  Game g(window->width(), window->height());
+  std::ofstream result(out);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      SDL_PumpEvents();
+      g.runtime->advanceFrames(1);
+      window->drawFrame(*g.runtime);
+    }
+  };
+  auto settle = [&](auto scene) {
+    for (int i = 0; i < 900 && !scene(); ++i) frames(1);
+    return bool(scene());
+  };
+  if (!settle([&] { return g.settled<TitleScene>(); })) return 3;
+  g.main->pro->setStageSelectNo(1);
+  g.main->pro->tutorialEnd();
+  g.main->pro->_loop();
+  frames(48);
+  result << "title " << residentMiB() << "\n";
+  int reached = 0;
+  double last = 0;
+  for (int n = 1; n <= 30; ++n) {
+    g.sc().toScene<SelectScene>();
+    if (!settle([&] { return g.settled<SelectScene>(); })) return 4;
+    frames(24);
+    g.main->pro->setStageSelectNo(n);
+    g.main->pro->setRetryFlg(0);
+    g.sc().toScene<GameScene>();
+    std::shared_ptr<GameScene> scene;
+    if (!settle([&] { return bool(scene = g.settled<GameScene>()); }) || !scene->stage()) continue;
+    settle([&] { return scene->cutInFlg == 0 && scene->stage()->getAllStopFlg() == 0; });
+    frames(48);
+    // The stage reports its first CLEAR, as its ending does; the result screen follows.
+    scene->stage()->endTag = "CLEAR1";
+    frames(24 * 4);
+    ++reached;
+    last = std::max(last, residentMiB());
+    result << "stage " << n << " " << residentMiB() << "\n";
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  // The kernel's high-water mark is kept lazily: the last figure read may lie above it.
+  result << "stages " << reached << "\npeak " << std::max(double(ru.ru_maxrss) / 1024.0, last) << "\n";
+  return 0;
+}
+
+// The window's memory over a play through all thirty stages at W x H (thirtyStagePlay, run as
+// a child so that nothing else measured here is counted): `peak_rss_mib`, the title's and the
+// growth from the first stage to the last.
+void BM_WindowPlayMemory(benchmark::State& state) {
+  if (!haveDisplay(state)) return;
+  int w = int(state.range(0)), h = int(state.range(1));
+  fs::path dir = freshDir("memory");
+  std::string out = (dir / "memory.txt").string();
+  double peak = 0, title = 0, first = 0, last = 0;
+  int stages = 0;
+  for (auto _ : state) {
+    ChildRun r = runChild({"/proc/self/exe", "--thirty-stage-play", std::to_string(w), std::to_string(h), out}, true);
+    std::ifstream in(out);
+    std::string word;
+    while (in >> word) {
+      if (word == "title") in >> title;
+      else if (word == "peak") in >> peak;
+      else if (word == "stages") in >> stages;
+      else if (word == "stage") {
+        int n = 0;
+        double mib = 0;
+        in >> n >> mib;
+        if (first == 0) first = mib;
+        last = mib;
+      }
+    }
+    if (r.status != 0 || stages == 0) state.SkipWithError("the play did not run through");
+  }
+  state.counters["peak_rss_mib"] = peak;
+  state.counters["title_rss_mib"] = title;
+  state.counters["stages"] = stages;
+  state.counters["growth_per_stage_mib"] = stages > 1 ? (last - first) / (stages - 1) : 0;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_WindowPlayMemory)->Args({640, 1120})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--thirty-stage-play") {
+    rt::setLogSink([](const std::string&) {});
+    return thirtyStagePlay(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

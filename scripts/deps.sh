@@ -7,9 +7,9 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-  libsdl2-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libpng-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
-  liblitehtml-dev libgumbo-dev zlib1g-dev
+  liblitehtml-dev libgumbo-dev zlib1g-dev libicu-dev
   xvfb xauth time
   clang-14 libclang-rt-14-dev
 )

@@ -25,8 +25,11 @@ bool FileShareSheet::open(const std::string& text, const rt::BitmapDataPtr& imag
   if (ok && image) ok = desktop::savePng(*image, base + ".png");
   if (!ok) {
     rt::logMessage("share: could not write " + base);
+    saved_.clear();
+    failed_ = dir_;
     return false;
   }
+  failed_.clear();
   saved_ = base + (image ? ".png" : ".txt");
   runtime_.trace().event("share.saved", {{"file", fs::path(base).filename().string()}, {"picture", image ? "1" : "0"}});
   runtime_.timers().setTimeout(0, [this] {

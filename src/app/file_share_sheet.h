@@ -16,12 +16,15 @@ class FileShareSheet : public ShareSheet {
   bool open(const std::string& text, const rt::BitmapDataPtr& image, const std::string& link) override;
   // The picture of the last share (its text file when it had none).
   std::string savedPlace() const override { return saved_; }
+  // The folder of a share that could not be written.
+  std::string failedPlace() const override { return failed_; }
 
  private:
   rt::Runtime& runtime_;
   std::string dir_;
   int next_ = 1;
   std::string saved_;
+  std::string failed_;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "runtime/line_breaks.h"
 #include "runtime/log.h"
 
 namespace desktop {
@@ -38,15 +40,6 @@ std::string matchFont(const char* pattern) {
   return out;
 }
 
-// Japanese punctuation that may not begin a line: it stays at the end of the line before,
-// past the width if need be.
-bool closesLine(char32_t ch) {
-  static constexpr char32_t marks[] = {U'、', U'。', U'，', U'．', U'）', U'」', U'』', U'】', U'！',
-                                       U'？', U'ー', U'…',  U'っ', U'ゃ', U'ゅ', U'ょ', U'ッ', U'ャ',
-                                       U'ュ', U'ョ', U',',  U'.',  U')',  U'!',  U'?'};
-  return std::find(std::begin(marks), std::end(marks), ch) != std::end(marks);
-}
-
 // 26.6 fixed point to whole pixels.
 int roundPixels(long v) { return int((v + 32) >> 6); }
 int ceilPixels(long v) { return int((v + 63) >> 6); }
@@ -69,49 +62,17 @@ struct FreetypeTextRasterizer::Glyph {
   std::vector<std::uint8_t> coverage;  // width x height, 0..255
 };
 
+// One pixel size of the font: a size object of the one face, its metrics and its glyphs.
 struct FreetypeTextRasterizer::Face {
-  FT_Face face = nullptr;
+  FT_Size size = nullptr;
   int ascent = 0;
   int skip = 0;
   bool kerning = false;
   std::unordered_map<char32_t, Glyph> glyphs;
   ~Face() {
-    if (face) FT_Done_Face(face);
+    if (size) FT_Done_Size(size);
   }
 };
-
-std::vector<char32_t> decodeUtf8(const std::string& utf8) {
-  std::vector<char32_t> out;
-  out.reserve(utf8.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t n = utf8.size();
-  for (std::size_t i = 0; i < n;) {
-    unsigned char c = p[i];
-    if (c < 0x80) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    std::size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    char32_t cp = len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-    bool ok = len > 0 && len <= n - i;
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-               (cp >= 0xD800 && cp <= 0xDFFF)))
-      ok = false;
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
 
 const std::vector<std::string>& knownJapaneseFontPaths() {
   static const std::vector<std::string> paths = {
@@ -175,15 +136,15 @@ std::shared_ptr<FreetypeTextRasterizer> FreetypeTextRasterizer::open(const std::
     error = "FreeType: " + ftError(e);
     return nullptr;
   }
-  // Tried before the rasterizer is made, so that a file that is no font is an error here.
-  FT_Face probe = nullptr;
-  if (FT_Error e = FT_New_Face(lib, fontPath.c_str(), 0, &probe)) {
+  // Opened once for every size: each face maps the file anew, and the pages each mapping
+  // touched would count again in the game's memory (the font is some 6 MB).
+  FT_Face font = nullptr;
+  if (FT_Error e = FT_New_Face(lib, fontPath.c_str(), 0, &font)) {
     error = "cannot open font " + fontPath + ": " + ftError(e);
     FT_Done_FreeType(lib);
     return nullptr;
   }
-  FT_Done_Face(probe);
-  std::shared_ptr<FreetypeTextRasterizer> r(new FreetypeTextRasterizer(lib, fontPath));
+  std::shared_ptr<FreetypeTextRasterizer> r(new FreetypeTextRasterizer(lib, font, fontPath));
   if (!r->face(24)) {
     error = "cannot open font " + fontPath + " at size 24";
     return nullptr;
@@ -191,11 +152,12 @@ std::shared_ptr<FreetypeTextRasterizer> FreetypeTextRasterizer::open(const std::
   return r;
 }
 
-FreetypeTextRasterizer::FreetypeTextRasterizer(FT_LibraryRec_* library, std::string path)
-    : library_(library), path_(std::move(path)) {}
+FreetypeTextRasterizer::FreetypeTextRasterizer(FT_LibraryRec_* library, FT_FaceRec_* font, std::string path)
+    : library_(library), font_(font), path_(std::move(path)) {}
 
 FreetypeTextRasterizer::~FreetypeTextRasterizer() {
   faces_.clear();
+  FT_Done_Face(font_);
   FT_Done_FreeType(library_);
 }
 
@@ -203,22 +165,26 @@ FreetypeTextRasterizer::Face* FreetypeTextRasterizer::face(double size) {
   int px = std::isfinite(size) ? int(std::lround(std::clamp(size, 1.0, 512.0))) : 24;
   auto it = faces_.find(px);
   if (it != faces_.end()) {
+    if (!it->second) return nullptr;
     // Only here, before any glyph of this call is looked at, may the cache start again.
-    if (it->second && it->second->glyphs.size() > kGlyphCacheBound) it->second->glyphs.clear();
+    if (it->second->glyphs.size() > kGlyphCacheBound) it->second->glyphs.clear();
+    // The glyphs and kerning of this call are of this size.
+    FT_Activate_Size(it->second->size);
     return it->second.get();
   }
   auto f = std::make_unique<Face>();
-  FT_Error e = FT_New_Face(library_, path_.c_str(), 0, &f->face);
+  FT_Error e = FT_New_Size(font_, &f->size);
+  if (!e) e = FT_Activate_Size(f->size);
   if (!e) {
-    if (FT_IS_SCALABLE(f->face)) {
-      e = FT_Set_Char_Size(f->face, 0, FT_F26Dot6(px) * 64, 0, 0);
-    } else if (f->face->num_fixed_sizes > 0) {
+    if (FT_IS_SCALABLE(font_)) {
+      e = FT_Set_Char_Size(font_, 0, FT_F26Dot6(px) * 64, 0, 0);
+    } else if (font_->num_fixed_sizes > 0) {
       // A bitmap font: the strike nearest the size asked for.
       int best = 0;
-      for (int i = 1; i < f->face->num_fixed_sizes; ++i)
-        if (std::abs(f->face->available_sizes[i].height - px) < std::abs(f->face->available_sizes[best].height - px))
+      for (int i = 1; i < font_->num_fixed_sizes; ++i)
+        if (std::abs(font_->available_sizes[i].height - px) < std::abs(font_->available_sizes[best].height - px))
           best = i;
-      e = FT_Select_Size(f->face, best);
+      e = FT_Select_Size(font_, best);
     } else {
       e = FT_Err_Invalid_Pixel_Size;
     }
@@ -228,15 +194,15 @@ FreetypeTextRasterizer::Face* FreetypeTextRasterizer::face(double size) {
     faces_[px] = nullptr;  // said once; the texts of that size are left out
     return nullptr;
   }
-  if (FT_IS_SCALABLE(f->face)) {
-    FT_Fixed scale = f->face->size->metrics.y_scale;
-    f->ascent = ceilPixels(FT_MulFix(f->face->ascender, scale));
-    f->skip = ceilPixels(FT_MulFix(f->face->height, scale));
+  if (FT_IS_SCALABLE(font_)) {
+    FT_Fixed scale = font_->size->metrics.y_scale;
+    f->ascent = ceilPixels(FT_MulFix(font_->ascender, scale));
+    f->skip = ceilPixels(FT_MulFix(font_->height, scale));
   } else {
-    f->ascent = ceilPixels(f->face->size->metrics.ascender);
-    f->skip = ceilPixels(f->face->size->metrics.height);
+    f->ascent = ceilPixels(font_->size->metrics.ascender);
+    f->skip = ceilPixels(font_->size->metrics.height);
   }
-  f->kerning = FT_HAS_KERNING(f->face);
+  f->kerning = FT_HAS_KERNING(font_);
   Face* out = f.get();
   faces_[px] = std::move(f);
   return out;
@@ -246,7 +212,7 @@ const FreetypeTextRasterizer::Glyph* FreetypeTextRasterizer::glyph(Face& f, char
   auto [it, fresh] = f.glyphs.try_emplace(ch);
   Glyph& g = it->second;
   if (!fresh) return &g;
-  FT_Face face = f.face;
+  FT_Face face = font_;
   // A character the font lacks is its missing-glyph box, as other programs draw it.
   g.index = FT_Get_Char_Index(face, FT_ULong(ch));
   FT_Error e = FT_Load_Glyph(face, g.index, FT_LOAD_DEFAULT);
@@ -284,14 +250,14 @@ const FreetypeTextRasterizer::Glyph* FreetypeTextRasterizer::glyph(Face& f, char
 long FreetypeTextRasterizer::kerning(Face& f, FT_UInt prev, const Glyph& g) {
   if (!f.kerning || !prev || !g.index) return 0;
   FT_Vector k{};
-  return FT_Get_Kerning(f.face, prev, g.index, FT_KERNING_DEFAULT, &k) == 0 ? k.x : 0;
+  return FT_Get_Kerning(font_, prev, g.index, FT_KERNING_DEFAULT, &k) == 0 ? k.x : 0;
 }
 
-long FreetypeTextRasterizer::linePen(Face& f, const Line& line, FT_UInt& last) {
+long FreetypeTextRasterizer::linePen(Face& f, const char32_t* chars, std::size_t count) {
   long pen = 0;
-  last = 0;
-  for (char32_t ch : line) {
-    const Glyph* g = glyph(f, ch);
+  FT_UInt last = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Glyph* g = glyph(f, chars[i]);
     pen += kerning(f, last, *g) + g->advance;
     last = g->index;
   }
@@ -299,50 +265,14 @@ long FreetypeTextRasterizer::linePen(Face& f, const Line& line, FT_UInt& last) {
 }
 
 int FreetypeTextRasterizer::lineWidth(Face& f, const Line& line) {
-  FT_UInt last = 0;
-  return std::max(0, roundPixels(linePen(f, line, last)));
+  return std::max(0, roundPixels(linePen(f, line.data(), line.size())));
 }
 
 std::vector<FreetypeTextRasterizer::Line> FreetypeTextRasterizer::layout(Face& f, const std::string& s,
                                                                          const rt::TextStyle& st) {
-  std::vector<Line> lines(1);
-  bool wrap = st.wrap && st.wrapWidth > 0;
-  long pen = 0;      // 26.6 width of the last line so far
-  FT_UInt last = 0;  // and its last glyph, for the kerning of the next
-  for (char32_t ch : decodeUtf8(s)) {
-    if (ch == U'\r') continue;
-    if (ch == U'\n') {
-      lines.emplace_back();
-      pen = 0;
-      last = 0;
-      continue;
-    }
-    Line& cur = lines.back();
-    const Glyph* g = glyph(f, ch);
-    long after = pen + kerning(f, last, *g) + g->advance;
-    if (wrap && !cur.empty() && !closesLine(ch) && std::max(0, roundPixels(after)) > st.wrapWidth) {
-      if (ch == U' ') {
-        lines.emplace_back();
-        pen = 0;
-        last = 0;
-        continue;  // a space at a break is not carried to the next line
-      }
-      Line next;
-      auto space = std::find(cur.rbegin(), cur.rend(), U' ');
-      if (space != cur.rend() && space.base() - 1 != cur.begin()) {
-        next.assign(space.base(), cur.end());
-        cur.erase(space.base() - 1, cur.end());
-      }
-      next.push_back(ch);
-      lines.push_back(std::move(next));
-      pen = linePen(f, lines.back(), last);
-      continue;
-    }
-    cur.push_back(ch);
-    pen = after;
-    last = g->index;
-  }
-  return lines;
+  return rt::breakLines(s, st.wrap ? st.wrapWidth : 0, [this, &f](const char32_t* chars, std::size_t count) {
+    return double(std::max(0, roundPixels(linePen(f, chars, count))));
+  });
 }
 
 rt::TextMetrics FreetypeTextRasterizer::measure(const std::string& utf8, const rt::TextStyle& st) {

@@ -8,6 +8,7 @@
 #include "runtime/text_rasterizer.h"
 
 struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace desktop {
 
@@ -27,11 +28,10 @@ std::string findJapaneseFont();
 // found when empty). On failure logs why and keeps the block text; returns whether it took.
 bool useJapaneseText(const std::string& fontPath);
 
-// Text through FreeType with one font file, opened once per pixel size (1..512) when first
-// asked for. Lines break at '\n' and, when wrapping, before the character that would pass
-// the width (at a space when the line has one, so that Latin words stay whole); Japanese
-// closing marks stay at the end of the line before. Glyphs are hinted and anti-aliased; a
-// glyph or size that fails is logged and left out.
+// Text through FreeType with one font file, opened once; each pixel size (1..512) is made
+// when first asked for. Lines break as `rt::breakLines` breaks them, measured with the font's hinted
+// advances and kerning. Glyphs are hinted and anti-aliased; a glyph or size that fails is
+// logged and left out.
 class FreetypeTextRasterizer : public rt::TextRasterizer {
  public:
   // Opens the font; nullptr with a message when FreeType or the file fails.
@@ -46,25 +46,21 @@ class FreetypeTextRasterizer : public rt::TextRasterizer {
  private:
   struct Face;
   struct Glyph;
-  using Line = std::vector<char32_t>;
+  using Line = std::u32string;
 
-  FreetypeTextRasterizer(FT_LibraryRec_* library, std::string path);
+  FreetypeTextRasterizer(FT_LibraryRec_* library, FT_FaceRec_* font, std::string path);
   Face* face(double size);
   const Glyph* glyph(Face& f, char32_t ch);
   long kerning(Face& f, unsigned prev, const Glyph& g);
-  long linePen(Face& f, const Line& line, unsigned& last);
+  long linePen(Face& f, const char32_t* chars, std::size_t count);
   int lineWidth(Face& f, const Line& line);
   std::vector<Line> layout(Face& f, const std::string& utf8, const rt::TextStyle& style);
 
   FT_LibraryRec_* library_;
+  FT_FaceRec_* font_;  // one face for every size (sizes are FT_Size objects of it)
   std::string path_;
   std::map<int, std::unique_ptr<Face>> faces_;
   std::map<std::string, rt::TextMetrics> measured_;
 };
-
-// The code points of UTF-8 text; each byte that does not start a well-formed sequence
-// (a stray continuation byte, a cut or overlong sequence, a surrogate, past U+10FFFF)
-// becomes U+FFFD.
-std::vector<char32_t> decodeUtf8(const std::string& utf8);
 
 }  // namespace desktop

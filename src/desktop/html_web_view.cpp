@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <system_error>
 
 #include "desktop/freetype_text_rasterizer.h"
@@ -25,6 +26,14 @@ struct HtmlWebViewHost::Shared {
   std::uint64_t pictureBytes = 0;
   std::vector<std::weak_ptr<HtmlWebView>> views;
   void deliver();
+  // Any thread. Called under the lock, so that once `setWakeup` has taken the wake away no
+  // call of it is still on its way.
+  void wakeUp() {
+    std::lock_guard lock(wakeLock);
+    if (wake) wake();
+  }
+  std::mutex wakeLock;
+  std::function<void()> wake;
 };
 
 namespace {
@@ -200,7 +209,10 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
   void ask(pages::Request q) {
     if (!proc_ || proc_->ended()) {
       if (proc_) deliver();
-      proc_ = std::make_unique<PageProcess>(PageProcess::Options{program_, programArgs()});
+      std::weak_ptr<HtmlWebViewHost::Shared> shared = shared_;
+      proc_ = std::make_unique<PageProcess>(PageProcess::Options{program_, programArgs(), [shared] {
+        if (auto s = shared.lock()) s->wakeUp();
+      }});
       pages::Request hello;
       hello.kind = pages::RequestKind::Hello;
       hello.seq = ++seq_;
@@ -438,6 +450,11 @@ std::string HtmlWebViewHost::defaultPageProgram() {
 #else
   return "zanpo-pages";
 #endif
+}
+
+void HtmlWebViewHost::setWakeup(std::function<void()> wake) {
+  std::lock_guard lock(shared_->wakeLock);
+  shared_->wake = std::move(wake);
 }
 
 std::uint64_t HtmlWebViewHost::pictureBytes() const { return shared_->pictureBytes; }

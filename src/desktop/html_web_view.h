@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ class HtmlWebViewHost : public rt::WebViewHost {
   // The page program: beside this program, else the one of the build tree.
   static std::string defaultPageProgram();
   void setPageProgram(std::string path) { program_ = std::move(path); }
+  // Called on another thread whenever a page program has answered (the window wakes its loop
+  // with it, as for HTTP replies); the answer is taken between frames.
+  void setWakeup(std::function<void()> wake);
   // Decoded bytes of the pictures all views keep now.
   std::uint64_t pictureBytes() const;
   // Process ids of the page programs running now (tests end one to play a crash).

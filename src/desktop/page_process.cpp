@@ -151,6 +151,11 @@ void PageProcess::finish(std::unique_lock<std::mutex>& lock, const std::string& 
   e.timedOut = timedOut;
   events_.push_back(std::move(e));
   idle_.notify_all();
+  if (options_.onEvent) {
+    lock.unlock();
+    options_.onEvent();
+    lock.lock();
+  }
 }
 
 void PageProcess::run() {
@@ -243,7 +248,14 @@ void PageProcess::run() {
       e.reply = std::move(r);
       events_.push_back(std::move(e));
     }
-    if (!replies.empty()) idle_.notify_all();
+    if (!replies.empty()) {
+      idle_.notify_all();
+      if (options_.onEvent) {
+        lock.unlock();
+        options_.onEvent();
+        lock.lock();
+      }
+    }
     if (!failure.empty() || eof) {
       finish(lock, failure == " " ? std::string() : failure, false);
       return;

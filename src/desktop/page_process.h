@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,9 @@ class PageProcess {
   struct Options {
     std::string program;
     std::vector<std::string> args;  // after the program's name; "--fd 3" is added
+    // Called on the process's thread whenever a reply or the end has come (the window wakes
+    // its loop with it).
+    std::function<void()> onEvent;
   };
   struct Event {
     enum class Kind { Reply, Ended };

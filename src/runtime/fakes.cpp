@@ -54,6 +54,10 @@ double FakeSoundPlayback::length(const std::string& sound) const {
   return it == lengths_.end() ? 1000.0 : it->second;
 }
 
+void FakeSoundPlayback::stopAll() {
+  for (auto& [id, c] : channels_) stop(id);
+}
+
 void FakeSoundPlayback::finish(int channel) {
   auto it = channels_.find(channel);
   if (it == channels_.end() || !it->second.playing) return;

@@ -41,6 +41,7 @@ class FakeSoundPlayback : public SoundPlayback {
   double position(int channel) const override;
   bool isPlaying(int channel) const override;
   double length(const std::string& sound) const override;
+  void stopAll() override;
 
   void setLength(const std::string& sound, double ms) { lengths_[sound] = ms; }
   void finish(int channel);

@@ -25,6 +25,9 @@ constexpr double kBorderWidth = 2;  // placeholder boxes: the same border the li
 // Texts unused for this many passes are let go (a scene's texts go when the scene goes).
 constexpr std::uint64_t kTextKeepPasses = 240;
 constexpr std::size_t kTextCacheFloor = 64;
+std::size_t bytesOf(const BitmapDataPtr& px) {
+  return px ? std::size_t(px->width()) * std::size_t(px->height()) * sizeof(std::uint32_t) : 0;
+}
 // Opaque drawings remembered while looking for what they hide (the largest are kept).
 constexpr std::size_t kMaxCovers = 8;
 
@@ -379,7 +382,7 @@ void Renderer::beginPass() {
   const TextRasterizer* now = &textRasterizer();
   if (now != rasterizer_) {
     // Another font took over: the kept images are of the old one.
-    texts_.clear();
+    clearCache();
     rasterizer_ = now;
   }
   ops_.clear();
@@ -387,10 +390,23 @@ void Renderer::beginPass() {
 
 void Renderer::endPass() {
   ops_.clear();
-  if (texts_.size() <= kTextCacheFloor) return;
+  if (texts_.size() <= kTextCacheFloor && textBytes_ <= textBudget_) return;
+  std::vector<std::map<std::string, CachedText>::iterator> unshown;
   for (auto it = texts_.begin(); it != texts_.end();) {
-    if (pass_ - it->second.lastUsed > kTextKeepPasses) it = texts_.erase(it);
-    else ++it;
+    if (pass_ - it->second.lastUsed > kTextKeepPasses && texts_.size() > kTextCacheFloor) {
+      textBytes_ -= bytesOf(it->second.pixels);
+      it = texts_.erase(it);
+      continue;
+    }
+    if (it->second.lastUsed != pass_) unshown.push_back(it);
+    ++it;
+  }
+  if (textBytes_ <= textBudget_) return;
+  std::sort(unshown.begin(), unshown.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+  for (auto it : unshown) {
+    if (textBytes_ <= textBudget_) break;
+    textBytes_ -= bytesOf(it->second.pixels);
+    texts_.erase(it);
   }
 }
 
@@ -414,6 +430,7 @@ BitmapDataPtr Renderer::text(const std::string& utf8, double size, std::uint32_t
   BitmapDataPtr px = textRasterizer().render(utf8, st);
   ++rasterized_;
   texts_[key] = {px, pass_};
+  textBytes_ += bytesOf(px);
   return px;
 }
 

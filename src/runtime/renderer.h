@@ -91,7 +91,16 @@ class Renderer {
   std::size_t cachedTexts() const { return texts_.size(); }
   // How many texts were rasterized since this renderer was made.
   std::uint64_t textsRasterized() const { return rasterized_; }
-  void clearCache() { texts_.clear(); }
+  // Bytes of the text images held.
+  std::size_t cachedTextBytes() const { return textBytes_; }
+  void clearCache() {
+    texts_.clear();
+    textBytes_ = 0;
+  }
+  // Text images not shown by the last pass are let go, oldest first, while those held weigh
+  // more than `bytes` (4 MiB unless set), so that a scene left behind does not stay in memory
+  // at the window's size; those unused for many passes go anyway.
+  void setTextCacheBudget(std::size_t bytes) { textBudget_ = bytes; }
 
  private:
   struct CachedText {
@@ -133,6 +142,8 @@ class Renderer {
   bool smoothing_ = false;
   std::size_t skipped_ = 0;
   std::map<std::string, CachedText> texts_;
+  std::size_t textBytes_ = 0;
+  std::size_t textBudget_ = std::size_t(4) << 20;
   const TextRasterizer* rasterizer_ = nullptr;  // the one the cached texts came from
   std::uint64_t pass_ = 0;
   std::uint64_t rasterized_ = 0;

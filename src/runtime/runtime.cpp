@@ -8,12 +8,31 @@
 
 namespace rt {
 
+// What the game reaches as `sound()`: the service itself, but for plays while held.
+class Runtime::SoundFront : public SoundPlayback {
+ public:
+  explicit SoundFront(Runtime& r) : r_(r) {}
+  int play(const std::string& sound, double startMs, double gain, int loops) override {
+    return r_.soundHeld_ ? 0 : r_.sound_->play(sound, startMs, gain, loops);
+  }
+  void stop(int channel) override { r_.sound_->stop(channel); }
+  void setGain(int channel, double gain) override { r_.sound_->setGain(channel, gain); }
+  double position(int channel) const override { return r_.sound_->position(channel); }
+  bool isPlaying(int channel) const override { return r_.sound_->isPlaying(channel); }
+  double length(const std::string& sound) const override { return r_.sound_->length(sound); }
+  void stopAll() override { r_.sound_->stopAll(); }
+
+ private:
+  Runtime& r_;
+};
+
 Runtime::Runtime(std::shared_ptr<Clock> clock)
     : clock_(std::move(clock)),
       manual_(dynamic_cast<ManualClock*>(clock_.get())),
       timers_(*clock_),
       stage_(std::make_shared<Stage>(*this)),
       pointer_(*stage_) {
+  soundFront_ = std::make_shared<SoundFront>(*this);
   setSound(std::make_shared<FakeSoundPlayback>(*clock_));
   http_ = std::make_shared<FakeHttpClient>();
   urls_ = std::make_shared<RecordingUrlOpener>();
@@ -42,6 +61,11 @@ void Runtime::setSound(std::shared_ptr<SoundPlayback> s) {
   };
 }
 
+void Runtime::holdSound(bool held) {
+  soundHeld_ = held;
+  if (held) sound_->stopAll();
+}
+
 FakeSoundPlayback* Runtime::fakeSound() { return dynamic_cast<FakeSoundPlayback*>(sound_.get()); }
 FakeHttpClient* Runtime::fakeHttp() { return dynamic_cast<FakeHttpClient*>(http_.get()); }
 FakeNativeExtensions* Runtime::fakeExtensions() { return dynamic_cast<FakeNativeExtensions*>(extensions_.get()); }
@@ -67,6 +91,10 @@ std::int64_t Runtime::nextFrameDue() const {
   return frameOriginUs_ + std::llround(double(framesSinceOrigin_ + 1) * 1e6 / frameRate_);
 }
 
+namespace {
+constexpr std::int64_t kIdlePollMicros = 100000;
+}  // namespace
+
 std::int64_t Runtime::pump() {
   deliverEvents();
   timers_.runDue();
@@ -82,7 +110,9 @@ std::int64_t Runtime::pump() {
     tick();
     due = nextFrameDue();
   }
-  std::int64_t wait = 10000;
+  // With nothing due (no frames in the background, no timer) the loop still looks at its
+  // event sources now and then: a source that cannot wake it is not left waiting long.
+  std::int64_t wait = kIdlePollMicros;
   if (due >= 0) wait = std::min(wait, due - clock_->nowMicros());
   std::int64_t t = timers_.nextDueMicros();
   if (t >= 0) wait = std::min(wait, t - clock_->nowMicros());

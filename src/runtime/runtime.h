@@ -45,7 +45,8 @@ class Runtime {
   Lifecycle& lifecycle() { return lifecycle_; }
   DeviceFacts& device() { return device_; }
 
-  SoundPlayback& sound() { return *sound_; }
+  // The sound service, behind the hold below.
+  SoundPlayback& sound() { return *soundFront_; }
   FileSystem& files();
   HttpClient& http() { return *http_; }
   UrlOpener& urls() { return *urls_; }
@@ -69,6 +70,11 @@ class Runtime {
   FakeHttpClient* fakeHttp();
   RecordingUrlOpener* fakeUrls();
   FakeNativeExtensions* fakeExtensions();
+
+  // While the sound is held (the game suspended), a play asked for starts nothing and answers
+  // channel 0, whoever asks; holding also stops every channel that sounds.
+  void holdSound(bool held);
+  bool soundHeld() const { return soundHeld_; }
 
   // Sound completion is reported here by the playback service; the handler the game sets
   // with onSoundComplete runs on the frame thread.
@@ -105,6 +111,7 @@ class Runtime {
   void advanceFrames(int n);
 
  private:
+  class SoundFront;
   void deliverEvents();
   std::int64_t nextFrameDue() const;
 
@@ -120,6 +127,8 @@ class Runtime {
   DeviceFacts device_;
 
   std::shared_ptr<SoundPlayback> sound_;
+  std::shared_ptr<SoundPlayback> soundFront_;
+  bool soundHeld_ = false;
   std::shared_ptr<FileSystem> files_;
   std::shared_ptr<HttpClient> http_;
   std::shared_ptr<UrlOpener> urls_;

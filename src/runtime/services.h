@@ -26,6 +26,8 @@ class SoundPlayback {
   virtual bool isPlaying(int channel) const = 0;
   // Length in ms of a library sound (0 when unknown).
   virtual double length(const std::string& sound) const = 0;
+  // Stops every channel (no completions).
+  virtual void stopAll() = 0;
 
   std::function<void(int channel)> onComplete;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/line_breaks.h"
+
 namespace rt {
 
 std::size_t utf8Length(const std::string& s) {
@@ -15,14 +17,14 @@ std::size_t utf8Length(const std::string& s) {
 
 namespace {
 
-// Fixed advances: ASCII half the size, everything else the full size. Lines break at '\n'
-// and, when wrapping, where the next character would pass the width.
+// Fixed advances: ASCII half the size, everything else the full size. Lines break as every
+// rasterizer breaks them (breakLines), so headless layout and art checks wrap like the window.
 class BlockTextRasterizer : public TextRasterizer {
  public:
   TextMetrics measure(const std::string& utf8, const TextStyle& style) override {
     auto lines = layout(utf8, style);
     double w = 0;
-    for (auto& l : lines) w = std::max(w, l.width);
+    for (auto& l : lines) w = std::max(w, width(l.data(), l.size(), style.size));
     return {w, double(lines.size()) * style.size * 1.25};
   }
 
@@ -33,7 +35,8 @@ class BlockTextRasterizer : public TextRasterizer {
     double y = 0;
     for (auto& l : lines) {
       double x = 0;
-      for (double adv : l.advances) {
+      for (char32_t c : l) {
+        double adv = advance(c, style.size);
         int gw = std::max(1, int(adv * 0.7)), gh = std::max(1, int(style.size * 0.8));
         bmp->fillRect(int(x + adv * 0.15), int(y + style.size * 0.2), gw, gh, style.color);
         x += adv;
@@ -44,28 +47,16 @@ class BlockTextRasterizer : public TextRasterizer {
   }
 
  private:
-  struct Line {
-    double width = 0;
-    std::vector<double> advances;
-  };
-  static std::vector<Line> layout(const std::string& s, const TextStyle& style) {
-    std::vector<Line> lines(1);
-    for (std::size_t i = 0; i < s.size();) {
-      unsigned char c = static_cast<unsigned char>(s[i]);
-      std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-      i += len;
-      if (c == '\n') {
-        lines.emplace_back();
-        continue;
-      }
-      double adv = c < 0x80 ? style.size * 0.5 : style.size;
-      if (style.wrap && style.wrapWidth > 0 && lines.back().width + adv > style.wrapWidth &&
-          !lines.back().advances.empty())
-        lines.emplace_back();
-      lines.back().advances.push_back(adv);
-      lines.back().width += adv;
-    }
-    return lines;
+  static double advance(char32_t c, double size) { return c < 0x80 ? size * 0.5 : size; }
+  static double width(const char32_t* p, std::size_t n, double size) {
+    double w = 0;
+    for (std::size_t i = 0; i < n; ++i) w += advance(p[i], size);
+    return w;
+  }
+  static std::vector<std::u32string> layout(const std::string& s, const TextStyle& style) {
+    double size = style.size;
+    return breakLines(s, style.wrap ? style.wrapWidth : 0,
+                      [size](const char32_t* p, std::size_t n) { return width(p, n, size); });
   }
 };
 

@@ -18,6 +18,11 @@
 #include <sstream>
 #include <thread>
 
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <atomic>
+
 #include "desktop/png_io.h"
 #include "endpoints.h"
 #include "portal_server.h"
@@ -237,26 +242,111 @@ TEST_F(WindowTest, ADisplayThatCannotBeOpenedCountsAsNoDisplay) {
   EXPECT_EQ(pic.w, 320);
 }
 
-TEST_F(WindowTest, FullScreenAndBackRestoresTheWindowsSizeWithoutAWindowManager) {
-  SKIP_WITHOUT_XVFB();
-  fs::path full = dir / "full.png", back = dir / "back.png";
-  ProcessRun r = runInWindow({"--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--window",
-                              "360x630", "--frames", "30", "--key", "F11@5", "--screenshot", full.string(),
-                              "--screenshot-frame", "15"});
+// An X server of the test's own, without a window manager, so that the test can look at the
+// game's real X window while it runs.
+class BareXServer {
+ public:
+  ~BareXServer() {
+    if (display_) XCloseDisplay(display_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Starts Xvfb on a free display number (it writes the number it took to a pipe).
+  bool start(const std::string& screen) {
+    std::string xvfb = findProgram("Xvfb");
+    int fds[2];
+    if (xvfb.empty() || ::pipe(fds) != 0) return false;
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (rc == 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (rc != 0 || number.empty()) return false;
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    return display_ != nullptr;
+  }
+  const std::string& name() const { return name_; }
+
+  struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Geometry&) const = default;
+  };
+  // Where the shown top-level window called `title` lies; false when there is none.
+  bool windowNamed(const std::string& title, Geometry& out) {
+    Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes a{};
+      char* wmName = nullptr;
+      if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) continue;
+      if (XFetchName(display_, children[i], &wmName) && wmName) {
+        found = title == wmName;
+        XFree(wmName);
+      }
+      if (found) out = {a.x, a.y, a.width, a.height};
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+// F11 where no window manager runs: the X window itself takes the whole screen (not only the
+// frame laid out for it), and a second F11 puts it back where and as large as it was.
+TEST_F(WindowTest, FullScreenMovesTheXWindowOverTheScreenAndBackWithoutAWindowManager) {
+  if (findProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+  BareXServer x;
+  ASSERT_TRUE(x.start("1280x1400x24"));
+  fs::path full = dir / "full.png";
+  ProcessRun r;
+  std::atomic<bool> done{false};
+  std::thread game([&] {
+    r = run({ZANPO_APP_PATH, "--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--window",
+             "360x630", "--frames", "120", "--key", "F11@24", "--key", "F11@72", "--screenshot", full.string(),
+             "--screenshot-frame", "60", "--storage", (dir / "storage").string()},
+            {{"DISPLAY", x.name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_AUDIODRIVER", "dummy"},
+             {"XDG_DATA_HOME", (dir / "xdg").string()}});
+    done = true;
+  });
+  std::vector<BareXServer::Geometry> seen;
+  while (!done) {
+    BareXServer::Geometry g;
+    if (x.windowNamed("zanpo", g) && (seen.empty() || !(seen.back() == g))) seen.push_back(g);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  game.join();
   ASSERT_FALSE(r.timedOut) << r.err;
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_GE(seen.size(), 3u) << "the window did not change";
+  EXPECT_EQ(seen.front().w, 360);
+  EXPECT_EQ(seen.front().h, 630);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), BareXServer::Geometry{0, 0, 1280, 1400}), seen.end())
+      << "the X window never covered the screen";
+  EXPECT_EQ(seen.back(), seen.front()) << "back from full screen at the old place and size";
+  // The frame drawn in full screen is the X window's size.
   Picture pic;
   ASSERT_TRUE(loadPicture(full, pic)) << r.err;
-  EXPECT_EQ(pic.w, 1280) << "full screen fills the screen";
+  EXPECT_EQ(pic.w, 1280);
   EXPECT_EQ(pic.h, 1400);
-  r = runInWindow({"--bare", "--assets", ZANPO_APP_TEST_DATA, "--show", "WindowCheckMC", "--window", "360x630",
-                   "--frames", "40", "--key", "F11@5", "--key", "F11@15", "--screenshot", back.string(),
-                   "--screenshot-frame", "30"});
-  ASSERT_FALSE(r.timedOut) << r.err;
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  ASSERT_TRUE(loadPicture(back, pic)) << r.err;
-  EXPECT_EQ(pic.w, 360) << "back from full screen at the old size";
-  EXPECT_EQ(pic.h, 630);
 }
 
 TEST_F(WindowTest, HeadlessScreenshotsAreDrawnLikeTheWindow) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "desktop/freetype_text_rasterizer.h"
+#include "runtime/line_breaks.h"
 #include "runtime/log.h"
 #include "support/temp_dir.h"
 
@@ -59,19 +60,23 @@ TEST_F(FreetypeText, DrawsJapaneseInTheStyleColourAtTheMeasuredSize) {
   EXPECT_EQ(inkedBands(*img), 1);
 }
 
-TEST_F(FreetypeText, WrapsAtTheWidthAndKeepsPunctuationOffALinesStart) {
+TEST_F(FreetypeText, WrapsAsTheSharedLineBreakerDoesWithinTheWidth) {
   rt::TextStyle st;
   st.size = 20;
   st.wrap = true;
   st.wrapWidth = 100;  // five characters a line
-  std::string s = "あいうえお。かきくけこさしすせそ\nたちつ";
+  std::string s = "窓をタップして開けて、カブトムシを取ろう！\nたちつ";
   auto img = text->render(s, st);
   ASSERT_TRUE(img);
   rt::TextMetrics m = text->measure(s, st);
   EXPECT_EQ(img->height(), int(m.height));
-  // "あいうえお。" (the mark stays), "かきくけこ", "さしすせそ", "たちつ".
-  EXPECT_EQ(inkedBands(*img), 4);
-  EXPECT_LE(img->width(), 100 + 20);
+  // IPA Gothic's kana and kanji are one em wide: the lines are those of the breaker at 20 a
+  // character ("窓を", "タップして", "開けて、", "カブトムシ", "を取ろう！", "たちつ"), and no
+  // mark hangs past the width.
+  auto lines = rt::breakLines(s, 100, [](const char32_t*, std::size_t n) { return 20.0 * double(n); });
+  EXPECT_EQ(lines.size(), 6u);
+  EXPECT_EQ(inkedBands(*img), int(lines.size()));
+  EXPECT_LE(img->width(), 100);
 
   rt::TextStyle one = st;
   one.wrap = false;
@@ -92,8 +97,9 @@ TEST_F(FreetypeText, EmptyAndOddTextDoNotFail) {
 }
 
 // The widths and heights the SDL_ttf rasterizer gave with IPA Gothic, so that no layout moves
-// with the change of rasterizer. Every one is equal (IPA Gothic has no kerning and its hinted
-// advances are whole pixels in both); wrapped cases wrap at five em.
+// with the change of rasterizer (IPA Gothic has no kerning and its hinted advances are whole
+// pixels in both). Wrapped cases wrap at five em, as the shared line breaker lays them out:
+// words whole ("日本語の", "テキスト"), no mark hanging past the width, a number balanced.
 TEST_F(FreetypeText, MeasuresAsTheEarlierRasterizerDidWithIpaGothic) {
   if (fs::path(fs::canonical(text->fontPath())).filename() != "ipag.ttf")
     GTEST_SKIP() << "the figures are IPA Gothic's; found " << text->fontPath();
@@ -104,16 +110,16 @@ TEST_F(FreetypeText, MeasuresAsTheEarlierRasterizerDidWithIpaGothic) {
     double width, height;
   };
   const Case cases[] = {
-      {"日本語のテキスト", 12, false, 96, 12},   {"日本語のテキスト", 24, true, 120, 48},
+      {"日本語のテキスト", 12, false, 96, 12},   {"日本語のテキスト", 24, true, 96, 48},
       {"日本語のテキスト", 48, false, 384, 48},  {"Stage 1", 12, false, 42, 12},
       {"Stage 1", 24, false, 84, 24},            {"Stage 1", 17, false, 63, 17},
       {"AVATAR Wave", 24, true, 72, 48},         {"AVATAR Wave", 48, false, 264, 48},
       {"スコア 12345", 12, true, 36, 24},        {"スコア 12345", 48, false, 288, 48},
-      {"あいうえお。かきくけこさしすせそ", 12, true, 72, 36},
-      {"あいうえお。かきくけこさしすせそ", 48, true, 288, 144},
+      {"あいうえお。かきくけこさしすせそ", 12, true, 60, 48},
+      {"あいうえお。かきくけこさしすせそ", 48, true, 240, 192},
       {"Hello, world!\nふたつ", 24, false, 156, 48},
       {"Hello, world!\nふたつ", 48, true, 144, 144},
-      {"1234567890", 17, true, 81, 34},          {"「はい」", 24, false, 96, 24},
+      {"1234567890", 17, true, 45, 34},          {"「はい」", 24, false, 96, 24},
   };
   for (const Case& c : cases) {
     rt::TextStyle st;
@@ -126,29 +132,7 @@ TEST_F(FreetypeText, MeasuresAsTheEarlierRasterizerDidWithIpaGothic) {
   }
 }
 
-// Text that is not clean UTF-8, or that the font has no glyph for, still measures and draws:
-// each bad byte is one replacement character, and nothing past the text is read.
-TEST(Utf8Text, BadBytesBecomeReplacementCharacters) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<char32_t> chars;
-  };
-  const Case cases[] = {
-      {"clean", "aあ漢", {U'a', U'あ', U'漢'}},
-      {"emoji (four bytes)", "\xF0\x9F\x98\x80!", {0x1F600, U'!'}},
-      {"cut at the end", "あ\xE3\x81", {U'あ', 0xFFFD, 0xFFFD}},
-      {"cut four-byte at the end", "\xF0\x9F\x98", {0xFFFD, 0xFFFD, 0xFFFD}},
-      {"lone continuation byte", "a\x80" "b", {U'a', 0xFFFD, U'b'}},
-      {"lead byte then ASCII", "\xE3" "ab", {0xFFFD, U'a', U'b'}},
-      {"overlong slash", "\xC0\xAF", {0xFFFD, 0xFFFD}},
-      {"surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
-      {"not UTF-8 at all", "\xFF\xFE", {0xFFFD, 0xFFFD}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(desktop::decodeUtf8(c.bytes), c.chars) << c.name;
-}
-
+// Text that is not clean UTF-8, or that the font has no glyph for, still measures and draws.
 TEST_F(FreetypeText, DrawsTextThatIsNotCleanOrHasNoGlyphAtItsMeasuredSize) {
   const std::string texts[] = {
       std::string("あ\xE3\x81"),            // cut sequence at the very end
@@ -196,7 +180,6 @@ class FontDir : public TempDir {
     std::ofstream(path / name, std::ios::binary) << bytes;
     return (path / name).string();
   }
-  fs::path path;
 };
 
 TEST(JapaneseFontLookup, TakesTheFirstListedFileWithKanaAndKanji) {
@@ -230,7 +213,9 @@ TEST(JapaneseFontLookup, PrefersAnInstalledKnownPath) {
 
 // A size whose face cannot be opened (here: the file went away after the first size) is a
 // line in the log and empty text, never a crash; the sizes already open keep drawing.
-TEST(FreetypeFaces, ASizeThatCannotBeOpenedIsLoggedAndLeftOut) {
+// The font file is opened once and every size is made from that one face: a size first asked
+// for after the file went away still draws (each size used to open and map the file again).
+TEST(FreetypeFaces, EverySizeIsMadeFromTheOneOpenedFont) {
   FontDir dir;
   const std::string font = dir.bdf("box.bdf", {U'A', U'B'});
   std::string err;
@@ -246,18 +231,15 @@ TEST(FreetypeFaces, ASizeThatCannotBeOpenedIsLoggedAndLeftOut) {
   rt::setLogSink([&](const std::string& l) { logged.push_back(l); });
   rt::TextStyle small = st;
   small.size = 12;
-  EXPECT_EQ(text->measure("AB", small).width, 0);
-  auto none = text->render("AB", small);
-  ASSERT_TRUE(none);
-  EXPECT_EQ(none->width(), 0);
+  EXPECT_EQ(text->measure("AB", small).width, 16);
+  auto img = text->render("AB", small);
   rt::setLogSink(nullptr);
-  ASSERT_EQ(logged.size(), 1u) << "said once for the size";
-  EXPECT_NE(logged[0].find("at size 12"), std::string::npos) << logged[0];
-
-  auto img = text->render("AB", st);
+  EXPECT_TRUE(logged.empty()) << logged[0];
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width(), 16);
   EXPECT_EQ(img->pixel(3, 3), 0x000000ffu);
+  // Back to the first size: its glyphs, not the last size's.
+  EXPECT_EQ(text->measure("AB", st).width, 16);
 }
 
 }  // namespace

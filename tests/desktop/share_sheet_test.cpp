@@ -34,6 +34,7 @@ TEST(FileShareSheetTest, WritesTextAndPictureAndClosesOnTheNextTurn) {
   EXPECT_EQ(back->width(), 795);
   EXPECT_EQ(back->pixel(10, 10), 0x336699ffu);
   EXPECT_EQ(sheet.savedPlace(), (dir / "share-1.png").string()) << "the game names the picture";
+  EXPECT_EQ(sheet.failedPlace(), "");
   ASSERT_TRUE(sheet.open("second", nullptr, ""));
   EXPECT_TRUE(fs::exists(dir / "share-2.txt"));
   EXPECT_EQ(sheet.savedPlace(), (dir / "share-2.txt").string());
@@ -41,7 +42,8 @@ TEST(FileShareSheetTest, WritesTextAndPictureAndClosesOnTheNextTurn) {
   fs::remove_all(dir);
 }
 
-TEST(FileShareSheetTest, AFolderThatCannotBeWrittenFailsTheShare) {
+// The game tells the player the card was not saved, naming the folder.
+TEST(FileShareSheetTest, AFolderThatCannotBeWrittenFailsTheShareAndNamesTheFolder) {
   rt::Runtime runtime;
   app::FileShareSheet sheet(runtime, "/proc/zanpo-cannot-write-here");
   bool closed = false;
@@ -49,4 +51,6 @@ TEST(FileShareSheetTest, AFolderThatCannotBeWrittenFailsTheShare) {
   EXPECT_FALSE(sheet.open("text", nullptr, ""));
   runtime.advanceMs(1);
   EXPECT_FALSE(closed);
+  EXPECT_EQ(sheet.failedPlace(), "/proc/zanpo-cannot-write-here");
+  EXPECT_EQ(sheet.savedPlace(), "");
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,10 @@ class VideoScripts : public ::testing::Test {
     devserver::addPortalPageEndpoints(server, "zanpo");
     devserver::addServiceEndpoints(server);
     ASSERT_GT(server.start(), 0);
+    // The links the game opens go to a stand-in of the browser, which notes them.
+    fs::create_directories(dir_ / "bin");
+    std::ofstream(dir_ / "bin" / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << (dir_ / "opened.txt").string() << "'\n";
+    fs::permissions(dir_ / "bin" / "xdg-open", fs::perms::owner_all);
   }
   void TearDown() override {
     server.releaseHeld();
@@ -71,12 +77,22 @@ class VideoScripts : public ::testing::Test {
   // Runs the game on a script; the exit code, with what it printed in `output`.
   int run(const std::string& play, const std::string& settingsFile, const std::string& storage = "save") {
     fs::path out = dir_ / "out.txt";
-    std::string cmd = std::string("'") + ZANPO_APP_PATH + "' --headless --trace --script '" + play + "' --settings '" +
+    std::string cmd = "PATH='" + (dir_ / "bin").string() + "':\"$PATH\" '" + ZANPO_APP_PATH + "' --headless --trace --script '" + play + "' --settings '" +
                       settingsFile + "' --storage '" + (dir_ / storage).string() + "' --assets '" + ZANPO_ASSET_DIR +
                       "' > '" + out.string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     output = readFile(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The links opened in the browser, one a line (the stand-in writes them after the game
+  // has started it, so give it a moment).
+  std::string opened(std::size_t atLeast) {
+    for (int i = 0; i < 100; ++i) {
+      std::string all = readFile(dir_ / "opened.txt");
+      if (std::size_t(std::count(all.begin(), all.end(), '\n')) >= atLeast) return all;
+      usleep(20000);
+    }
+    return readFile(dir_ / "opened.txt");
   }
   int count(const std::string& path) const {
     int n = 0;
@@ -98,6 +114,13 @@ TEST_F(VideoScripts, FromTheMenuAClosedVideoBuysNothingAWatchedOneBuysTheHintWhi
   ASSERT_EQ(run(script({"video_hint_kept.play"}), s), 0) << output;
   // The analytics switch answered "1": the game's events went to the analytics file.
   EXPECT_NE(readFile(dir_ / "save" / "analytics.jsonl").find("stage_clear_1"), std::string::npos);
+}
+
+// The footer banner is a web view above the game: under the video nothing of it shows or
+// takes a tap; after the video it does again.
+TEST_F(VideoScripts, UnderTheVideoATapWhereTheBannerLiesOpensNothing) {
+  ASSERT_EQ(run(script({"break_first_launch.play", "video_banner_covered.play"}), settings(true)), 0) << output;
+  EXPECT_EQ(opened(1), std::string(devserver::AdPages::kLinkTarget) + "\n") << "only the tap after the video";
 }
 
 TEST_F(VideoScripts, OnAnIphoneTheVideoHoldsTheGameSuspended) {

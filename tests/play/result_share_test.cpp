@@ -22,12 +22,14 @@ class FakeSheet : public ShareSheet {
   bool open(const std::string& text, const rt::BitmapDataPtr& image, const std::string&) override {
     texts.push_back(text);
     images.push_back(image);
-    return true;
+    return opens;
   }
   std::string savedPlace() const override { return place; }
+  std::string failedPlace() const override { return failed; }
   std::vector<std::string> texts;
   std::vector<rt::BitmapDataPtr> images;
-  std::string place;
+  std::string place, failed;
+  bool opens = true;
 };
 
 struct ShareGame {
@@ -306,29 +308,52 @@ TEST(ShareDialog, AStickersCardIsDrawnCentred) {
 }
 
 // On this desktop a share is kept as files: once the sheet closes the game names the place,
-// on top of everything, for a few seconds; a sheet that keeps nothing gets no notice.
-TEST(ShareDialog, TheGameTellsWhereTheShareWasKept) {
+// on top of everything, for a few seconds; a share whose files cannot be written tells the
+// player the card was not saved, and the game goes on; a sheet that keeps nothing, or one that
+// refuses without naming a place, gets no notice.
+TEST(ShareDialog, TheGameTellsWhereTheShareWasKeptOrThatItCouldNotBe) {
+  struct Case {
+    const char* what;
+    bool opens;
+    std::string place, failed;
+    const char* trace;
+    std::vector<std::string> says;
+  };
+  const std::string shares = "/home/player/.local/share/zanpo/shares";
+  const Case cases[] = {
+      {"nothing kept", true, "", "", nullptr, {}},
+      {"kept as files", true, shares + "/share-1.png", "", "share.saved_notice", {"カードを保存しました", shares + "/share-1.png"}},
+      {"the folder cannot be written", false, "", shares, "share.failed_notice",
+       {"カードを保存できませんでした", shares + " に書き込めません"}},
+      {"a sheet that refuses and names nothing", false, "", "", nullptr, {}},
+  };
   ShareGame sg;
   PlayGame& g = sg.g;
   GameScene& s = *g.enter(2, 1);
   g.frames(30);
   sg.tap("_cameraBtn", 14);
   ASSERT_TRUE(s.camera());
-  sg.tap("CameraPop._dialogMC._shareBtn", 2);
-  sg.closeSheet();
-  EXPECT_EQ(int(g.traced("share.saved_notice").size()), 0) << "nothing was kept";
-  sg.sheet->place = "/home/player/.local/share/zanpo/shares/share-1.png";
-  sg.tap("CameraPop._dialogMC._shareBtn", 2);
-  sg.closeSheet();
-  ASSERT_EQ(int(g.traced("share.saved_notice").size()), 1);
-  std::shared_ptr<rt::DisplayObject> top = g.main->childAt(g.main->numChildren() - 1);
-  ASSERT_TRUE(top);
-  auto text = std::dynamic_pointer_cast<rt::Container>(top)->find<rt::TextField>("_savedTxt");
-  ASSERT_TRUE(text) << "the notice is on top";
-  EXPECT_NE(text->text().find(sg.sheet->place), std::string::npos) << text->text();
-  EXPECT_TRUE(top->visible());
-  EXPECT_FALSE(top->mouseEnabled()) << "it takes no touches";
-  g.runtime->advanceMs(MyShare::SAVED_NOTICE_MS + 100);
-  g.frames(1);
-  EXPECT_EQ(top->parent(), nullptr) << "gone after a few seconds";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sg.sheet->opens = c.opens;
+    sg.sheet->place = c.place;
+    sg.sheet->failed = c.failed;
+    const int saved = int(g.traced("share.saved_notice").size()), failed = int(g.traced("share.failed_notice").size());
+    sg.tap("CameraPop._dialogMC._shareBtn", 2);
+    if (c.opens) sg.closeSheet();
+    EXPECT_EQ(g.main->chudanFlg, 0) << "the game goes on";
+    EXPECT_EQ(int(g.traced("share.saved_notice").size()) - saved, c.trace && std::string(c.trace) == "share.saved_notice");
+    EXPECT_EQ(int(g.traced("share.failed_notice").size()) - failed, c.trace && std::string(c.trace) == "share.failed_notice");
+    if (!c.trace) continue;
+    std::shared_ptr<rt::DisplayObject> top = g.main->childAt(g.main->numChildren() - 1);
+    ASSERT_TRUE(top);
+    auto text = std::dynamic_pointer_cast<rt::Container>(top)->find<rt::TextField>("_savedTxt");
+    ASSERT_TRUE(text) << "the notice is on top";
+    for (const std::string& words : c.says) EXPECT_NE(text->text().find(words), std::string::npos) << text->text();
+    EXPECT_TRUE(top->visible());
+    EXPECT_FALSE(top->mouseEnabled()) << "it takes no touches";
+    g.runtime->advanceMs(MyShare::SAVED_NOTICE_MS + 100);
+    g.frames(1);
+    EXPECT_EQ(top->parent(), nullptr) << "gone after a few seconds";
+  }
 }

@@ -327,6 +327,34 @@ TEST_F(RendererTest, TextIsRasterizedOncePerTextAndStyle) {
   EXPECT_EQ(renderer.textsRasterized(), 3u);
 }
 
+// Kept text images have a byte budget: over it, those the last pass did not show go first,
+// while the shown ones stay (drawn again without rasterizing).
+TEST_F(RendererTest, TextImagesOverTheBudgetThatAreNoLongerShownAreLetGo) {
+  renderer.setTextCacheBudget(100 * 10 * 4 * 10);  // ten images of 10 characters
+  auto scene = [&](const std::string& tag) {
+    root.removeChildren();
+    for (int i = 0; i < 8; ++i) {
+      auto tf = std::make_shared<rt::TextField>();
+      tf->setText(tag + std::to_string(i) + "23456789");
+      tf->setY(i * 10);
+      root.addChild(tf);
+    }
+  };
+  scene("a");
+  renderer.draw(root, canvas);
+  EXPECT_EQ(renderer.cachedTexts(), 8u);
+  EXPECT_EQ(renderer.cachedTextBytes(), 8u * 100 * 10 * 4);
+  scene("b");  // another scene: its eight and the first scene's would be sixteen
+  renderer.draw(root, canvas);
+  EXPECT_LE(renderer.cachedTextBytes(), 100u * 10 * 4 * 10);
+  EXPECT_EQ(raster->renders, 16);
+  renderer.draw(root, canvas);
+  EXPECT_EQ(raster->renders, 16) << "the shown texts were let go";
+  scene("a");
+  renderer.draw(root, canvas);
+  EXPECT_GE(raster->renders, 16 + 6) << "the first scene's texts were kept over the budget";
+}
+
 TEST_F(RendererTest, TextUnderAScaleIsLaidOutAtTheSizeItIsShown) {
   auto holder = std::make_shared<rt::Container>();
   holder->setScale(2);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/sdl/x11_window.h"
 #include "desktop/png_io.h"
 #include "runtime/log.h"
 
@@ -409,14 +410,22 @@ std::string GameWindow::rendererName() const {
 
 void GameWindow::toggleFullScreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // Without a window manager nobody acts on SDL's request: the window is placed here, over
+  // the whole display and back to where and how large it was.
+  bool placeOurselves = onX11WithoutWindowManager(window_);
   if (!full) {
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
     SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Rect display{};
+    if (placeOurselves && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0)
+      placeX11Window(window_, display);
     return;
   }
   SDL_SetWindowFullscreen(window_, 0);
-  // Without a window manager nobody gives the window its old size back.
-  if (windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  if (windowedW_ <= 0 || windowedH_ <= 0) return;
+  if (placeOurselves) placeX11Window(window_, {windowedX_, windowedY_, windowedW_, windowedH_});
+  else SDL_SetWindowSize(window_, windowedW_, windowedH_);
 }
 
 void GameWindow::pushKey(const std::string& name) {
@@ -506,8 +515,10 @@ int GameWindow::run(rt::Runtime& runtime) {
       pushFocus(true);
       continue;
     }
-    // Sleep in the event queue until the next frame or timer, or input, or a reply.
-    int waitMs = int(waitUs / 1000);
+    // Sleep in the event queue until the next frame or timer, or input, or a reply. SDL waits
+    // whole milliseconds: rounded up, the wait ends once the frame is due, never just before
+    // it (which would spin through the rest of the frame's time).
+    int waitMs = int(std::min<std::int64_t>((waitUs + 999) / 1000, 1000));
     if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handle(e, runtime);
   }
   return exitCode_;

@@ -94,7 +94,8 @@ class GameWindow {
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
   int width_ = 0, height_ = 0;
-  int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen (window units)
+  int windowedX_ = 0, windowedY_ = 0;  // the window's place before full screen
+  int windowedW_ = 0, windowedH_ = 0;  // ... and size (window units)
   StageFit fit_;
   std::unique_ptr<rt::Renderer> compositor_;
   std::uint32_t format_ = 0;                       // the texture's SDL pixel format

@@ -53,7 +53,7 @@ class MixerSoundPlayback : public rt::SoundPlayback {
   // Frame thread: reports the channels that ended by themselves. Returns how many.
   int deliver();
   // Stops everything (no completions).
-  void stopAll();
+  void stopAll() override;
   std::size_t activeChannels() const { return records_.size(); }
 
   // Scales signed 16-bit samples by `gain`, clipping at full scale.

@@ -58,15 +58,18 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
     if (auto s = weakSound.lock()) s->deliver();
   });
   runtime.setClipboard(std::make_shared<SdlClipboard>());
-#ifdef ZANPO_HAVE_CURL_CLIENT
+  // Replies from the network and the web views' page programs wake the loop.
   GameWindow* w = window.get();
+#ifdef ZANPO_HAVE_CURL_CLIENT
   if (services.http) services.http->setWakeup([w] { w->wake(); });
 #endif
+  if (services.webViews) services.webViews->setWakeup([w] { w->wake(); });
 
   start(runtime);
   int rc = window->run(runtime);
 
   // Leave in order: no callbacks into a window or runtime that is going away.
+  if (services.webViews) services.webViews->setWakeup(nullptr);
 #ifdef ZANPO_HAVE_CURL_CLIENT
   if (services.http) services.http->setWakeup(nullptr);
 #endif

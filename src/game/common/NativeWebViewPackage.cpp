@@ -79,8 +79,13 @@ void NativeWebViewPackage::viewPort(const rt::Rect& stageRect) {
   }
   rt::Rect r = stageRect;
   AdManager* ads = main_ ? main_->adManager.get() : nullptr;
-  if (view_type == TYPE_AD && ads &&
-      (ads->_is_disp_interAdMC() || ads->_is_disp_jishaWall() || ads->_is_disp_jishaZengamen())) {
+  // Ad views stay off screen under a full-screen ad overlay, and under a video the
+  // interstitial's own view too (the own-app pages are closed when a video starts).
+  bool covered = false;
+  if (ads && (view_type == TYPE_AD || view_type == TYPE_ADHOUCHI))
+    covered = ads->_is_disp_video() || (view_type == TYPE_AD && (ads->_is_disp_interAdMC() || ads->_is_disp_jishaWall() ||
+                                                                 ads->_is_disp_jishaZengamen()));
+  if (covered) {
     if (isAndroid) {
       webview_->setVisible(false);
       return;

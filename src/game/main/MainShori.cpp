@@ -90,9 +90,14 @@ void MainShori::_chudan(Main& main) {
     main.soundMaster->chudanBGM();
     main.soundMaster->chudanSEAll();
   }
+  // Sounds the engine does not know of (played straight on the runtime) stop too.
+  rt.sound().stopAll();
   if (main.sceneController) main.sceneController->_chudan();
   main.storeSet("lastAppData", static_cast<double>(main.nowSec()));
   main.storeFlush();
+  // The silencer: nothing sounds until the resume, whoever asks. No frames come at rate 0, so
+  // the hold is on the runtime's playback itself rather than a per-frame handler.
+  rt.holdSound(true);
   if (main.myClickManager) main.myClickManager->moveTimerStopAll();
   // A reading below 1 (the rate already down) would lose the rate to restore: keep fps.
   double rate = rt.frameRate();
@@ -112,6 +117,7 @@ void MainShori::_active(Main& main, int _chudan_sec) {
     rt.trace().event("app.resume.refused", {{"why", "system"}});
     return;
   }
+  rt.holdSound(false);
   int fukki_no_ad = 0;
   if (main.adManager) {
     fukki_no_ad = main.adManager->fukki_no_ad;

@@ -75,6 +75,7 @@ void Ad::park() {
 
 bool Ad::covered() const {
   if (!adManager_) return false;
+  if (adManager_->_is_disp_video()) return true;
   if (adManager_->_is_disp_jishaZengamen() || adManager_->_is_disp_jishaWall()) return true;
   return shurui == 0 && adManager_->_is_disp_interAdMC();
 }

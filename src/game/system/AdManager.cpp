@@ -172,6 +172,7 @@ void AdManager::wrapCallInterFunctionEnd() {
 
 void AdManager::_videoStart() {
   fukki_no_ad = 1;
+  videoDispFlg = 1;
   if (main_->isIOS()) {
     auto_active_ng = 1;
     MainShori::chudanSystemFlg = 1;
@@ -188,11 +189,26 @@ void AdManager::_videoStart() {
     jishaZengamen->detach();
     jishaZengamen.reset();
   }
+  // Elsewhere the system may or may not send the app away around the video (the desktop's
+  // stand-in plays over the running game): the slots go off screen here, as a suspend would
+  // take them, after the overlays' closing hooks have resumed them.
+  if (!main_->isIOS()) _adChudanAll();
 }
 
 void AdManager::_videoEnd() {
-  if (!main_->isIOS()) return;
-  auto_active_ng = 0;
-  MainShori::chudanSystemFlg = 0;
-  MainShori::_active(*main_);
+  const bool shown = videoDispFlg == 1;
+  videoDispFlg = 0;
+  if (main_->isIOS()) {
+    auto_active_ng = 0;
+    MainShori::chudanSystemFlg = 0;
+    MainShori::_active(*main_);
+    return;
+  }
+  // A play that failed showed nothing; an app still sent away leaves the mark and the slots
+  // to its coming resume.
+  if (!shown || main_->chudanFlg == 1) return;
+  // No resume spanned the video (or one already did): what it would have done is done here,
+  // so the mark does not skip the player's next real absence.
+  fukki_no_ad = 0;
+  _adActiveAll();
 }

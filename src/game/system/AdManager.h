@@ -33,6 +33,8 @@ class AdManager {
   bool _is_disp_interAdMC() const;
   bool _is_disp_jishaZengamen() const;
   bool _is_disp_jishaWall() const;
+  // A full-screen video is on screen (from `_videoStart` to `_videoEnd`): no ad view shows.
+  bool _is_disp_video() const { return videoDispFlg == 1; }
   std::int64_t getLastInterSec() const;
   int getLastInterChangeCnt() const { return kirikaeCntNow; }
 
@@ -88,6 +90,7 @@ class AdManager {
   int interKubun = 0;
   int fukki_no_ad = 0;
   int auto_active_ng = 0;
+  int videoDispFlg = 0;
 
  private:
   std::shared_ptr<Ad> makeSlot(const std::string& url, int w, int h);

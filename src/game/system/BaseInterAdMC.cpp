@@ -54,8 +54,9 @@ void BaseInterAdMC::loop() {
     if (main_->myClickManager) main_->myClickManager->removeEventListener(main_);
   }
   if (dispFlg == 1) return;
+  // Frames under a video count as little as those of a suspended app.
   if (adManager_->houchiFPSCntMax == 0 || !adManager_->houchiOn || !adManager_->sinsaCheck() ||
-      adManager_->_is_disp_jishaZengamen())
+      adManager_->_is_disp_jishaZengamen() || adManager_->_is_disp_video())
     return;
   ++adManager_->houchiFPSCntNow;
   if (adManager_->houchiFPSCntNow >= adManager_->houchiFPSCntMax) {

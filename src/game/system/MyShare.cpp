@@ -45,6 +45,9 @@ void MyShare::shareStrImage(const std::string& text, rt::BitmapDataPtr image, co
     // so the game never stays suspended.
     rt::logMessage("share sheet could not open");
     onClosed();
+    // A sheet that keeps shares as files could not write this one: the player learns it.
+    if (std::string place = sheet_->failedPlace(); !place.empty())
+      showNotice(std::string(FAILED_TEXT) + "\n" + place + FAILED_PLACE_TEXT, "share.failed_notice");
     return;
   }
   savedPlace_ = sheet_->savedPlace();
@@ -59,20 +62,20 @@ void MyShare::onClosed() {
   if (main->adManager) main->adManager->fukki_no_ad = 1;
   main->runtime().trace().event("share.close");
   MainShori::_active(*main);
-  if (!savedPlace_.empty()) showSavedNotice(savedPlace_);
+  if (!savedPlace_.empty()) showNotice(std::string(SAVED_TEXT) + "\n" + savedPlace_, "share.saved_notice");
   savedPlace_.clear();
 }
 
-void MyShare::showSavedNotice(const std::string& place) {
+void MyShare::showNotice(const std::string& text, const char* traceEvent) {
   Main* main = Main::getInstance();
   if (!main) return;
   if (savedNotice_ && savedNotice_->parent()) savedNotice_->parent()->removeChild(savedNotice_.get());
   savedNotice_ = main->runtime().library().createAs<rt::Clip>(SAVED_NOTICE_SYMBOL);
   if (!savedNotice_) return;
-  if (auto t = savedNotice_->find<rt::TextField>("_savedTxt")) t->setText("カードを保存しました\n" + place);
+  if (auto t = savedNotice_->find<rt::TextField>("_savedTxt")) t->setText(text);
   Tutility::toEnabled(savedNotice_, false);
   main->addChild(savedNotice_);
-  main->runtime().trace().event("share.saved_notice");
+  main->runtime().trace().event(traceEvent);
   std::weak_ptr<rt::Clip> shown = savedNotice_;
   main->runtime().timers().setTimeout(SAVED_NOTICE_MS, [shown] {
     if (auto n = shown.lock(); n && n->parent()) n->parent()->removeChild(n.get());

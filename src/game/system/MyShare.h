@@ -17,6 +17,9 @@ class ShareSheet {
   // Where a sheet that keeps shares as files put the last one (empty for a sheet that hands
   // the post to the system): the game tells the player.
   virtual std::string savedPlace() const { return {}; }
+  // Where such a sheet could not write the share it refused (empty otherwise): the game tells
+  // the player the card was not saved.
+  virtual std::string failedPlace() const { return {}; }
 };
 
 // Opens the share sheet and holds the game suspended while it is up.
@@ -30,14 +33,19 @@ class MyShare {
   void shareStrImage(const std::string& text, rt::BitmapDataPtr image = nullptr, const std::string& link = "");
 
   bool isSupport = false;
-  // Symbol of the notice that names where the sheet kept the share, and how long it shows.
+  // Symbol of the notice that names where the sheet kept the share (or could not), and how
+  // long it shows.
   static constexpr const char* SAVED_NOTICE_SYMBOL = "ShareSavedMC";
   static constexpr int SAVED_NOTICE_MS = 4000;
+  static constexpr const char* SAVED_TEXT = "カードを保存しました";
+  static constexpr const char* FAILED_TEXT = "カードを保存できませんでした";
+  static constexpr const char* FAILED_PLACE_TEXT = " に書き込めません";
 
  private:
   void onClosed();
-  // Tells the player where the share was kept, on top of everything for a few seconds.
-  void showSavedNotice(const std::string& place);
+  // Tells the player where the share was kept, or that it could not be, on top of everything
+  // for a few seconds.
+  void showNotice(const std::string& text, const char* traceEvent);
   std::shared_ptr<rt::Clip> savedNotice_;
   std::string savedPlace_;
   std::shared_ptr<ShareSheet> sheet_;

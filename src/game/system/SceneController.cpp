@@ -216,14 +216,14 @@ bool SceneController::cm_disp_start() {
 
 void SceneController::_interMovieEndFunction(const std::string& result) {
   if (!adManager) return;
-  if (result == VideoRewardBase::VIDEO_FAILED) {
-    if (adManager->_start_interAdMC()) {
-      restartInterClocks();
-      adManager->warapCallInterFunctionStart(false, interReason());
-      main->runtime().trace().event("inter.static");
-    }
+  if (result == VideoRewardBase::VIDEO_FAILED && adManager->_start_interAdMC()) {
+    restartInterClocks();
+    adManager->warapCallInterFunctionStart(false, interReason());
+    main->runtime().trace().event("inter.static");
     return;
   }
+  // Any other end, a failed video without the static one in its place included: the start
+  // reported for the video gets its end.
   restartInterClocks();
   adManager->wrapCallInterFunctionEnd();
   main->runtime().trace().event("inter.end", {{"result", result}});

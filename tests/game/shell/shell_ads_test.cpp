@@ -97,10 +97,12 @@ TEST_F(ShellTest, AfterAVideoStartsNeitherOwnAppOverlayExists) {
   EXPECT_EQ(wall->detaches, 1);
   EXPECT_EQ(ads.jishaZengamen, nullptr);
   EXPECT_EQ(ads.jishaWall, nullptr);
-  // Not iOS: the game is not suspended, and the end changes nothing.
+  // Not iOS: the game is not suspended; with no resume around the video its end takes the
+  // mark back, as that resume would have.
   EXPECT_EQ(game.main->chudanFlg, 0);
   ads._videoEnd();
-  EXPECT_EQ(ads.fukki_no_ad, 1);
+  EXPECT_EQ(game.main->chudanFlg, 0);
+  EXPECT_EQ(ads.fukki_no_ad, 0);
 }
 
 TEST_F(ShellTest, EverySwitchClosesTheOwnAppOverlaysAndCountsItself) {

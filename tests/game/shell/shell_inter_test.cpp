@@ -190,6 +190,44 @@ TEST_F(InterFlowTest, AFailedVideoInVettingModeReleasesTheNextFrame) {
   EXPECT_EQ(game.framesUntil([&] { return game.started(); }), 1);
 }
 
+// Whatever the video does, the switch reports an end for its last start before the curtain
+// lifts (the static interstitial in place of a failed video reports a start of its own).
+TEST_F(InterFlowTest, TheSwitchReportsTheEndOfItsLastStart) {
+  struct Case {
+    const char* what;
+    const char* result;
+    bool vetted;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"a failed video in vetting mode, no static one in its place", VideoRewardBase::VIDEO_FAILED, false,
+       {"ad.inter_start video=1 reason=3", "ad.inter_end video=1 reason=3"}},
+      {"a finished video", VideoRewardBase::VIDEO_FINISHED, false,
+       {"ad.inter_start video=1 reason=3", "ad.inter_end video=1 reason=3"}},
+      {"a failed video, the static one closed", VideoRewardBase::VIDEO_FAILED, true,
+       {"ad.inter_start video=1 reason=3", "ad.inter_start video=0 reason=3", "ad.inter_end video=0 reason=3"}},
+  };
+  bool toB = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.ads().checkOKFlg = c.vetted ? 1 : 0;
+    provider->answerAtOnce = c.result;
+    const std::size_t from = game.runtime->trace().lines().size();
+    setLastInter(200);
+    if (toB) game.sc().toScene<SpyB>();
+    else game.sc().toScene<SpyA>();
+    toB = !toB;
+    game.frames(32);
+    if (game.ads()._is_disp_interAdMC()) game.ads().interAdMC->onClose();
+    game.settle();
+    std::vector<std::string> reports;
+    const auto& lines = game.runtime->trace().lines();
+    for (std::size_t i = from; i < lines.size(); ++i)
+      if (auto at = lines[i].find("ad.inter_"); at != std::string::npos) reports.push_back(lines[i].substr(at));
+    EXPECT_EQ(reports, c.reports);
+  }
+}
+
 TEST_F(InterFlowTest, InVettingModeWithoutAReadyVideoNothingIsAsked) {
   provider->ready = false;
   game.sc().toScene<SpyB>();

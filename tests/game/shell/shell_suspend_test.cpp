@@ -59,6 +59,32 @@ TEST_F(SuspendTest, SuspendStoresTheTimeStopsTheFramesAndReachesTheScene) {
   EXPECT_EQ(game.traceCount("app.resume"), 1);
 }
 
+// Nothing sounds while the game is suspended, not even a sound played straight on the
+// runtime, past the engine: the suspend stops it and one asked for meanwhile never starts.
+TEST_F(SuspendTest, NothingSoundsWhileSuspendedNotEvenASoundPlayedStraightOnTheRuntime) {
+  rt::FakeSoundPlayback& fake = *game.runtime->fakeSound();
+  rt::SoundPlayback& sound = game.runtime->sound();
+  game.frames(2);
+  const auto* music = fake.latest("BGM_MAIN");
+  ASSERT_TRUE(music && music->playing) << "the select plays its music";
+  int straight = sound.play("SE_PON", 0, 1, 1);
+  ASSERT_TRUE(fake.isPlaying(straight));
+
+  game.runtime->lifecycle().deactivate();
+  EXPECT_FALSE(fake.isPlaying(straight));
+  EXPECT_TRUE(fake.playingChannels().empty());
+  EXPECT_EQ(sound.play("SE_PON", 0, 1, 1), 0) << "a play during the suspend starts nothing";
+  game.runtime->advanceMs(3000);  // timers and events still run; frames do not
+  EXPECT_TRUE(fake.playingChannels().empty());
+
+  game.runtime->lifecycle().activate();
+  const auto* resumed = fake.latest("BGM_MAIN");
+  ASSERT_NE(resumed, music);
+  EXPECT_TRUE(resumed->playing) << "the music comes back";
+  EXPECT_FALSE(fake.isPlaying(straight)) << "a sound the engine does not know of is not resumed";
+  EXPECT_TRUE(fake.isPlaying(sound.play("SE_PON", 0, 1, 1))) << "after the resume sounds play again";
+}
+
 TEST_F(SuspendTest, Away899SecondsResumesWhereItWas) {
   auto scene = game.sc().runningScene();
   away(899);
@@ -162,6 +188,7 @@ TEST(ShellSuspend, TheShareSheetHoldsTheGameAndItsCloseResumesWithoutTheLongAbse
   game.runtime->lifecycle().deactivate();
   game.runtime->lifecycle().activate();
   EXPECT_EQ(game.main->chudanFlg, 1);
+  EXPECT_EQ(game.runtime->sound().play("SE_PON", 0, 1, 1), 0) << "still silent";
 
   game.clock().jumpWallSeconds(1000);
   sheet->close();

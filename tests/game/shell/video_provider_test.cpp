@@ -4,8 +4,10 @@
 #include "shell_fixture.h"
 
 #include "desktop/desktop_extensions.h"
+#include "game/common/NativeWebViewPackage.h"
 #include "game/lib/Pro.h"
 #include "game/scenes/SelectScene.h"
+#include "game/system/Ad.h"
 #include "game/system/Max.h"
 #include "game/system/VideoRewardMax.h"
 #include "game/system/VideoRewardMaxAdvert.h"
@@ -437,6 +439,79 @@ TEST_F(AndroidProviderTest, AVideoMarksTheNextResumeSoNoResumeInterstitialFollow
   game.runtime->lifecycle().deactivate();
   game.runtime->lifecycle().activate();
   EXPECT_TRUE(game.ads()._is_disp_interAdMC());
+}
+
+// A video may play over the running game (the desktop's does): no resume spans it, so its end
+// clears the mark a resume would have taken, and the player's next absence is judged as any.
+// An app still sent away when the video ends leaves the mark to that resume.
+TEST_F(AndroidProviderTest, AVideoNoResumeSpannedLeavesNoMarkForTheNextAbsence) {
+  game.sc().toScene<SelectScene>();
+  game.settle();
+  game.ads().checkOKFlg = 1;
+  auto away = [&](double seconds) {
+    game.runtime->lifecycle().deactivate();
+    game.clock().jumpWallSeconds(seconds);
+    game.runtime->lifecycle().activate();
+  };
+  std::vector<std::string> results;
+
+  play(false, results);
+  game.runtime->lifecycle().deactivate();
+  game.clock().jumpWallSeconds(1000);
+  ctx()->status(MaxMediation::REWARD_HIDDEN);
+  EXPECT_EQ(game.ads().fukki_no_ad, 1) << "closed while sent away: the resume takes the mark";
+  game.runtime->lifecycle().activate();
+  EXPECT_FALSE(game.sc().curtainOnScreen());
+  EXPECT_FALSE(game.ads()._is_disp_interAdMC());
+
+  play(false, results);
+  ctx()->status(MaxMediation::REWARD_HIDDEN);
+  EXPECT_EQ(game.ads().fukki_no_ad, 0);
+  away(10);
+  EXPECT_TRUE(game.ads()._is_disp_interAdMC()) << "a short absence shows the resume interstitial";
+  game.ads().interAdMC->onClose();
+
+  play(false, results);
+  ctx()->status(MaxMediation::REWARD_HIDDEN);
+  away(1000);
+  EXPECT_TRUE(game.sc().curtainOnScreen()) << "a long one returns to the title";
+  EXPECT_EQ(results.size(), 3u);
+}
+
+// While a video is on screen no ad view shows, whatever asks for one (a resume of the slots, a
+// page that completes, the static interstitial's own slot), and the idle count stands still;
+// the video's end brings the banner back.
+TEST_F(AndroidProviderTest, UnderAVideoNoAdViewShowsAndTheIdleCountStandsStill) {
+  game.sc().toScene<SelectScene>();
+  game.settle();
+  auto view = [](Ad& slot) -> rt::FakeWebView& { return *dynamic_cast<rt::FakeWebView*>(slot.webView().view()); };
+  auto onScreen = [&](Ad& slot) { return view(slot).visible() && view(slot).viewPort().y >= 0; };
+  Ad& footer = *game.main->ad_fotter;
+  Ad& own = *game.ads().interAdMC->ad;
+  view(footer).finish("ローカル広告");
+  view(own).finish("ローカル広告");
+  ASSERT_TRUE(onScreen(footer));
+  game.frames(2);
+  ASSERT_GT(game.ads().houchiFPSCntNow, 0) << "the idle count runs on the select";
+
+  std::vector<std::string> results;
+  play(false, results);
+  EXPECT_FALSE(onScreen(footer));
+  game.ads()._adActiveAll();
+  own._onActive();
+  footer._reload();
+  view(footer).finish("ローカル広告");
+  EXPECT_FALSE(onScreen(footer));
+  EXPECT_FALSE(onScreen(own));
+  const int idle = game.ads().houchiFPSCntNow;
+  game.frames(48);
+  EXPECT_EQ(game.ads().houchiFPSCntNow, idle);
+
+  ctx()->status(MaxMediation::REWARD_HIDDEN);
+  EXPECT_TRUE(onScreen(footer));
+  EXPECT_FALSE(onScreen(own)) << "the interstitial's own view waits for its overlay";
+  game.frames(2);
+  EXPECT_GT(game.ads().houchiFPSCntNow, idle);
 }
 
 TEST_F(AndroidProviderTest, ASceneChangeInterstitialPlaysBehindTheClosedCurtainUntilItsClose) {
