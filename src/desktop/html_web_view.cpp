@@ -207,8 +207,8 @@ class HtmlWebView : public rt::WebView, public std::enable_shared_from_this<Html
   // Sends a request to the page program, starting one when none runs. On the manual clock
   // waits for the answer and acts on it before returning.
   void ask(pages::Request q) {
+    if (proc_ && proc_->ended()) deliver();  // its end is acted on first (which may start another)
     if (!proc_ || proc_->ended()) {
-      if (proc_) deliver();
       std::weak_ptr<HtmlWebViewHost::Shared> shared = shared_;
       proc_ = std::make_unique<PageProcess>(PageProcess::Options{program_, programArgs(), [shared] {
         if (auto s = shared.lock()) s->wakeUp();

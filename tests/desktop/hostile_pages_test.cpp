@@ -38,6 +38,14 @@ long peakKiB(int pid) {
   return 0;
 }
 
+// What a page program may hold at its peak: its heap limit (192 MiB). Under the address
+// sanitizer, whose shadow memory and quarantine are no measure of the program, twice that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kProgramPeakKiB = 2 * 192 * 1024;
+#else
+constexpr long kProgramPeakKiB = 192 * 1024;
+#endif
+
 class HostilePagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -130,7 +138,7 @@ TEST_F(HostilePagesTest, EveryHostilePageFailsOrShowsWithinTheBoundsAndTheViewsG
     }
     // Decoded pictures within the budgets; every program within its memory.
     EXPECT_LE(host->pictureBytes(), limits.maxPictureBytes) << name;
-    for (int pid : host->pagePrograms()) EXPECT_LT(peakKiB(pid), long(limits.programMemoryMb) * 1024) << name;
+    for (int pid : host->pagePrograms()) EXPECT_LT(peakKiB(pid), kProgramPeakKiB) << name;
     for (auto& v : views) {
       if (std::string(c.outcome) == "complete") {
         EXPECT_NE(v->image(), nullptr) << name;
