@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -89,7 +90,13 @@ int main(int argc, char** argv) {
     while (reader.next(message, bad)) {
       desktop::pages::Request request;
       if (!desktop::pages::decode(message, request)) return 2;
-      if (!writeAll(fd, desktop::pages::frame(desktop::pages::encode(server.handle(request))))) return 0;
+      std::string reply;
+      try {
+        reply = desktop::pages::frame(desktop::pages::encode(server.handle(request)));
+      } catch (const std::exception&) {
+        return 3;  // out of memory past the limit: the game sees the end and fails the page
+      }
+      if (!writeAll(fd, reply)) return 0;
     }
     if (bad) return 2;
   }
