@@ -59,6 +59,15 @@ Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
 
 bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }
 
+// A text stands in a mirrored clip (a character turned to face the other way) the right way
+// round: mirrored back about the middle of its box, which so keeps its place.
+Matrix readable(const Matrix& m, const Rect& box) {
+  if (m.determinant() >= 0) return m;
+  const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+  if (axisAligned(m) && m.a > 0) return m * Matrix::translation(0, cy) * scaling(1, -1) * Matrix::translation(0, -cy);
+  return m * Matrix::translation(cx, 0) * scaling(-1, 1) * Matrix::translation(-cx, 0);
+}
+
 // Text is laid out at the size it appears in the target, so thin strokes survive a scaled
 // window; the scale is rounded finely so that tiny changes reuse the kept images.
 double textScale(const Matrix& m) {
@@ -515,14 +524,16 @@ void Renderer::addLook(const Rect& r, std::uint32_t fill, std::uint32_t border, 
   if (!px) return;
   double ox = r.x + (r.width - px->width() / k) / 2;
   double oy = r.y + (r.height - px->height() / k) / 2;
-  addText(px, k, ox, oy, m, ct);
+  addText(px, k, ox, oy, readable(m, r), ct);
 }
 
 void Renderer::addBitmap(const BitmapDataPtr& art, const Matrix& m, const ColorTransform& ct) {
   // A placeholder shown at another size than its own is drawn again at that size, so that its
   // caption keeps its strokes; at its own size (or turned) its pixels serve.
   const PlaceholderLook* look = art->look();
-  if (look && axisAligned(m) && (std::abs(std::abs(m.a) - 1) > 0.01 || std::abs(std::abs(m.d) - 1) > 0.01)) {
+  // Mirrored, its caption is drawn the right way round.
+  if (look && axisAligned(m) &&
+      (std::abs(std::abs(m.a) - 1) > 0.01 || std::abs(std::abs(m.d) - 1) > 0.01 || (!look->caption.empty() && m.determinant() < 0))) {
     addLook({0, 0, double(art->width()), double(art->height())}, look->fill, look->border, look->caption,
             look->captionColor, look->captionSize, m, ct);
     return;
@@ -563,7 +574,7 @@ void Renderer::collectOwn(const DisplayObject& o, const Matrix& m, const ColorTr
     double w = px->width() / k, ox = 0;
     if (st.align == "center") ox = (tf->fieldWidth() - w) / 2;
     else if (st.align == "right") ox = tf->fieldWidth() - w;
-    addText(px, k, ox, 0, m, ct);
+    addText(px, k, ox, 0, readable(m, {0, 0, tf->fieldWidth(), px->height() / k}), ct);
   }
 }
 

@@ -329,10 +329,16 @@ TEST(ResultScreen, VettingModeLaysThePanelsOutWithoutTheAdFrame) {
     playToEnding(g, 1, tag);
     StageResultBase& p = *g.scene()->result()->panel();
     EXPECT_FALSE(p.adWakuClip()->visible());
-    auto retry = p.findPath("_retryBtn");
-    EXPECT_DOUBLE_EQ(retry->y(), 1110 - (std::string(tag) == "CLEAR1" ? 252 : 253));
-    auto sh = p.findPath("_shMC");
-    EXPECT_DOUBLE_EQ(sh->y(), std::string(tag) == "CLEAR1" ? 330 + 194 : 260 + 79);
+    // Where the panel's art places a part for the ad frame.
+    auto placed = [&](const std::string& name) {
+      for (auto& pl : g.runtime->library().timeline(p.symbolName())->placements)
+        if (pl.name == name) return pl.y;
+      ADD_FAILURE() << name;
+      return 0.0;
+    };
+    const bool clear = std::string(tag) == "CLEAR1";
+    EXPECT_DOUBLE_EQ(p.findPath("_retryBtn")->y(), placed("_retryBtn") - (clear ? 252 : 253));
+    EXPECT_DOUBLE_EQ(p.findPath("_shMC")->y(), placed("_shMC") + (clear ? 194 : 79));
   }
 }
 

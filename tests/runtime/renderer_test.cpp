@@ -130,6 +130,73 @@ TEST_F(RendererTest, NegativeScaleMirrorsABitmap) {
   EXPECT_EQ(canvas.pixel(21, 5), kWhite);
 }
 
+// Draws each text as a block twice as wide as its size, its left half red and its right half
+// blue, so that a mirrored text shows.
+class HandedRasterizer : public rt::TextRasterizer {
+ public:
+  rt::TextMetrics measure(const std::string&, const rt::TextStyle& st) override { return {2 * st.size, st.size}; }
+  rt::BitmapDataPtr render(const std::string&, const rt::TextStyle& st) override {
+    const int h = int(st.size);
+    auto b = std::make_shared<rt::BitmapData>(2 * h, h, kRed);
+    b->fillRect(h, 0, h, h, kBlue);
+    return b;
+  }
+};
+
+TEST_F(RendererTest, AMirroredClipsCaptionsAndTextsReadTheRightWayRound) {
+  rt::setTextRasterizer(std::make_shared<HandedRasterizer>());
+  rt::Library lib;
+  rt::Library::BitmapDef card;
+  card.name = "Card";
+  card.width = 40;
+  card.height = 20;
+  card.fill = kWhite;
+  card.caption = "クワガタ";
+  card.captionSize = 10;
+  lib.addBitmap(card);
+  auto tl = std::make_shared<rt::Timeline>();
+  tl->symbol = "Beetle";
+  rt::Drawing d;
+  d.rect = {0, 0, 40, 20};
+  d.fill = kGreen;
+  d.caption = "クワガタ";
+  d.captionSize = 10;
+  tl->drawings.push_back(d);
+  struct Case {
+    const char* what;
+    double scaleX, scaleY;
+  };
+  for (Case c : {Case{"mirrored left to right", -1, 1}, Case{"mirrored and scaled", -2, 2}, Case{"upside down", 1, -1}}) {
+    SCOPED_TRACE(c.what);
+    rt::Container stage;
+    // Each placed so that its w x h box, mirrored, covers the same place as unmirrored.
+    const double k = std::abs(c.scaleX);
+    auto place = [&](const rt::DisplayObjectPtr& o, double w, double h, double y) {
+      o->setScaleX(c.scaleX);
+      o->setScaleY(c.scaleY);
+      o->setPosition(c.scaleX < 0 ? w * k : 0, (c.scaleY < 0 ? h * k : 0) + y);
+      stage.addChild(o);
+    };
+    place(std::make_shared<rt::Clip>(tl, &lib), 40, 20, 0);
+    place(std::make_shared<rt::Bitmap>(lib.bitmapData("Card")), 40, 20, 50);
+    auto label = std::make_shared<rt::TextField>();
+    label->setText("ヨーキャ");
+    label->setSize(10);
+    label->setFieldWidth(20);
+    place(label, 20, 10, 100);
+    rt::BitmapData out(100, 160, kWhite);
+    rt::Renderer(&lib).draw(stage, out);
+    // The captions' blocks lie centred in their boxes, the text in its field; red on the left.
+    struct Text {
+      double midX, midY;
+    };
+    for (Text t : {Text{20 * k, 10 * k}, Text{20 * k, 50 + 10 * k}, Text{10 * k, 100 + 5 * k}}) {
+      EXPECT_EQ(out.pixel(int(t.midX - 5 * k), int(t.midY)), kRed) << "at y " << t.midY;
+      EXPECT_EQ(out.pixel(int(t.midX + 5 * k), int(t.midY)), kBlue) << "at y " << t.midY;
+    }
+  }
+}
+
 TEST_F(RendererTest, HiddenObjectsHideTheirChildren) {
   auto parent = std::make_shared<rt::Container>();
   parent->addChild(box(0, 0, 10, 10, kRed));

@@ -14,6 +14,7 @@
 #include "runtime/clip.h"
 #include "runtime/library.h"
 #include "runtime/runtime.h"
+#include "support/art_fixture.h"
 #include "support/art_layout.h"
 #include "support/play_fixture.h"
 #include "support/stage_art.h"
@@ -49,16 +50,28 @@ TEST(CaptionFit, TheLibraryCaughtOnAFixtureAndTheShippedArtFits) {
   for (auto& e : artlayout::captionsThatDoNotFit(lib)) ADD_FAILURE() << e;
 }
 
-class Layout : public ::testing::Test {
- protected:
-  std::shared_ptr<rt::Clip> make(const char* json, const char* root) {
-    EXPECT_TRUE(runtime.library().loadJson(nlohmann::json::parse(json), "fixture.json").empty());
-    auto c = runtime.library().create(root);
-    runtime.stage().addChild(c);
-    return c;
-  }
-  rt::Runtime runtime;
-};
+TEST(CaptionCover, AClipsLaterBoxOverItsOwnCaptionIsCaughtAndTheShippedArtHasNone) {
+  rt::Library fixture;
+  ASSERT_TRUE(fixture
+                  .loadJson(nlohmann::json::parse(R"({"symbols": {
+    "KidNoriMC": {"frames": 2, "draw": [{"rect": [0, 0, 150, 300], "fill": "#f0a0a0", "caption": "陽キャ「のりが！」", "captionSize": 16},
+                                        {"rect": [30, 130, 90, 40], "fill": "#203020", "caption": "のり", "captionColor": "#ffffff", "captionSize": 16, "frames": [2, 2]}]},
+    "GlassMC": {"frames": 1, "draw": [{"rect": [0, 0, 260, 300], "fill": "#e0e0e0", "caption": "窓", "captionSize": 20},
+                                      {"rect": [0, 0, 260, 300], "fill": "#a8d8f040"}]}
+  }})"),
+                            "fixture.json")
+                  .empty());
+  // The seaweed stuck on the kid from frame 2 covers his words; a faint pane does not.
+  auto found = artlayout::captionsCoveredInTheirClip(fixture);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].rfind("KidNoriMC frame 2:", 0), 0u) << found[0];
+
+  rt::Library lib;
+  lib.loadDirectory((std::filesystem::path(ZANPO_ASSET_DIR) / "library").string());
+  for (auto& e : artlayout::captionsCoveredInTheirClip(lib)) ADD_FAILURE() << e;
+}
+
+using Layout = artlayout::ArtFixture;
 
 TEST_F(Layout, APopupsPictureOverItsCaptionAndAPartOverItsButtonAreCaught) {
   auto pop = make(R"({"symbols": {
@@ -124,7 +137,7 @@ TEST_F(Layout, AStageTextUnderThePlayHeaderIsCaught) {
   auto scene = make(R"({"symbols": {
     "SceneMC": {"frames": 1, "children": [{"symbol": "StageMC", "name": "_stageMC"}, {"symbol": "HeaderMC", "name": "_headerMC"}]},
     "StageMC": {"frames": 1, "draw": [{"rect": [180, 40, 300, 100], "fill": "#2f5a3a", "caption": "黒板", "captionSize": 26}],
-                "children": [{"symbol": "DeskMC", "name": "_deskMC", "x": 200, "y": 60}]},
+                "children": [{"symbol": "DeskMC", "name": "_deskMC", "x": 340, "y": 60}]},
     "DeskMC": {"frames": 1, "draw": [{"rect": [0, 0, 200, 100], "fill": "#c08040"}]},
     "HeaderMC": {"frames": 1, "draw": [{"rect": [0, 0, 640, 100], "fill": "#4060a0"}]}
   }})",

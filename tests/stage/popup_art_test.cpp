@@ -5,6 +5,7 @@
 // read.
 #include <gtest/gtest.h>
 
+#include "game/lib/Tables.h"
 #include "game/pop/ItemGetPop.h"
 #include "runtime/container.h"
 #include "game/pop/ResultPop.h"
@@ -92,10 +93,13 @@ namespace {
 TEST_F(PopupArt, TheSelectKeepsTheStageTitlesClearOfTheClearStamp) {
   enter();
   toTheClearResult();
+  // Stage 2 was cleared before too, its stamp still to come: both cards get theirs.
+  game.main->pro->changeStageStat(2, Tables::STEP_CLEAR_TAIKI);
   game.tap("_stageBtn");
   auto select = game.waitScene<SelectScene>(600);
   ASSERT_TRUE(select);
   ASSERT_GT(game.framesUntil([&] { return game.traceCount("select.stamp stage=1") > 0; }, 300), 0);
+  ASSERT_GT(game.framesUntil([&] { return game.traceCount("select.stamp stage=2") > 0; }, 300), 0);
   game.frames(60);
   expectReadable(*select);
 }

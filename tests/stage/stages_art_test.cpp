@@ -258,11 +258,44 @@ TEST_P(EveryStageArt, ItsTilesFillTheTallestAndWidestDisplaysAtRestAndMidSlide) 
   }
 }
 
+// Things a stage hides under others for the player to uncover, and what covers them.
+struct Hidden {
+  const char* tag;
+  const char* thing;
+  const char* cover;
+};
+const Hidden kHiddenOnPurpose[] = {
+    {"HAIR", "_fallingCatalogMC", "_casterMC"},         // behind the wagon until it rolls aside
+    {"HOLIDAY", "_sumahoKireMC", "_makuraMC"},          // under the pillow
+    {"HOLIDAY", "_bodogeTaikiMC", "_zabutonRightMC"},   // under the right cushion
+    {"HOSPITAL", "_bedOtherMC", "_curtainOtherMC"},     // behind the other bed's curtain
+    {"HOSPITAL", "_mohuOtharMC", "_curtainOtherMC"},
+    {"HOSPITAL", "_otherNormalMC", "_mohuOtharMC"},     // under the blanket
+    {"HOSPITAL", "_otherNormalMC", "_curtainOtherMC"},
+};
+
 TEST_P(EveryStageArt, ThePlayHeaderAndOtherArtLeaveTheStagesTextsReadableAndOutlinesTakeTouches) {
   ASSERT_TRUE(enter());
-  // As the player first sees the stage: the header and the buttons over it, the item bar down.
-  for (auto& e : artlayout::coveredTextsAndButtons(*scene, game.runtime->library(), stage.get())) ADD_FAILURE() << e;
+  // As the player first sees each tile: the header and the buttons over it, the item bar down.
+  auto& lib = game.runtime->library();
+  const rt::Point home{stage->x(), stage->y()};
+  for (int tile = 1; tile <= scene->tileMax; ++tile) {
+    SCOPED_TRACE("tile " + std::to_string(tile));
+    rt::Point v = scene->tileMax > 1 ? tileView(*scene, tile) : home;
+    stage->setPosition(v.x, v.y);
+    for (auto& e : artlayout::coveredTextsAndButtons(*scene, lib, stage.get())) ADD_FAILURE() << e;
+  }
+  stage->setPosition(home.x, home.y);
   for (auto& e : artlayout::outlinesWithoutTouch(*stage)) ADD_FAILURE() << e;
+  // Nor does the stage's own art, once its opening has gone, cover its captions, unless it
+  // hides a thing there for the player to find; and its captions read.
+  game.frames(72);
+  std::vector<std::pair<std::string, std::string>> hidden;
+  for (auto& h : kHiddenOnPurpose)
+    if (tag() == h.tag) hidden.emplace_back(h.thing, h.cover);
+  for (auto& e : artlayout::textsCoveredWithin(*stage, lib, hidden)) ADD_FAILURE() << e;
+  for (auto& e : artlayout::textsTooSmall(*stage, lib)) ADD_FAILURE() << e;
+  for (auto& e : artlayout::textsBelowContrast(*stage, lib)) ADD_FAILURE() << e;
 }
 
 // The item bar against the footer banner, on the play scene's own art: raised, the bar lies

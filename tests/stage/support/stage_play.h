@@ -10,6 +10,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/TitleScene.h"
 #include "runtime/fakes.h"
+#include "support/art_layout.h"
 #include "support/play_fixture.h"
 
 namespace playfix {
@@ -21,6 +22,7 @@ class StagePlay : public ::testing::Test {
   // the stage is open as an earlier clear leaves it.
   void startAfterTutorial(bool unlocked = false) {
     game.start();
+    watchEndingArt();
     ASSERT_TRUE(game.template waitScene<TitleScene>());
     Pro& pro = *game.main->pro;
     pro.setStageSelectNo(1);
@@ -62,6 +64,20 @@ class StagePlay : public ::testing::Test {
   void enterUnlocked(bool retry = false) {
     if (!game.runtime) startAfterTutorial(true);
     if (!HasFatalFailure()) enterStage(retry);
+  }
+  // On the frame an ending is reported, its scene as the player sees it: nothing of the play
+  // scene (header, camera button, move buttons) nor of the stage's own art covers the stage's
+  // texts, and they read.
+  void watchEndingArt() {
+    game.runtime->trace().addSink([this](const std::string& line) {
+      if (line.find(" play.ending ") == std::string::npos || !scene || !scene->stage()) return;
+      auto& lib = game.runtime->library();
+      auto& st = *scene->stage();
+      for (auto& e : artlayout::coveredTextsAndButtons(*scene, lib, &st)) ADD_FAILURE() << "at the ending: " << e;
+      for (auto& e : artlayout::textsCoveredWithin(st, lib)) ADD_FAILURE() << "at the ending: " << e;
+      for (auto& e : artlayout::textsTooSmall(st, lib)) ADD_FAILURE() << "at the ending: " << e;
+      for (auto& e : artlayout::textsBelowContrast(st, lib)) ADD_FAILURE() << "at the ending: " << e;
+    });
   }
   // Sounds and traces are counted from now on.
   void markNow() {
