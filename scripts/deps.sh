@@ -9,8 +9,8 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-mixer-dev libx11-dev libpng-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
-  liblitehtml-dev libicu-dev
-  xvfb xauth
+  liblitehtml-dev libgumbo-dev zlib1g-dev libicu-dev
+  xvfb xauth time
   clang-14 libclang-rt-14-dev
 )
 

@@ -127,7 +127,6 @@ int runHeadless(const desktop::CommandLine& opt, const desktop::AppSettings& set
   runtime.library().setPngLoader(&desktop::loadPng);
   desktop::useJapaneseText(settings.fontPath);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
-  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return desktop::decodePng(b); });
   if (!settings.screenSizeSet) {
     // As in the window: the window size given is the screen; else the design size.
     runtime.device().screenWidth = settings.windowWidth > 0 ? settings.windowWidth : 640;

@@ -41,8 +41,7 @@ class AdLoopbackTest : public ::testing::Test {
   void start(rt::DeviceFacts device = {}) {
     game.start(device, [this](rt::Runtime& runtime) {
       client = desktop::CurlHttpClient::install(runtime);
-      desktop::HtmlWebViewHost::install(runtime)->setImageDecoder(
-          [](const std::string& bytes) { return desktop::decodePng(bytes); });
+      desktop::HtmlWebViewHost::install(runtime);
     });
     settle();
   }
@@ -342,7 +341,7 @@ TEST(HtmlWebView, FollowsRedirectsToWebAddressesOnlyAndBasesThePageAtTheFinalAdd
   ASSERT_GT(server.start(), 0);
   rt::Runtime runtime;
   auto client = desktop::CurlHttpClient::install(runtime);
-  desktop::HtmlWebViewHost::install(runtime)->setImageDecoder([](const std::string& b) { return desktop::decodePng(b); });
+  desktop::HtmlWebViewHost::install(runtime);
   auto view = runtime.webViews().create({0, 0, 200, 40});
   std::vector<std::string> events;
   view->subscribe(rt::WebViewEvent::Kind::Complete, [&](rt::WebViewEvent& e) { events.push_back("complete " + e.location); });

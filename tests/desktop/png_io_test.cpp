@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
 #include <unistd.h>
 
 #include "desktop/png_io.h"
+#include "hostile_pages.h"
 #include "runtime/log.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +144,120 @@ TEST_F(PngIoTest, APagePictureIsCheckedBeforeItIsDecoded) {
     auto p = desktop::decodePng(c.bytes, c.maxSide);
     EXPECT_EQ(bool(p), c.decoded) << c.what;
   }
+}
+
+// A picture written by libpng itself in any of the kinds a page may bring.
+struct Written {
+  int colour, depth, interlace;
+  std::vector<png_byte> rows;  // the file's own pixel bytes, row after row
+  std::vector<png_color> palette;
+  std::vector<png_byte> transparency;
+};
+
+std::string writePng(int w, int h, const Written& p) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp s, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(s))->append(reinterpret_cast<char*>(data), n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), p.depth, p.colour, p.interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), int(p.palette.size()));
+  if (!p.transparency.empty()) png_set_tRNS(png, info, p.transparency.data(), int(p.transparency.size()), nullptr);
+  png_write_info(png, info);
+  std::size_t rowBytes = p.rows.size() / std::size_t(h);
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < h; ++y) rows.push_back(const_cast<png_bytep>(p.rows.data() + std::size_t(y) * rowBytes));
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST_F(PngIoTest, EveryKindOfPictureComesOutAsStraightRedGreenBlueAlpha) {
+  // 3 x 2 pictures; the expected pixels are 0xRRGGBBAA.
+  struct Case {
+    const char* what;
+    Written png;
+    std::vector<std::uint32_t> want;
+  } cases[] = {
+      {"grey", {PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, {0, 128, 255, 1, 2, 3}, {}, {}},
+       {0x000000ffu, 0x808080ffu, 0xffffffffu, 0x010101ffu, 0x020202ffu, 0x030303ffu}},
+      {"grey of 1 bit", {PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_NONE, {0xa0, 0x40}, {}, {}},
+       {0xffffffffu, 0x000000ffu, 0xffffffffu, 0x000000ffu, 0xffffffffu, 0x000000ffu}},
+      {"grey and alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, {10, 0, 20, 128, 30, 255, 0, 1, 0, 2, 0, 3}, {}, {}},
+       {0x0a0a0a00u, 0x14141480u, 0x1e1e1effu, 0x00000001u, 0x00000002u, 0x00000003u}},
+      {"16-bit colour",
+       {PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE,
+        {0x12, 0x99, 0x34, 0x99, 0x56, 0x99, 0xff, 0, 0, 0, 0, 0, 0, 0, 0xff, 0, 0, 0,
+         0, 0, 0, 0, 0xff, 0, 1, 0, 2, 0, 3, 0, 0xfe, 0, 0xfd, 0, 0xfc, 0},
+        {}, {}},
+       {0x123456ffu, 0xff0000ffu, 0x00ff00ffu, 0x0000ffffu, 0x010203ffu, 0xfefdfcffu}},
+      {"a palette with transparency",
+       {PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, {0, 1, 2, 2, 1, 0}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {0, 128}},
+       {0xff000000u, 0x00ff0080u, 0x0000ffffu, 0x0000ffffu, 0x00ff0080u, 0xff000000u}},
+      {"interlaced colour and alpha",
+       {PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7,
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, {}, {}},
+       {0x01020304u, 0x05060708u, 0x090a0b0cu, 0x0d0e0f10u, 0x11121314u, 0x15161718u}},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = writePng(3, 2, c.png);
+    ASSERT_FALSE(bytes.empty()) << c.what;
+    std::string why;
+    auto p = desktop::decodePng(bytes, desktop::PngLimits{}, &why);
+    ASSERT_TRUE(p) << c.what << ": " << why;
+    EXPECT_EQ(p->pixels(), c.want) << c.what;
+  }
+}
+
+TEST_F(PngIoTest, APictureCostsNoMoreThanItsHeaderPromisesAndTheLimitsAllow) {
+  std::string five = saved(5, 3);
+  // 16 MiB of zeros after a 1 x 1 picture's one row: what the header did not ask for is never
+  // inflated; and text and a colour profile that inflate to 16 MiB each are never read.
+  const std::string bomb = devserver::hostile::bombPng(std::size_t(16) << 20);
+  const std::string chunks = devserver::hostile::chunkBombPng(std::size_t(16) << 20);
+  const std::string flat = devserver::hostile::flatPng(2048, 2048, 0x336699);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    desktop::PngLimits limits;
+    int width;  // 0: refused
+  } cases[] = {
+      {"within both limits", five, {5, 60}, 5},
+      {"more decoded bytes than allowed", five, {2048, 59}, 0},
+      {"a 1 x 1 header over 16 MiB of image data", bomb, {}, 1},
+      {"text and a colour profile that inflate to 16 MiB each", chunks, {}, 1},
+      {"16 MiB from a few kilobytes, at the limit", flat, {}, 2048},
+      {"the same past a smaller limit", flat, {2048, std::uint64_t(8) << 20}, 0},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto p = desktop::decodePng(c.bytes, c.limits, &why);
+    EXPECT_EQ(p ? p->width() : 0, c.width) << c.what << ": " << why;
+    if (!p) {
+      EXPECT_FALSE(why.empty()) << c.what;
+    }
+  }
+  std::uint32_t w = 0, h = 0;
+  EXPECT_TRUE(desktop::pngHeaderSize(five, w, h));
+  EXPECT_EQ(w, 5u);
+  EXPECT_EQ(h, 3u);
+  EXPECT_FALSE(desktop::pngHeaderSize("GIF89a" + std::string(40, '\0'), w, h));
+  auto one = desktop::decodePng(bomb);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->pixel(0, 0), 0x000000ffu);
+  auto profiled = desktop::decodePng(chunks);
+  ASSERT_TRUE(profiled);
+  EXPECT_EQ(profiled->pixel(0, 0), 0x102030ffu);
 }
 
 TEST_F(PngIoTest, AFileThatCannotBeReadIsLoggedAndGivesNoPicture) {

@@ -1,80 +1,9 @@
 #include "ad_pages.h"
 
-#include <array>
-#include <cstdint>
+#include "hostile_pages.h"
+
 
 namespace devserver {
-
-namespace {
-
-std::uint32_t crc32(const std::string& data) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xffffffffu;
-  for (unsigned char b : data) c = table[(c ^ b) & 0xff] ^ (c >> 8);
-  return c ^ 0xffffffffu;
-}
-
-void put32(std::string& out, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out += char((v >> s) & 0xff);
-}
-
-void chunk(std::string& png, const char* type, const std::string& data) {
-  put32(png, std::uint32_t(data.size()));
-  std::string body = std::string(type, 4) + data;
-  png += body;
-  put32(png, crc32(body));
-}
-
-}  // namespace
-
-std::string makePng(int w, int h, unsigned rgbA, unsigned rgbB) {
-  std::string raw;
-  for (int y = 0; y < h; ++y) {
-    raw += char(0);  // no filter
-    for (int x = 0; x < w; ++x) {
-      unsigned c = ((x / 10 + y / 10) % 2) ? rgbB : rgbA;
-      raw += char((c >> 16) & 0xff);
-      raw += char((c >> 8) & 0xff);
-      raw += char(c & 0xff);
-    }
-  }
-  // zlib stream of stored blocks.
-  std::string z = "\x78\x01";
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char ch : raw) {
-    a = (a + ch) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-    std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    bool last = at + n >= raw.size();
-    z += char(last ? 1 : 0);
-    z += char(n & 0xff);
-    z += char((n >> 8) & 0xff);
-    z += char(~n & 0xff);
-    z += char((~n >> 8) & 0xff);
-    z += raw.substr(at, n);
-    if (last) break;
-  }
-  put32(z, (b << 16) | a);
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string ihdr;
-  put32(ihdr, std::uint32_t(w));
-  put32(ihdr, std::uint32_t(h));
-  ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bit RGB
-  chunk(png, "IHDR", ihdr);
-  chunk(png, "IDAT", z);
-  chunk(png, "IEND", "");
-  return png;
-}
 
 std::shared_ptr<AdPages> AdPages::add(PortalServer& server, const std::string& appPrefix) {
   auto pages = std::make_shared<AdPages>(server);
@@ -116,6 +45,50 @@ void AdPages::addRoutes(const std::string& appPrefix) {
   static const std::string movedPicture = makePng(120, 60, 0x3060c0, 0xd0e4ff);
   server.route(kPicturePath, [](const Request&) { return Reply{200, picture, "image/png"}; });
   server.route(kMovedPicturePath, [](const Request&) { return Reply{200, movedPicture, "image/png"}; });
+  // The hostile pictures, made when first asked for: 16 addresses of one picture.
+  for (int i = 0; i < 16; ++i)
+    server.route(kHostilePrefix + ("big-" + std::to_string(i) + ".png"), [](const Request&) {
+      static const std::string big = hostile::flatPng(2048, 2048, 0x336699);
+      return Reply{200, big, "image/png"};
+    });
+  server.route(kHostilePrefix + std::string("bomb.png"), [](const Request&) {
+    static const std::string bomb = hostile::bombPng(std::size_t(600) << 20);
+    return Reply{200, bomb, "image/png"};
+  });
+}
+
+std::vector<std::pair<std::string, AdPages::Mode>> AdPages::hostileModes() {
+  return {{"deep-tags", Mode::DeepTags},       {"deep-divs", Mode::DeepDivs},       {"nested-tables", Mode::NestedTables},
+          {"deep-tables", Mode::DeepTables},   {"huge-span", Mode::HugeSpan},       {"style-table", Mode::StyleTable},
+          {"open-comment", Mode::OpenComment}, {"broken-media", Mode::BrokenMedia}, {"slow-style", Mode::SlowStyle},
+          {"big-pictures", Mode::BigPictures}, {"png-bomb", Mode::PngBomb}};
+}
+
+Reply AdPages::hostilePage(const Page& p, Mode m) const {
+  const std::string head = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + p.title + "</title></head><body>";
+  std::string body;
+  switch (m) {
+    case Mode::DeepTags: body = hostile::nested(head, "<div>", 40000); break;
+    case Mode::DeepDivs: body = hostile::nested(head, "<div>", 8000); break;
+    case Mode::NestedTables: body = hostile::nestedTables(head, 20); break;
+    case Mode::DeepTables: body = hostile::nestedTables(head, 1000); break;
+    case Mode::HugeSpan: body = hostile::hugeSpan(head); break;
+    case Mode::StyleTable: body = hostile::styleTable(head, 660); break;
+    case Mode::OpenComment: body = hostile::openComment(head); break;
+    case Mode::BrokenMedia: body = hostile::brokenMedia(head); break;
+    case Mode::SlowStyle: body = hostile::siblingSelectors(head, 100, 1990); break;
+    case Mode::BigPictures: {
+      std::string pictures;
+      for (int i = 0; i < 16; ++i)
+        pictures += "<img src=\"" + std::string(kHostilePrefix) + "big-" + std::to_string(i) +
+                    ".png\" width=\"16\" height=\"16\" alt=\"\">";
+      return page(p, kPicturePath, pictures);
+    }
+    case Mode::PngBomb:
+      return page(p, kPicturePath, "<img src=\"" + std::string(kHostilePrefix) + "bomb.png\" width=\"8\" height=\"8\" alt=\"\">");
+    default: break;
+  }
+  return Reply{200, body, "text/html; charset=utf-8"};
 }
 
 Reply AdPages::answer(const Page& p) const {
@@ -132,10 +105,11 @@ Reply AdPages::answer(const Page& p) const {
     else r.location = kFileTarget;
     return r;
   }
+  if (m >= Mode::DeepTags) return hostilePage(p, m);
   return page(p, kPicturePath);
 }
 
-Reply AdPages::page(const Page& p, const std::string& picture) const {
+Reply AdPages::page(const Page& p, const std::string& picture, const std::string& more) const {
   std::string head = mode_ == Mode::Untitled ? "" : "<title>" + p.title + "</title>";
   return Reply{200,
                "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + head +
@@ -146,7 +120,7 @@ Reply AdPages::page(const Page& p, const std::string& picture) const {
                    "font-size:26px;text-align:center}"
                    "img{vertical-align:middle;margin-right:12px}</style></head><body>"
                    "<a class=\"ad\" href=\"" + std::string(kLinkTarget) + "\"><img src=\"" + picture +
-                   "\" width=\"120\" height=\"60\" alt=\"\">" + p.label + "</a></body></html>",
+                   "\" width=\"120\" height=\"60\" alt=\"\">" + p.label + "</a>" + more + "</body></html>",
                "text/html; charset=utf-8"};
 }
 
@@ -168,7 +142,14 @@ bool AdPages::parseMode(const std::string& text, Mode& out) {
   else if (text == "redirect") out = Mode::Redirect;
   else if (text == "redirect-loop") out = Mode::RedirectLoop;
   else if (text == "redirect-file") out = Mode::RedirectFile;
-  else return false;
+  else {
+    for (auto& [name, mode] : hostileModes())
+      if (text == name) {
+        out = mode;
+        return true;
+      }
+    return false;
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "portal_server.h"
@@ -25,7 +26,21 @@ class AdPages : public std::enable_shared_from_this<AdPages> {
     Redirect,
     RedirectLoop,  // 302 to kLoopPath, which redirects to itself for ever
     RedirectFile,  // 302 to kFileTarget, a local file
+    // Hostile pages (hostile_pages.h), titled as the proper ones:
+    DeepTags,      // 40,000 nested tags (about 200 KB)
+    DeepDivs,      // 8,000 nested divs
+    NestedTables,  // 20 nested tables (about 380 bytes)
+    DeepTables,    // a nest of tables 1,000 deep
+    HugeSpan,      // a cell with colspan 2147483647 and rowspan 99999999
+    StyleTable,    // a table of 660 x 660 cells made by style sheets
+    OpenComment,   // a style sheet whose comment is never closed
+    BrokenMedia,   // a media query the layout engine throws on
+    SlowStyle,     // sibling selectors that take seconds to match
+    BigPictures,   // the proper page with 16 pictures of 2048 x 2048 (16 MiB each, ~17 KB files)
+    PngBomb,       // the proper page with a 1 x 1 picture hiding 600 MB of zeros (~600 KB)
   };
+  // The hostile modes by the names `--ads` takes, in the order above.
+  static std::vector<std::pair<std::string, Mode>> hostileModes();
 
   // Adds the routes to `server`; the routes keep the pages alive.
   static std::shared_ptr<AdPages> add(PortalServer& server, const std::string& appPrefix);
@@ -45,6 +60,7 @@ class AdPages : public std::enable_shared_from_this<AdPages> {
   static constexpr const char* kMovedPicturePath = "/ad/moved/moved.png";
   static constexpr const char* kLoopPath = "/ad/moved/loop";
   static constexpr const char* kFileTarget = "file:///etc/hostname";
+  static constexpr const char* kHostilePrefix = "/ad/hostile/";
 
  private:
   void addRoutes(const std::string& appPrefix);
@@ -53,7 +69,8 @@ class AdPages : public std::enable_shared_from_this<AdPages> {
   };
   // A page's answer in the current mode.
   Reply answer(const Page& p) const;
-  Reply page(const Page& p, const std::string& picture) const;
+  Reply page(const Page& p, const std::string& picture, const std::string& more = {}) const;
+  Reply hostilePage(const Page& p, Mode m) const;
 
   PortalServer& server_;
   std::vector<std::string> paths_;

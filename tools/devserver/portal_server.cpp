@@ -14,6 +14,12 @@ PortalServer::PortalServer(Options options) : options_(options), server_(std::ma
   server_->set_payload_max_length(64u * 1024u * 1024u);
   // Short keep-alive so that stopping never waits long for an idle client.
   server_->set_keep_alive_timeout(1);
+  // A reply's head and body go out at once: with Nagle's algorithm a reused connection waits
+  // for the client's delayed acknowledgement, some 40 ms a request.
+  server_->set_tcp_nodelay(true);
+  // A connection keeps its thread while it is kept alive: enough threads for every picture of
+  // every view at once, as a real server has.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
   auto handle = [this](const httplib::Request& hr, const std::string& body, httplib::Response& res) {
     Request req;
     req.method = hr.method;

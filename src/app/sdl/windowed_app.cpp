@@ -46,7 +46,6 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
   rt::Runtime runtime(std::make_shared<rt::SystemClock>());
   runtime.library().setPngLoader(&desktop::loadPng);
   desktop::DesktopServices services = desktop::installDesktopServices(runtime, settings);
-  if (services.webViews) services.webViews->setImageDecoder([](const std::string& b) { return desktop::decodePng(b); });
   if (!settings.screenSizeSet) {
     // The window is the screen the game sizes its display for.
     runtime.device().screenWidth = window->width();
@@ -59,15 +58,18 @@ int runWindowed(const desktop::CommandLine& options, const desktop::AppSettings&
     if (auto s = weakSound.lock()) s->deliver();
   });
   runtime.setClipboard(std::make_shared<SdlClipboard>());
-#ifdef ZANPO_HAVE_CURL_CLIENT
+  // Replies from the network and the web views' page programs wake the loop.
   GameWindow* w = window.get();
+#ifdef ZANPO_HAVE_CURL_CLIENT
   if (services.http) services.http->setWakeup([w] { w->wake(); });
 #endif
+  if (services.webViews) services.webViews->setWakeup([w] { w->wake(); });
 
   start(runtime);
   int rc = window->run(runtime);
 
   // Leave in order: no callbacks into a window or runtime that is going away.
+  if (services.webViews) services.webViews->setWakeup(nullptr);
 #ifdef ZANPO_HAVE_CURL_CLIENT
   if (services.http) services.http->setWakeup(nullptr);
 #endif
